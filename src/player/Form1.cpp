@@ -1,0 +1,303 @@
+// SPDX-License-Identifier: MIT
+#include "player/Form1.h"
+
+#include "screens/Form2.h"
+#include "screens/Form3.h"
+#include "state/Module1.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Files.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Sound.h"
+#include "toolkit/Text.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+namespace {
+
+// Long lines are cut in reports so that a box stays readable.
+QString shown_line(const QString& line)
+{
+    constexpr qsizetype Limit = 80;
+    return line.size() <= Limit ? line : line.left(Limit) + QStringLiteral("…");
+}
+
+}  // namespace
+
+Form1::Form1(Services& services, QWidget* parent)
+    : QDialog(parent),
+      stage(this),
+      message(this, stage.main, services.clock, closed_),
+      lbl_Chapter(new ClickLabel(stage.main)),
+      pic_end(new QWidget(this)),
+      Label3(new QLabel(QStringLiteral("Fin."), pic_end)),
+      Label1(new QLabel(QStringLiteral("Thank you for your playing."), pic_end)),
+      tm_Start(services.clock, [this] { Chapter_open(Game_state.Chapter_no); }),
+      tm_Next(services.clock, [this] { Chapter_open(Game_state.Chapter_no); }),
+      tm_Wait(services.clock, [this] { Advance(); }),
+      tm_Auto(services.clock, [this] { Advance(); }),
+      services_(services),
+      report_scope_(this)
+{
+    setWindowTitle(QStringLiteral("ピルカ ネモリ"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(605, 521);
+    setFocusPolicy(Qt::StrongFocus);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(212, 208, 200));
+    setPalette(pal);
+
+    Label_place(lbl_Chapter, QRect(stage.main->client_origin() + QPoint(192, 168), QSize(209, 33)),
+                {.font = Font_make(Font_pgothic, 18, true), .text = Qt::white,
+                 .align = Qt::AlignHCenter | Qt::AlignTop});
+    lbl_Chapter->hide();
+
+    pic_end->setGeometry(216, 432, 185, 57);
+    pic_end->setAutoFillBackground(true);
+    QPalette white = pic_end->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    pic_end->setPalette(white);
+    Label_place(Label3, QRect(72, 0, 0, 0), {.font = Font_make(Font_pgothic, 15.75, true)});
+    Label_place(Label1, QRect(0, 32, 0, 0), {.font = Font_make(Font_pgothic, 12)});
+    pic_end->hide();
+
+    connect(stage.main, &Surface::clicked, this, &Form1::Stage_click);
+    connect(message.lbl_Next, &ClickLabel::clicked, this, &Form1::Advance);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // The window's load: the first line is read 100 ms after it opens.
+    tm_Auto.set_interval(Int16_mul(Game_state.Message_timer, 1000));
+    tm_Start.set_interval(100);
+    tm_Start.set_enabled(true);
+}
+
+Form1::~Form1()
+{
+    closed_ = true;
+}
+
+QString Form1::where() const
+{
+    return QStringLiteral("%1:%2").arg(file_shown_).arg(file1_.line_number());
+}
+
+void Form1::report_line(const QString& problem, const QString& line)
+{
+    Report(QStringLiteral("%1: %2: \"%3\"").arg(where(), problem, shown_line(line)));
+}
+
+void Form1::Chapter_open(int n)
+{
+    if (closed_)
+        return;
+    file_shown_ = QStringLiteral("dat/n") + NN(n);
+    file_invalid_said_ = false;
+    const Lookup found = File_lookup(QStringLiteral("dat"), QStringLiteral("n") + NN(n));
+    if (!found.found() || !file1_.open(found.path)) {
+        Report(QStringLiteral("%1: cannot open the chapter: %2")
+                   .arg(file_shown_, found.found() ? file1_.problem() : found.problem));
+        close();
+        return;
+    }
+    Advance();
+}
+
+void Form1::Advance()
+{
+    if (closed_ || !file1_.is_open())
+        return;
+    tm_Auto.set_enabled(false);
+    message.clear();
+    message.lbl_Next->hide();
+    Key_preview = false;
+    message.huki->hide();
+    if (!services_.clock.process_events())
+        return;
+
+    while (!closed_) {
+        if (file1_.at_end()) {
+            file1_.close();
+            Chapter_end();
+            return;
+        }
+        const QString line = file1_.read_line();
+        if (file1_.line_invalid() && !file_invalid_said_) {
+            file_invalid_said_ = true;
+            report_line(QStringLiteral("bytes that are not code page 932 (shown as �)"), line);
+        }
+        if (Line_exec(line) != 0)
+            return;
+    }
+}
+
+void Form1::Chapter_end()
+{
+    if (Game_state.Chapter_no == 5) {
+        Progress_write(5);
+        pic_end->show();
+        return;
+    }
+    const std::int16_t saved = Progress_read();
+    if (Game_state.Replay_flag == 1 && Game_state.Chapter_no < saved) {
+        close();
+        return;
+    }
+    if (Game_state.Chapter_no == 0) {
+        Options_show();
+        if (closed_)
+            return;
+    }
+    Game_state.Chapter_no = std::int16_t(Game_state.Chapter_no + 1);
+    Progress_write(Game_state.Chapter_no);
+    Setting_save();
+    tm_Next.set_interval(1000);
+    tm_Next.set_enabled(true);
+}
+
+int Form1::Line_exec(const QString& text)
+{
+    const Script_line line = Line_parse(text);
+    stage.where = where();
+    switch (line.op) {
+    case Op::Skip:
+        return 0;
+    case Op::Bad:
+        report_line(line.problem, text);
+        return 0;
+    case Op::Wait:
+        tm_Wait.set_interval(Int16_mul(line.number, 1000));
+        tm_Wait.set_enabled(true);
+        return 1;
+    case Op::Sound_sync:
+    case Op::Sound_async:
+        if (Game_state.Sound_use == 1)
+            Sound_play(line.text, text, line.op == Op::Sound_sync);
+        return 0;
+    case Op::Back:
+        stage.Back_show(line.number);
+        return 0;
+    case Op::Event:
+        stage.Event_show(line.number);
+        return 0;
+    case Op::Chara:
+        stage.Chara_put(line.column, line.number);
+        services_.clock.process_events();
+        return 0;
+    case Op::Message_wait:
+        if (!message.Message_show(line.message) || closed_)
+            return 1;
+        message.lbl_Next->show();
+        Key_preview = true;
+        if (Game_state.Message_type == 1)
+            tm_Auto.set_enabled(true);
+        return 1;
+    case Op::Message:
+        message.Message_show(line.message);
+        return 0;
+    case Op::Clear:
+        stage.main->set_back_color(Qt::black);
+        stage.main->clear();
+        stage.main->refresh();
+        message.clear();
+        services_.clock.process_events();
+        return 0;
+    case Op::Chara_list:
+        if (!line.problem.isEmpty())
+            report_line(line.problem, text);
+        stage.Chara_load(line.ids);
+        return 0;
+    case Op::Name_entry:
+        Name_entry();
+        return 0;
+    case Op::Title_show:
+        lbl_Chapter->setText(Game_state.Chapter_no == 5
+                                 ? QStringLiteral("Epilogue")
+                                 : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no));
+        lbl_Chapter->show();
+        services_.clock.process_events();
+        return 0;
+    case Op::Title_hide:
+        lbl_Chapter->hide();
+        return 0;
+    }
+    return 0;
+}
+
+void Form1::Sound_play(const QString& name, const QString& text, bool wait)
+{
+    const Lookup found = File_lookup(QStringLiteral("snd"), name);
+    QString problem = found.problem;
+    std::optional<int> length;
+    if (found.found())
+        length = services_.sound.play(found.path, &problem);
+    if (!length) {
+        report_line(QStringLiteral("%1: %2").arg(found.shown, problem), text);
+        return;
+    }
+    // The reader waits for the sound; the window still repaints and closes, and what the
+    // reader types meanwhile is handled once the sound has ended.
+    if (wait)
+        services_.clock.pause_until(services_.clock.now() + *length, Pause_input::Defer);
+}
+
+void Form1::Name_entry()
+{
+    Form3 entry(this);
+    entry.Label4->setText(QStringLiteral("彼の名前を入力してください"));
+    entry.Text1->setText(Default_name);
+    // 6500 and 1600 twips from the window's outer corner: over the message area.
+    entry.move(frameGeometry().topLeft() + QPoint(107, 433));
+    entry.exec();
+}
+
+void Form1::Options_show()
+{
+    Form2 options(services_.clock, this);
+    options.exec();
+}
+
+void Form1::Stage_click()
+{
+    if (closed_)
+        return;
+    const bool was_enabled = tm_Auto.enabled();
+    tm_Auto.set_enabled(false);
+    Options_show();
+    if (closed_)
+        return;
+    tm_Auto.set_interval(Int16_mul(Game_state.Message_timer, 1000));
+    if (Game_state.Message_type == 1 && (was_enabled || !message.lbl_Next->isHidden()))
+        tm_Auto.set_enabled(true);
+}
+
+void Form1::keyPressEvent(QKeyEvent* event)
+{
+    // Only a waiting message turns key preview on; every other key is discarded, Escape
+    // included, so the window never closes by a key.
+    event->accept();
+    if (!Key_preview || !!message.lbl_Next->isHidden())
+        return;
+    const int key = event->key();
+    if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+        Advance();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    closed_ = true;
+    file1_.close();
+    tm_Start.set_enabled(false);
+    tm_Next.set_enabled(false);
+    tm_Wait.set_enabled(false);
+    tm_Auto.set_enabled(false);
+    services_.sound.stop();
+    services_.clock.interrupt();
+    QDialog::closeEvent(event);
+}

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// The game window: plays the chapters of the story, one open chapter file at a time, executing
+// its lines until one asks to wait, and steps from chapter to chapter.
+#pragma once
+
+#include "player/MessageWindow.h"
+#include "player/Script.h"
+#include "player/Stage.h"
+#include "toolkit/ChapterFile.h"
+#include "toolkit/Clock.h"
+#include "toolkit/Report.h"
+#include "toolkit/Services.h"
+
+#include <QDialog>
+
+class QLabel;
+
+class Form1 : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form1(Services& services, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    Stage stage;
+    Message_window message;
+    QLabel* lbl_Chapter;
+    QWidget* pic_end;  // the end panel: "Fin."
+    QLabel* Label3;
+    QLabel* Label1;
+
+    ClockTimer tm_Start;  // 100 ms after loading: open the chapter
+    ClockTimer tm_Next;   // 1 s after a chapter end: open the next one
+    ClockTimer tm_Wait;   // the wait command
+    ClockTimer tm_Auto;   // automatic advance
+    bool Key_preview = false;
+
+    void Chapter_open(int n);
+    // Clears the message area and executes lines until one asks to wait.
+    void Advance();
+    // Executes one line; 1 means stop and wait.
+    int Line_exec(const QString& line);
+    // The stage click: the options dialog, then the automatic timer as it should run.
+    void Stage_click();
+
+    bool closed() const { return closed_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Chapter_end();
+    void Sound_play(const QString& name, const QString& text, bool wait);
+    void Name_entry();
+    void Options_show();
+    QString where() const;
+    void report_line(const QString& problem, const QString& line);
+
+    Services& services_;
+    Report_scope report_scope_;
+    ChapterFile file1_;
+    QString file_shown_;  // "dat/n01", as reports name it
+    bool file_invalid_said_ = false;
+    bool closed_ = false;
+};

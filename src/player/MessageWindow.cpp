@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+#include "player/MessageWindow.h"
+
+#include "state/Module1.h"
+#include "toolkit/Clock.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Surface.h"
+#include "toolkit/Text.h"
+
+#include <QPainter>
+
+namespace {
+
+const QChar Placeholder(0xFF20);  // "＠", the hero's name
+
+QString with_name(QString field)
+{
+    return field.replace(Placeholder, Game_state.Chara_nm);
+}
+
+}  // namespace
+
+QImage Speaker_marker()
+{
+    return QImage(QStringLiteral(":/art/huki.ico"));
+}
+
+Message_window::Message_window(QWidget* form, Surface* stage, Clock& clock, const bool& closed)
+    : Label2(new QLabel(form)),
+      msg0(new QLabel(form)),
+      msg1(new Surface(form, QSize(569, 81), Qt::white)),
+      lbl_Next(new ClickLabel(QStringLiteral("▼"), form)),
+      huki(new ClickLabel(stage)),
+      stage_(stage),
+      clock_(clock),
+      closed_(closed)
+{
+    Label_place(Label2, QRect(0, 400, 604, 121), {.font = {}, .text = Qt::black, .back = Qt::white,
+                                                  .border = true});
+    Label_place(msg0, QRect(8, 408, 169, 25),
+                {.font = Font_make(Font_pgothic, 14.25, true), .text = Qt::black, .back = Qt::white});
+    msg1->move(8, 432);
+    Label_place(lbl_Next, QRect(580, 500, 0, 0),
+                {.font = Font_make(Font_pgothic, 12, true), .text = Colorref(0x00DA5E21)});
+    lbl_Next->setCursor(Qt::PointingHandCursor);
+    lbl_Next->hide();
+
+    huki->setPixmap(QPixmap::fromImage(Speaker_marker()));
+    huki->resize(32, 32);
+    huki->move(stage->client_origin() + QPoint(10, 364));
+    huki->hide();
+}
+
+void Message_window::clear()
+{
+    msg0->setText(QString());
+    msg1->clear();
+    msg1->refresh();
+}
+
+void Message_window::draw_char(QChar c, int x, int top)
+{
+    // The original drew each character in the ANSI code page; what it cannot hold shows as "?".
+    const QChar shown = Cp932_representable(c) ? c : QLatin1Char('?');
+    const QRect rect(QPoint(x, top), QPoint(Clip_right - 1, Clip_bottom - 1));
+    if (rect.isEmpty())
+        return;
+    static const QFont font = Font_make(Font_gothic, 12);
+    QPainter p(&msg1->image());
+    p.setClipRect(rect);
+    p.setFont(font);
+    p.setPen(QColor(64, 64, 64));
+    p.drawText(QRect(x, top, Clip_right - x, Clip_bottom - top + Line_step),
+               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString(shown));
+}
+
+bool Message_window::Message_show(const Message_arg& message)
+{
+    huki->move(stage_->client_origin() + QPoint((message.column - 1) * 200 + 10, 364));
+    huki->show();
+    msg0->setText(with_name(message.name));
+    if (!clock_.process_events() || closed_)
+        return false;
+
+    // One schedule for the whole message, so the pace does not drift with the lateness of each
+    // pause; a pause that ran long (a dialog opened meanwhile) starts the schedule anew.
+    qint64 deadline = clock_.now();
+    for (qsizetype i = 0; i < message.lines.size(); ++i) {
+        const QString line = with_name(message.lines[i]);
+        const int top = int(i) * Line_step;
+        int x = 0;
+        for (const QChar c : line) {
+            if (top < Clip_bottom)
+                draw_char(c, x, top);
+            msg1->refresh();
+            const int speed = Game_state.Message_speed;
+            if (speed < 3) {
+                const int step = std::max(0, (speed + 1) * 50);
+                deadline += step;
+                if (deadline <= clock_.now())
+                    deadline = clock_.now() + step;
+                if (!clock_.pause_until(deadline) || closed_)
+                    return false;
+            }
+            x += Pen_step;
+        }
+        if (Game_state.Message_speed >= 3 && (!clock_.process_events() || closed_))
+            return false;
+    }
+    return true;
+}

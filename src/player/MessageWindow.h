@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// The lower part of the game window: who speaks and what is said, typed at the reader's speed.
+#pragma once
+
+#include "player/Script.h"
+
+#include <QImage>
+
+class Clock;
+class ClickLabel;
+class QLabel;
+class QWidget;
+class Surface;
+
+class Message_window {
+public:
+    // `form` holds the message area; the speaker marker lies on `stage`. `closed` turns true
+    // when the game window closes, which ends any typing in progress.
+    Message_window(QWidget* form, Surface* stage, Clock& clock, const bool& closed);
+
+    QLabel* Label2;        // the frame of the message area
+    QLabel* msg0;          // the speaker's name
+    Surface* msg1;         // the typed text
+    ClickLabel* lbl_Next;  // the wait marker
+    ClickLabel* huki;      // the speaker marker, above the speaker's column
+
+    // Draws one message over what msg1 holds. False when the window closed meanwhile.
+    bool Message_show(const Message_arg& message);
+    // Empties the name and the text.
+    void clear();
+
+    static constexpr int Pen_step = 16;   // every character moves the pen 16 px, whatever its width
+    static constexpr int Line_step = 18;
+    static constexpr int Clip_right = 561;
+    static constexpr int Clip_bottom = 81;
+
+private:
+    void draw_char(QChar c, int x, int top);
+
+    Surface* stage_;
+    Clock& clock_;
+    const bool& closed_;
+};
+
+// The marker icon, 32 x 32.
+QImage Speaker_marker();

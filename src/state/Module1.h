@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// The one record of the running game, shared by every window, and its trips to the store.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+struct Game_state_t {
+    std::int16_t Chapter_no = 0;     // 0 prologue, 1 to 4 chapters, 5 epilogue
+    QString Chara_nm;                // the hero's name, put in for "＠"
+    std::int16_t Message_speed = 0;  // 0 fast, 1 normal, 2 slow, 3 instant
+    std::int16_t Message_type = 0;   // 0 manual advance, 1 automatic
+    std::int16_t Message_timer = 0;  // seconds before an automatic advance
+    std::int16_t Sound_use = 0;      // 1 sound effects on
+    std::int16_t Replay_flag = 0;    // 1 when the chapter was started from the chapter select
+    std::array<std::int16_t, 21> Chara_tbl{};  // ids of the loaded character pictures
+    std::int16_t Chara_cnt = 0;      // highest index of Chara_tbl the last list filled
+};
+
+extern Game_state_t Game_state;
+
+extern const QString Default_name;  // "ラドヴィーク"
+
+// A new game: default options whatever is stored. Writes nothing.
+void Game_reset();
+// Reads the five options into Game_state; a value that is absent, empty, not a number or
+// outside what the game ever writes reads as its default.
+void Setting_load();
+// Writes the five options from Game_state.
+void Setting_save();
+// The stored progress, 0 to 5; read afresh at every call.
+std::int16_t Progress_read();
+void Progress_write(std::int16_t chapter);
+void Name_write(const QString& name);
+
+// 16-bit arithmetic as the original did it: the product wraps.
+inline std::int16_t Int16_mul(int a, int b)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(a * b));
+}

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// A chapter script read line by line: code page 932, a line ending at CR LF or at a lone CR.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class ChapterFile {
+public:
+    // Opens the file; false, with problem() set, when it cannot be read.
+    bool open(const QByteArray& path);
+    // Reads a file already in memory (the checker and the tests use it too).
+    void open_bytes(QByteArray bytes);
+    void close();
+    bool is_open() const { return open_; }
+    bool at_end() const { return !open_ || pos_ >= bytes_.size(); }
+
+    // The next line without its terminator; its number (from 1) is line_number().
+    QString read_line();
+    int line_number() const { return line_; }
+    // True when the line just read held bytes that are not code page 932 (they read as U+FFFD).
+    bool line_invalid() const { return line_invalid_; }
+    QString problem() const { return problem_; }
+
+private:
+    QByteArray bytes_;
+    qsizetype pos_ = 0;
+    int line_ = 0;
+    bool open_ = false;
+    bool line_invalid_ = false;
+    QString problem_;
+};

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/Clock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <limits>
+
+ClockTimer::ClockTimer(Clock& clock, std::function<void()> handler)
+    : clock_(clock), handler_(std::move(handler))
+{
+}
+
+ClockTimer::~ClockTimer()
+{
+    clock_.timer_destroyed(*this);
+}
+
+void ClockTimer::set_interval(int ms)
+{
+    interval_ = ms;
+    if (enabled_)
+        arm();
+}
+
+void ClockTimer::set_enabled(bool on)
+{
+    if (on == enabled_) {
+        if (on)
+            arm();  // enabling again restarts the full interval
+        return;
+    }
+    enabled_ = on;
+    if (on)
+        arm();
+    else
+        clock_.timer_disarmed(*this);
+}
+
+void ClockTimer::arm()
+{
+    clock_.timer_disarmed(*this);
+    if (interval_ <= 0)
+        return;  // enabled but never fires
+    deadline_ = clock_.now() + interval_;
+    ++generation_;
+    clock_.timer_armed(*this);
+}
+
+void ClockTimer::fire()
+{
+    // Every handler disables its own timer first; doing it here keeps them from forgetting.
+    enabled_ = false;
+    clock_.timer_disarmed(*this);
+    if (handler_)
+        handler_();
+}
+
+// ---- RealClock ------------------------------------------------------------------------------
+
+struct RealClock::Impl {
+    QElapsedTimer elapsed;
+    std::vector<QEventLoop*> loops;  // the pauses running now, innermost last
+    std::vector<bool*> ended;
+};
+
+RealClock::RealClock() : impl_(std::make_unique<Impl>())
+{
+    impl_->elapsed.start();
+}
+
+RealClock::~RealClock() = default;
+
+qint64 RealClock::now() const
+{
+    return impl_->elapsed.elapsed();
+}
+
+bool RealClock::pause_until(qint64 deadline, Pause_input input)
+{
+    const auto flags = input == Pause_input::Defer ? QEventLoop::ExcludeUserInputEvents
+                                                   : QEventLoop::AllEvents;
+    bool interrupted = false;
+    const qint64 left = deadline - now();
+    if (left <= 0) {
+        impl_->ended.push_back(&interrupted);
+        QCoreApplication::processEvents(flags);
+        impl_->ended.pop_back();
+        return !interrupted;
+    }
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(int(std::min<qint64>(left, 1 << 30)));
+    impl_->loops.push_back(&loop);
+    impl_->ended.push_back(&interrupted);
+    loop.exec(flags);
+    impl_->loops.erase(std::find(impl_->loops.begin(), impl_->loops.end(), &loop));
+    impl_->ended.erase(std::find(impl_->ended.begin(), impl_->ended.end(), &interrupted));
+    return !interrupted;
+}
+
+void RealClock::interrupt()
+{
+    for (bool* flag : impl_->ended)
+        *flag = true;
+    for (QEventLoop* loop : impl_->loops)
+        loop->quit();
+}
+
+void RealClock::timer_armed(ClockTimer& timer)
+{
+    auto* qt = static_cast<QTimer*>(timer.native_);
+    if (!qt) {
+        qt = new QTimer;
+        qt->setSingleShot(true);
+        qt->setTimerType(Qt::PreciseTimer);
+        QObject::connect(qt, &QTimer::timeout, [&timer] { Clock::fire(timer); });
+        timer.native_ = qt;
+    }
+    qt->start(int(std::max<qint64>(0, timer.deadline_ - now())));
+}
+
+void RealClock::timer_disarmed(ClockTimer& timer)
+{
+    if (auto* qt = static_cast<QTimer*>(timer.native_))
+        qt->stop();
+}
+
+void RealClock::timer_destroyed(ClockTimer& timer)
+{
+    delete static_cast<QTimer*>(timer.native_);
+    timer.native_ = nullptr;
+}
+
+// ---- ManualClock ----------------------------------------------------------------------------
+
+bool ManualClock::pause_until(qint64 deadline, Pause_input input)
+{
+    interrupted_ = false;
+    if (deadline > now_) {
+        paused_total += deadline - now_;
+        move_to(deadline);
+    }
+    if (!interrupted_) {
+        QCoreApplication::processEvents(input == Pause_input::Defer
+                                            ? QEventLoop::ExcludeUserInputEvents
+                                            : QEventLoop::AllEvents);
+        if (on_pause)
+            on_pause(input);
+    }
+    const bool ok = !interrupted_;
+    interrupted_ = false;
+    return ok;
+}
+
+void ManualClock::advance(qint64 ms)
+{
+    move_to(now_ + ms);
+}
+
+bool ManualClock::run_next_timer()
+{
+    ClockTimer* next = next_due(std::numeric_limits<qint64>::max());
+    if (!next)
+        return false;
+    now_ = std::max(now_, next->deadline_);
+    Clock::fire(*next);
+    return true;
+}
+
+void ManualClock::run_timers(qint64 limit_ms)
+{
+    const qint64 end = now_ + limit_ms;
+    while (ClockTimer* next = next_due(end)) {
+        now_ = std::max(now_, next->deadline_);
+        Clock::fire(*next);
+    }
+}
+
+void ManualClock::move_to(qint64 t)
+{
+    while (ClockTimer* next = next_due(t)) {
+        now_ = std::max(now_, next->deadline_);
+        Clock::fire(*next);
+    }
+    now_ = std::max(now_, t);
+}
+
+ClockTimer* ManualClock::next_due(qint64 until) const
+{
+    ClockTimer* best = nullptr;
+    for (ClockTimer* t : armed_)
+        if (t->deadline_ <= until && (!best || t->deadline_ < best->deadline_))
+            best = t;
+    return best;
+}
+
+void ManualClock::timer_armed(ClockTimer& timer)
+{
+    armed_.push_back(&timer);
+}
+
+void ManualClock::timer_disarmed(ClockTimer& timer)
+{
+    armed_.erase(std::remove(armed_.begin(), armed_.end(), &timer), armed_.end());
+}

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/Controls.h"
+
+#include <QMouseEvent>
+
+void ClickLabel::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool was_pressed = pressed_;
+    pressed_ = false;
+    event->accept();
+    if (was_pressed && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+void Label_place(QLabel* label, const QRect& rect, const Label_look& look)
+{
+    label->setFont(look.font);
+    label->setAlignment(look.align);
+    label->setMargin(0);
+    label->setIndent(0);
+    label->setContentsMargins(0, 0, 0, 0);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, look.text);
+    pal.setColor(QPalette::Window, look.back.alpha() == 0 ? Qt::transparent : look.back);
+    label->setPalette(pal);
+    label->setAutoFillBackground(look.back.alpha() != 0);
+    if (look.border)
+        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    if (rect.size().isEmpty()) {
+        label->move(rect.topLeft());
+        label->adjustSize();
+    } else {
+        label->setGeometry(rect);
+    }
+}
+
+QColor Colorref(unsigned value)
+{
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// Small helpers for the fixed layouts of the windows: labels placed in pixels with the
+// original's fonts and colors.
+#pragma once
+
+#include <QLabel>
+
+// A label that takes its own clicks (so a click on it never reaches the control below) and
+// reports them.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+struct Label_look {
+    QFont font;
+    QColor text = Qt::black;
+    QColor back = Qt::transparent;  // transparent: the parent shows through
+    bool border = false;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+};
+
+// Styles `label` and puts it at `rect`; an empty size means "sized to its text".
+void Label_place(QLabel* label, const QRect& rect, const Label_look& look);
+
+// A 24-bit Windows color, 0x00BBGGRR, as a QColor.
+QColor Colorref(unsigned value);

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/Files.h"
+
+#include "toolkit/Text.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString& folder_override()
+{
+    static QString folder;
+    return folder;
+}
+
+bool is_directory(const QByteArray& path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const QByteArray& path)
+{
+    struct stat st;
+    return ::stat(path.constData(), &st) == 0;
+}
+
+// The entry of `dir` that `part` names: the exact bytes first, then any entry whose name,
+// read as UTF-8 or as code page 932, equals `part` ignoring case.
+std::optional<QByteArray> find_entry(const QByteArray& dir, const QString& part)
+{
+    const QByteArray utf8 = part.toUtf8();
+    if (exists(dir + '/' + utf8))
+        return utf8;
+    const std::optional<QByteArray> ansi = Cp932_encode(part);
+    if (ansi && exists(dir + '/' + *ansi))
+        return *ansi;
+
+    DIR* d = ::opendir(dir.constData());
+    if (!d)
+        return std::nullopt;
+    std::optional<QByteArray> match;
+    while (dirent* e = ::readdir(d)) {
+        const QByteArray entry(e->d_name);
+        if (entry == "." || entry == "..")
+            continue;
+        const QString as_utf8 = QString::fromUtf8(entry);
+        if (!as_utf8.contains(QChar::ReplacementCharacter)
+            && as_utf8.compare(part, Qt::CaseInsensitive) == 0) {
+            match = entry;
+            break;
+        }
+        const Decoded as_ansi = Cp932_decode(entry);
+        if (!as_ansi.invalid && as_ansi.text.compare(part, Qt::CaseInsensitive) == 0) {
+            match = entry;
+            break;
+        }
+    }
+    ::closedir(d);
+    return match;
+}
+
+}  // namespace
+
+QString App_folder()
+{
+    if (!folder_override().isEmpty())
+        return folder_override();
+    return QCoreApplication::applicationDirPath();
+}
+
+void App_folder_set(const QString& folder)
+{
+    folder_override() = folder;
+}
+
+Lookup File_lookup(const QString& folder, const QString& name)
+{
+    Lookup result;
+    QString relative = name;
+    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    result.shown = folder + QLatin1Char('/') + relative;
+
+    const bool absolute = relative.startsWith(QLatin1Char('/'))
+                          || (relative.size() >= 2 && relative[1] == QLatin1Char(':'));
+    const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (absolute || parts.contains(QStringLiteral(".."))) {
+        result.problem = QStringLiteral("refused: the name leaves its folder");
+        return result;
+    }
+    if (parts.isEmpty() || relative.endsWith(QLatin1Char('/'))) {
+        result.problem = QStringLiteral("no file name given");
+        return result;
+    }
+
+    QByteArray path = QFile::encodeName(App_folder());
+    std::optional<QByteArray> part = find_entry(path, folder);
+    for (qsizetype i = 0; part && i < parts.size(); ++i) {
+        path += '/' + *part;
+        if (parts[i] == QLatin1String("."))
+            continue;
+        part = find_entry(path, parts[i]);
+    }
+    if (!part) {
+        result.problem = QStringLiteral("file not found");
+        return result;
+    }
+    path += '/' + *part;
+    if (is_directory(path)) {
+        result.problem = QStringLiteral("a folder stands where a file should be");
+        return result;
+    }
+    result.path = path;
+    return result;
+}
+
+std::optional<QByteArray> File_read(const QByteArray& path, QString* problem, qint64 limit)
+{
+    auto fail = [problem](QString why) -> std::optional<QByteArray> {
+        if (problem)
+            *problem = std::move(why);
+        return std::nullopt;
+    };
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno == ENOENT ? QStringLiteral("file not found")
+                                    : QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return fail(QStringLiteral("a folder stands where a file should be"));
+    }
+    if (st.st_size > limit) {
+        ::close(fd);
+        return fail(QStringLiteral("file too large"));
+    }
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            return fail(QString::fromLocal8Bit(std::strerror(error)));
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + n > limit) {
+            ::close(fd);
+            return fail(QStringLiteral("file too large"));
+        }
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    return bytes;
+}

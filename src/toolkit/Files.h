@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// The game's data folders and the lookup of the names its scripts use: Windows data on Linux,
+// so names match whatever their case, "\" separates folders and a name may be stored on disk
+// either as UTF-8 or as the original code page 932 bytes.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The executable's folder, without a trailing separator. Tests may point it elsewhere.
+QString App_folder();
+void App_folder_set(const QString& folder);
+
+struct Lookup {
+    QByteArray path;   // native bytes, ready for open(); empty when not found
+    QString shown;     // the name as reports show it, "img/back05"
+    QString problem;   // why the lookup failed: empty when `path` is set
+    bool found() const { return problem.isEmpty(); }
+};
+
+// Finds `name` inside `folder` ("dat", "img" or "snd") of the application folder. A name that
+// would leave the folder (an absolute path, a drive, "..") is refused.
+Lookup File_lookup(const QString& folder, const QString& name);
+
+// Reads a whole file by its native path. Nullopt, with `problem` set, when it is missing, a
+// folder, unreadable or larger than `limit` bytes.
+std::optional<QByteArray> File_read(const QByteArray& path, QString* problem,
+                                    qint64 limit = qint64(256) << 20);

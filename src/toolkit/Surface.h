@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// Picture boxes with persistent drawing: an off-screen image that drawing goes into, a
+// background color, clear, and refresh to show the image. Hidden buffers are plain Buffers;
+// a Surface is a Buffer on screen.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+struct Buffer {
+    Buffer() = default;
+    Buffer(QSize size, QColor back);
+
+    QImage image;  // the client area, Format_RGB32
+    QColor back;
+
+    // Fills the image with the background color.
+    void clear();
+};
+
+class Surface : public QWidget {
+    Q_OBJECT
+public:
+    // `size` is the outer size; `border` pixels of a sunken frame surround the client area.
+    Surface(QWidget* parent, QSize size, QColor back, int border = 0);
+
+    Buffer& buffer() { return buffer_; }
+    QImage& image() { return buffer_.image; }
+    void set_back_color(QColor color) { buffer_.back = color; }
+    QColor back_color() const { return buffer_.back; }
+    void clear() { buffer_.clear(); }
+    // Shows the off-screen image on screen at the next paint.
+    void refresh() { update(); }
+    int border() const { return border_; }
+    // Where children are placed: client coordinates start inside the border.
+    QPoint client_origin() const { return {border_, border_}; }
+
+Q_SIGNALS:
+    // A press and release on the surface itself, not on a control lying on it.
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Buffer buffer_;
+    int border_;
+    bool pressed_ = false;
+};

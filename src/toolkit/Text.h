@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// Code page 932 and the 16-bit numbers of the scripts and the settings.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+
+struct Decoded {
+    QString text;
+    bool invalid = false;  // some bytes were not code page 932; each became U+FFFD
+};
+
+// Microsoft's code page 932 (0x5C is "\", 0x8160 is U+FF5E), as Windows reads the scripts.
+Decoded Cp932_decode(QByteArrayView bytes);
+
+// Nullopt when some character has no code page 932 form.
+std::optional<QByteArray> Cp932_encode(QStringView text);
+
+// Whether one UTF-16 unit survives a trip through code page 932; the message window draws "?"
+// for those that do not, as the original did.
+bool Cp932_representable(QChar c);
+
+// Decimal text to a 16-bit signed integer: optional spaces, an optional sign, digits.
+// Nullopt for anything else and for values outside -32768..32767.
+std::optional<std::int16_t> Int16_parse(QStringView text);
+
+// NN(v): v in decimal with at least two digits (7 gives "07", 105 gives "105").
+QString NN(int v);

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// What the tests share: a game folder of their own, an empty store, a manual clock, a sound
+// that only records, and the reports collected instead of boxed.
+#pragma once
+
+#include "toolkit/Clock.h"
+#include "toolkit/Services.h"
+#include "toolkit/Sound.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <map>
+
+class Recording_sound final : public Sound {
+public:
+    std::optional<int> play(const QByteArray& path, QString* problem) override;
+    void stop() override { ++stops; }
+
+    QList<QByteArray> played;
+    std::map<QByteArray, int> lengths;  // by file name; 500 ms when not given
+    int stops = 0;
+};
+
+// A fresh world for one test: app folder with dat/, img/, snd/, an empty store, collected
+// reports, Game_state reset.
+class Sandbox {
+public:
+    Sandbox();
+    ~Sandbox();
+
+    QString folder() const { return dir_.path(); }
+    // Writes `lines` (UTF-8 here) as a code page 932 file with CR LF endings.
+    void write_chapter(int n, const QStringList& lines);
+    void write_file(const QString& relative, const QByteArray& bytes);
+    QString store_text() const;
+    void store_set(const QString& key, const QString& value);
+
+    ManualClock clock;
+    Recording_sound sound;
+    Services services{clock, sound};
+    QStringList reports;
+
+private:
+    QTemporaryDir dir_;
+    QTemporaryDir config_;
+};
+
+// Encodes UTF-8 source text to code page 932 bytes (for fixtures).
+QByteArray Cp932(const QString& text);
