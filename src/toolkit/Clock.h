@@ -84,7 +84,7 @@ public:
     RealClock();
     ~RealClock() override;
     qint64 now() const override;
-    bool pause_until(qint64 deadline, Pause_input input) override;
+    bool pause_until(qint64 deadline, Pause_input input = Pause_input::Handle) override;
     void interrupt() override;
 
 protected:
@@ -103,7 +103,7 @@ private:
 class ManualClock final : public Clock {
 public:
     qint64 now() const override { return now_; }
-    bool pause_until(qint64 deadline, Pause_input input) override;
+    bool pause_until(qint64 deadline, Pause_input input = Pause_input::Handle) override;
     void interrupt() override { interrupted_ = true; }
 
     // Moves time on by `ms`, firing due timers in deadline order.

@@ -13,6 +13,21 @@ bool lead_byte(unsigned char b)
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
+// What the converter gets wrong: ICU's table swaps three control bytes (0x1A, 0x1C, 0x7F)
+// that Windows maps to themselves, and a lead byte cut off by the end of the line vanishes
+// without an error.
+bool needs_careful_decoding(QByteArrayView bytes)
+{
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0x1A || b == 0x1C || b == 0x7F)
+            return true;
+        i += lead_byte(b) ? 2 : 1;
+    }
+    return i > bytes.size();
+}
+
 }  // namespace
 
 Decoded Cp932_decode(QByteArrayView bytes)
@@ -20,22 +35,28 @@ Decoded Cp932_decode(QByteArrayView bytes)
     QStringDecoder decoder(Cp932_name, QStringDecoder::Flag::Stateless);
     Decoded out;
     out.text = decoder(bytes);
-    if (!decoder.hasError())
+    if (!decoder.hasError() && !needs_careful_decoding(bytes))
         return out;
 
     // The converter marks bad bytes with a substitute character that a valid file may also
     // hold, so redo the line one character at a time and mark exactly the bad ones.
     out.text.clear();
-    out.invalid = true;
     for (qsizetype i = 0; i < bytes.size();) {
         const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            out.text += QChar(b);
+            ++i;
+            continue;
+        }
         const qsizetype len = (lead_byte(b) && i + 1 < bytes.size()) ? 2 : 1;
         QStringDecoder one(Cp932_name, QStringDecoder::Flag::Stateless);
         const QString c = one(bytes.sliced(i, len));
-        if (one.hasError() || c.isEmpty() || (lead_byte(b) && len == 1))
+        if (one.hasError() || c.isEmpty() || (lead_byte(b) && len == 1)) {
             out.text += QChar::ReplacementCharacter;
-        else
+            out.invalid = true;
+        } else {
             out.text += c;
+        }
         i += len;
     }
     return out;

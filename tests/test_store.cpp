@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+// The settings store and the game record: defaults, round trips, damaged values.
+
+#include "Testing.h"
+
+#include "state/Module1.h"
+#include "toolkit/Store.h"
+
+#include <QFile>
+#include <QTest>
+
+class Test_store : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void first_run_reads_defaults();
+    void options_round_trip();
+    void names_round_trip_data();
+    void names_round_trip();
+    void bad_values_read_as_defaults_data();
+    void bad_values_read_as_defaults();
+    void progress_is_limited_to_the_chapters();
+    void reset_writes_nothing();
+    void unwritable_store_is_reported_once();
+};
+
+void Test_store::first_run_reads_defaults()
+{
+    Sandbox box;
+    Game_state = Game_state_t{};
+    Setting_load();
+    QCOMPARE(Progress_read(), std::int16_t(0));
+    QCOMPARE(Game_state.Chara_nm, QStringLiteral("ラドヴィーク"));
+    QCOMPARE(Game_state.Message_speed, std::int16_t(1));
+    QCOMPARE(Game_state.Message_type, std::int16_t(0));
+    QCOMPARE(Game_state.Message_timer, std::int16_t(3));
+    QCOMPARE(Game_state.Sound_use, std::int16_t(1));
+    QVERIFY(!QFile::exists(Store_path()));  // reading creates nothing
+}
+
+void Test_store::options_round_trip()
+{
+    Sandbox box;
+    Game_state.Chara_nm = QStringLiteral("ミナト");
+    Game_state.Message_speed = 3;
+    Game_state.Message_type = 1;
+    Game_state.Message_timer = 10;
+    Game_state.Sound_use = 0;
+    Setting_save();
+    Progress_write(4);
+    Game_state = Game_state_t{};
+    Setting_load();
+    QCOMPARE(Game_state.Chara_nm, QStringLiteral("ミナト"));
+    QCOMPARE(Game_state.Message_speed, std::int16_t(3));
+    QCOMPARE(Game_state.Message_type, std::int16_t(1));
+    QCOMPARE(Game_state.Message_timer, std::int16_t(10));
+    QCOMPARE(Game_state.Sound_use, std::int16_t(0));
+    QCOMPARE(Progress_read(), std::int16_t(4));
+    QVERIFY(box.store_text().contains(QStringLiteral("[setting]")));
+    QVERIFY(box.store_text().contains(QStringLiteral("Message_timer=10")));
+}
+
+void Test_store::names_round_trip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("spaces kept") << QStringLiteral("  ミナ  ");
+    QTest::newRow("comma") << QStringLiteral("ミナ,ト");
+    QTest::newRow("at sign first") << QStringLiteral("@Variant(x)");
+    QTest::newRow("quotes and backslash") << QStringLiteral("\"a\\b\"");
+    QTest::newRow("full-width") << QStringLiteral("ＡＢ　Ｃ");
+}
+
+void Test_store::names_round_trip()
+{
+    QFETCH(QString, name);
+    Sandbox box;
+    Name_write(name);
+    Setting_load();
+    QCOMPARE(Game_state.Chara_nm, name);
+}
+
+void Test_store::bad_values_read_as_defaults_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("speed not a number") << "Message_speed" << "fast";
+    QTest::newRow("speed out of range") << "Message_speed" << "4";
+    QTest::newRow("speed empty") << "Message_speed" << "";
+    QTest::newRow("type 2") << "Message_type" << "2";
+    QTest::newRow("timer 0") << "Message_timer" << "0";
+    QTest::newRow("timer 11") << "Message_timer" << "11";
+    QTest::newRow("timer overflow") << "Message_timer" << "70000";
+    QTest::newRow("sound -1") << "Sound_use" << "-1";
+    QTest::newRow("sound 1.0") << "Sound_use" << "1.0";
+    QTest::newRow("empty name") << "Chara_nm" << "";
+}
+
+void Test_store::bad_values_read_as_defaults()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    Sandbox box;
+    Game_state.Message_speed = 2;
+    Game_state.Message_type = 1;
+    Game_state.Message_timer = 7;
+    Game_state.Sound_use = 0;
+    Game_state.Chara_nm = QStringLiteral("ミナ");
+    Setting_save();
+    Store_write(key, value);
+    Setting_load();
+    const Game_state_t defaults = [] {
+        Game_reset();
+        return Game_state;
+    }();
+    Setting_load();
+    if (key == QLatin1String("Message_speed"))
+        QCOMPARE(Game_state.Message_speed, defaults.Message_speed);
+    else
+        QCOMPARE(Game_state.Message_speed, std::int16_t(2));
+    if (key == QLatin1String("Message_type"))
+        QCOMPARE(Game_state.Message_type, defaults.Message_type);
+    if (key == QLatin1String("Message_timer"))
+        QCOMPARE(Game_state.Message_timer, defaults.Message_timer);
+    if (key == QLatin1String("Sound_use"))
+        QCOMPARE(Game_state.Sound_use, defaults.Sound_use);
+    if (key == QLatin1String("Chara_nm"))
+        QCOMPARE(Game_state.Chara_nm, QStringLiteral("ラドヴィーク"));
+    else
+        QCOMPARE(Game_state.Chara_nm, QStringLiteral("ミナ"));
+}
+
+void Test_store::progress_is_limited_to_the_chapters()
+{
+    Sandbox box;
+    const std::pair<const char*, int> cases[] = {
+        {"3", 3}, {"5", 5}, {"6", 5}, {"32767", 5}, {"-1", 0}, {"x", 0}, {"", 0}, {" 2 ", 2}};
+    for (const auto& [text, expected] : cases) {
+        Store_write(QStringLiteral("Chapter_no"), QString::fromLatin1(text));
+        QCOMPARE(Progress_read(), std::int16_t(expected));
+    }
+}
+
+void Test_store::reset_writes_nothing()
+{
+    Sandbox box;
+    Progress_write(3);
+    Name_write(QStringLiteral("ミナ"));
+    const QString before = box.store_text();
+    Game_reset();
+    QCOMPARE(box.store_text(), before);
+    QCOMPARE(Game_state.Chara_nm, QStringLiteral("ラドヴィーク"));
+    QCOMPARE(Game_state.Chapter_no, std::int16_t(0));
+}
+
+void Test_store::unwritable_store_is_reported_once()
+{
+    Sandbox box;
+    // A folder where the store file should be: neither readable as settings nor writable.
+    QDir().mkpath(Store_path());
+    QVERIFY(!Store_write(QStringLiteral("Chapter_no"), QStringLiteral("1")));
+    QVERIFY(!Store_write(QStringLiteral("Chapter_no"), QStringLiteral("2")));
+    Setting_load();
+    QCOMPARE(Game_state.Message_timer, std::int16_t(3));
+    QCOMPARE(Progress_read(), std::int16_t(0));
+    QCOMPARE(box.reports.size(), 2);  // one for writing, one for reading
+}
+
+QTEST_MAIN(Test_store)
+#include "test_store.moc"

@@ -1,0 +1,211 @@
+// SPDX-License-Identifier: MIT
+// Reading chapter files, code page 932, numbers, file lookup and the clock.
+
+#include "Testing.h"
+
+#include "toolkit/ChapterFile.h"
+#include "toolkit/Files.h"
+#include "toolkit/Text.h"
+
+#include <QTest>
+
+class Test_toolkit : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void line_ends_data();
+    void line_ends();
+    void code_page_932();
+    void invalid_bytes_become_replacement_characters();
+    void numbers_data();
+    void numbers();
+    void nn();
+    void lookup_ignores_case_and_takes_backslashes();
+    void lookup_matches_code_page_932_names_on_disk();
+    void lookup_refuses_names_that_leave_their_folder_data();
+    void lookup_refuses_names_that_leave_their_folder();
+    void lookup_reports_folders_and_missing_files();
+    void manual_clock_fires_timers_in_order();
+};
+
+void Test_toolkit::line_ends_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+    QTest::newRow("lone CR") << QByteArray("a\rb") << QStringList{"a", "b"};
+    QTest::newRow("no final end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+    QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\n\rb\r\n") << QStringList{"a", "", "", "b"};
+    QTest::newRow("LF alone is no line end") << QByteArray("a\nb\r\n") << QStringList{"a\nb"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("NUL kept") << QByteArray("a\0b\r\n", 5) << QStringList{QString::fromLatin1("a\0b", 3)};
+}
+
+void Test_toolkit::line_ends()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    ChapterFile file;
+    file.open_bytes(bytes);
+    QStringList read;
+    while (!file.at_end())
+        read << file.read_line();
+    QCOMPARE(read, lines);
+    QCOMPARE(file.line_number(), int(lines.size()));
+}
+
+void Test_toolkit::code_page_932()
+{
+    // Microsoft's mapping: 0x5C is the backslash, 0x8160 the full-width tilde.
+    QCOMPARE(Cp932_decode(QByteArray("\x5c\x81\x60\x82\xa0", 5)).text, QStringLiteral("\\～あ"));
+    QCOMPARE(Cp932_encode(QStringLiteral("＠ラドヴィーク")).value(), Cp932(QStringLiteral("＠ラドヴィーク")));
+    QVERIFY(!Cp932_encode(QStringLiteral("é😀")).has_value());
+    QVERIFY(Cp932_representable(QChar(0x3042)));
+    QVERIFY(!Cp932_representable(QChar(0x00E9)));
+}
+
+void Test_toolkit::invalid_bytes_become_replacement_characters()
+{
+    ChapterFile file;
+    // 0xFF is no code page 932 byte; the control bytes 0x1A, 0x1C and 0x7F stay themselves.
+    file.open_bytes(QByteArray("8,1,\xff\x1a\x82\xa0\r\nok\x1c\x7f\r\n\x82", 17));
+    QCOMPARE(file.read_line(), QStringLiteral("8,1,\uFFFD\u001Aあ"));
+    QVERIFY(file.line_invalid());
+    QCOMPARE(file.read_line(), QStringLiteral("ok\u001C\u007F"));
+    QVERIFY(!file.line_invalid());
+    QCOMPARE(file.read_line(), QStringLiteral("\uFFFD"));  // a lead byte cut by the end
+    QVERIFY(file.line_invalid());
+}
+
+void Test_toolkit::numbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value");  // 99999: no number
+    QTest::newRow("plain") << "12" << 12;
+    QTest::newRow("negative") << "-1" << -1;
+    QTest::newRow("plus") << "+7" << 7;
+    QTest::newRow("spaces") << " 3 " << 3;
+    QTest::newRow("largest") << "32767" << 32767;
+    QTest::newRow("smallest") << "-32768" << -32768;
+    QTest::newRow("overflow") << "32768" << 99999;
+    QTest::newRow("long overflow") << "99999999999999999999" << 99999;
+    QTest::newRow("empty") << "" << 99999;
+    QTest::newRow("sign only") << "-" << 99999;
+    QTest::newRow("decimal") << "1.5" << 99999;
+    QTest::newRow("word") << "ab" << 99999;
+    QTest::newRow("full-width digits") << "３" << 99999;
+}
+
+void Test_toolkit::numbers()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+    const std::optional<std::int16_t> parsed = Int16_parse(text);
+    QCOMPARE(parsed ? int(*parsed) : 99999, value);
+}
+
+void Test_toolkit::nn()
+{
+    QCOMPARE(NN(7), QStringLiteral("07"));
+    QCOMPARE(NN(0), QStringLiteral("00"));
+    QCOMPARE(NN(12), QStringLiteral("12"));
+    QCOMPARE(NN(105), QStringLiteral("105"));
+    QCOMPARE(NN(-5), QStringLiteral("-05"));
+}
+
+void Test_toolkit::lookup_ignores_case_and_takes_backslashes()
+{
+    Sandbox box;
+    QDir(box.folder()).rmdir(QStringLiteral("img"));
+    box.write_file(QStringLiteral("IMG/Back05"), "x");
+    box.write_file(QStringLiteral("snd/SE/Door.WAV"), "y");
+    const Lookup back = File_lookup(QStringLiteral("img"), QStringLiteral("back05"));
+    QVERIFY2(back.found(), qPrintable(back.problem));
+    QVERIFY(back.path.endsWith("/IMG/Back05"));
+    QCOMPARE(back.shown, QStringLiteral("img/back05"));
+    const Lookup door = File_lookup(QStringLiteral("snd"), QStringLiteral("se\\door.wav"));
+    QVERIFY2(door.found(), qPrintable(door.problem));
+    QVERIFY(door.path.endsWith("/snd/SE/Door.WAV"));
+}
+
+void Test_toolkit::lookup_matches_code_page_932_names_on_disk()
+{
+    Sandbox box;
+    const QString name = QStringLiteral("ドア.wav");
+    box.write_file(QStringLiteral("snd/") + name, "utf8");
+    QVERIFY(File_lookup(QStringLiteral("snd"), name).found());
+
+    // Data unpacked without converting names keeps the original bytes.
+    const QByteArray raw = QFile::encodeName(box.folder()) + "/snd/" + Cp932(QStringLiteral("ベル.WAV"));
+    FILE* out = std::fopen(raw.constData(), "wb");
+    QVERIFY(out);
+    std::fputs("ansi", out);
+    std::fclose(out);
+    const Lookup bell = File_lookup(QStringLiteral("snd"), QStringLiteral("ベル.wav"));
+    QVERIFY2(bell.found(), qPrintable(bell.problem));
+    QCOMPARE(bell.path, raw);
+    QString problem;
+    QCOMPARE(File_read(bell.path, &problem).value_or(QByteArray()), QByteArray("ansi"));
+}
+
+void Test_toolkit::lookup_refuses_names_that_leave_their_folder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent") << "..\\dat\\n00";
+    QTest::newRow("parent inside") << "a/../../x";
+    QTest::newRow("absolute") << "/etc/passwd";
+    QTest::newRow("backslash absolute") << "\\etc\\passwd";
+    QTest::newRow("drive") << "C:\\x.wav";
+}
+
+void Test_toolkit::lookup_refuses_names_that_leave_their_folder()
+{
+    QFETCH(QString, name);
+    Sandbox box;
+    box.write_file(QStringLiteral("dat/n00"), "x");
+    const Lookup found = File_lookup(QStringLiteral("snd"), name);
+    QVERIFY(!found.found());
+    QVERIFY(found.problem.contains(QStringLiteral("leaves its folder")));
+}
+
+void Test_toolkit::lookup_reports_folders_and_missing_files()
+{
+    Sandbox box;
+    QDir(box.folder()).mkpath(QStringLiteral("img/back01"));
+    QVERIFY(File_lookup(QStringLiteral("img"), QStringLiteral("back01")).problem.contains(QStringLiteral("folder")));
+    QVERIFY(File_lookup(QStringLiteral("img"), QStringLiteral("back02")).problem.contains(QStringLiteral("not found")));
+    QVERIFY(!File_lookup(QStringLiteral("snd"), QString()).found());
+    QString problem;
+    QVERIFY(!File_read(QFile::encodeName(box.folder() + QStringLiteral("/img/back01")), &problem));
+    QVERIFY(!problem.isEmpty());
+}
+
+void Test_toolkit::manual_clock_fires_timers_in_order()
+{
+    ManualClock clock;
+    QStringList fired;
+    ClockTimer a(clock, [&] { fired << QStringLiteral("a"); });
+    ClockTimer b(clock, [&] { fired << QStringLiteral("b"); });
+    ClockTimer never(clock, [&] { fired << QStringLiteral("never"); });
+    a.set_interval(300);
+    b.set_interval(100);
+    a.set_enabled(true);
+    b.set_enabled(true);
+    never.set_enabled(true);  // interval 0: enabled, never fires
+    clock.advance(99);
+    QVERIFY(fired.isEmpty());
+    clock.advance(250);
+    QCOMPARE(fired, (QStringList{"b", "a"}));
+    QVERIFY(!a.enabled() && !b.enabled());  // each fires once per enabling
+    a.set_enabled(true);
+    clock.advance(200);
+    a.set_interval(300);  // a new interval restarts the count
+    clock.advance(200);
+    QCOMPARE(fired.size(), 2);
+    clock.advance(100);
+    QCOMPARE(fired.size(), 3);
+    QVERIFY(clock.pause_until(clock.now() + 50));
+    QCOMPARE(clock.paused_total, 50);
+}
+
+QTEST_MAIN(Test_toolkit)
+#include "test_toolkit.moc"
