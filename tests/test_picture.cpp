@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: MIT
+// Picture files recognised by their content, the files that must be refused, and what a picture
+// box shows once its picture is set.
+
+#include "Picture_bytes.h"
+#include "Testing.h"
+
+#include "toolkit/Picture.h"
+#include "toolkit/Surface.h"
+
+#include <QTest>
+
+namespace {
+
+const QRgb Key = qRgb(255, 0, 128);
+
+QImage filled(int w, int h, QRgb color, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(w, h, format);
+    image.fill(color);
+    return image;
+}
+
+// A 3 x 2 picture whose every pixel differs, the key among them.
+QImage pattern()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    const QRgb colors[] = {Key, qRgb(10, 200, 30), qRgb(250, 250, 250), qRgb(0, 0, 0),
+        qRgb(255, 0, 127), qRgb(40, 60, 220)};
+    for (int i = 0; i < 6; ++i)
+        image.setPixel(i % 3, i / 3, colors[i]);
+    return image;
+}
+
+QImage icon_image()
+{
+    QImage image = filled(16, 16, qRgba(0, 0, 0, 0), QImage::Format_ARGB32);
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 12; ++x)
+            image.setPixel(x, y, qRgba(200, 40, 40, 255));
+    return image;
+}
+
+bool near(QRgb a, QRgb b, int tolerance = 6)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+} // namespace
+
+class Test_picture : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void decodes_by_content_data();
+    void decodes_by_content();
+    void gif_shows_its_first_frame();
+    void icon_keeps_its_alpha();
+    void bad_files_give_an_empty_picture_data();
+    void bad_files_give_an_empty_picture();
+    void load_reports_with_the_place();
+    void load_finds_names_whatever_their_case();
+    void show_fills_the_background_first_data();
+    void show_fills_the_background_first();
+};
+
+void Test_picture::decodes_by_content_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("exact");
+
+    QTest::newRow("bmp") << Encoded(pattern(), "bmp") << int(Picture::Bitmap) << QSize(3, 2)
+                         << true;
+    QTest::newRow("gif") << Gif_bytes({pattern()}) << int(Picture::Bitmap) << QSize(3, 2) << true;
+    QTest::newRow("ico") << Encoded(pattern(), "ico") << int(Picture::Icon) << QSize(3, 2) << true;
+    // JPEG only keeps flat areas close; a 600 x 400 background is its usual use.
+    const QImage flat = filled(600, 400, qRgb(90, 140, 200));
+    QTest::newRow("jpeg") << Encoded(flat, "jpeg", 95) << int(Picture::Bitmap) << QSize(600, 400)
+                          << false;
+    // The data's names carry no extension and its BMPs may be any depth.
+    QTest::newRow("bmp 8-bit") << Encoded(pattern().convertToFormat(QImage::Format_Indexed8), "bmp")
+                               << int(Picture::Bitmap) << QSize(3, 2) << true;
+}
+
+void Test_picture::decodes_by_content()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, kind);
+    QFETCH(QSize, size);
+    QFETCH(bool, exact);
+    QString problem;
+    const Picture picture = Picture_decode(bytes, &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(picture.kind, kind);
+    QCOMPARE(picture.size(), size);
+    if (exact) {
+        const QImage expected = pattern();
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                QCOMPARE(picture.image.pixel(x, y) & 0xFFFFFFu, expected.pixel(x, y) & 0xFFFFFFu);
+    } else {
+        QVERIFY(near(picture.image.pixel(300, 200), qRgb(90, 140, 200)));
+    }
+}
+
+void Test_picture::gif_shows_its_first_frame()
+{
+    QString problem;
+    const Picture picture = Picture_decode(
+        Gif_bytes({filled(4, 4, qRgb(200, 0, 0)), filled(4, 4, qRgb(0, 0, 200))}), &problem);
+    QCOMPARE(picture.kind, int(Picture::Bitmap));
+    QCOMPARE(picture.image.pixel(2, 2), qRgb(200, 0, 0));
+}
+
+void Test_picture::icon_keeps_its_alpha()
+{
+    QString problem;
+    const Picture picture = Picture_decode(Encoded(icon_image(), "ico"), &problem);
+    QCOMPARE(picture.kind, int(Picture::Icon));
+    QCOMPARE(picture.size(), QSize(16, 16));
+    QCOMPARE(qAlpha(picture.image.pixel(0, 0)), 0);
+    QCOMPARE(picture.image.pixel(8, 8), qRgba(200, 40, 40, 255));
+}
+
+void Test_picture::bad_files_give_an_empty_picture_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem");
+
+    const QImage big = filled(200, 400, qRgb(30, 90, 160));
+    const QByteArray bmp = Encoded(big, "bmp");
+    const QByteArray gif = Gif_bytes({big});
+    QImage noisy(200, 400, QImage::Format_RGB32);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 200; ++x)
+            noisy.setPixel(x, y, qRgb(x, y % 256, (x * y) % 256));
+    const QByteArray jpeg = Encoded(noisy, "jpeg");
+    const QByteArray ico = Encoded(icon_image(), "ico");
+
+    QTest::newRow("zero length") << QByteArray() << "empty";
+    QTest::newRow("not a picture") << QByteArray("8,1,name,text\r\n") << "not a picture";
+    QTest::newRow("png") << Encoded(pattern(), "png") << "PNG";
+    QTest::newRow("bmp cut short") << bmp.left(bmp.size() / 2) << "cut short";
+    QTest::newRow("bmp header only") << bmp.left(20) << "cut short";
+    QTest::newRow("gif cut short") << gif.left(gif.size() / 2) << "cut short";
+    QTest::newRow("gif without picture") << gif.left(13 + 768) + ';' << "no picture";
+    QTest::newRow("jpeg cut short") << jpeg.left(jpeg.size() * 9 / 10) << "cut short";
+    QTest::newRow("jpeg cut in its tables") << jpeg.left(40) << "cut short";
+    QTest::newRow("ico cut short") << ico.left(ico.size() / 2) << "cannot decode";
+    QByteArray ico_garbage = ico;
+    for (qsizetype i = 22; i < ico_garbage.size(); ++i)
+        ico_garbage[i] = char(0xA5);
+    QTest::newRow("ico damaged") << ico_garbage << "cannot decode";
+
+    // Size checks come before any pixel is decoded: a header that claims a huge bitmap is enough.
+    QByteArray huge = Encoded(filled(8, 8, Key), "bmp");
+    huge[18] = char(5000 & 0xFF);
+    huge[19] = char(5000 >> 8);
+    QTest::newRow("bmp too large") << huge << "too large";
+    QTest::newRow("jpeg too wide") << Encoded(filled(4097, 8, Key), "jpeg") << "4097 × 8";
+}
+
+void Test_picture::bad_files_give_an_empty_picture()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    QString said;
+    const Picture picture = Picture_decode(bytes, &said);
+    QVERIFY(picture.empty());
+    QCOMPARE(picture.kind, int(Picture::None));
+    QVERIFY2(said.contains(problem), qPrintable(said));
+}
+
+void Test_picture::load_reports_with_the_place()
+{
+    Sandbox sandbox;
+    sandbox.write_file(QStringLiteral("img/ed01"), Encoded(filled(200, 400, Key), "bmp").left(300));
+    QVERIFY(Picture_load(QStringLiteral("back05"), QStringLiteral("dat/n01:12")).empty());
+    QVERIFY(Picture_load(QStringLiteral("ed01"), QStringLiteral("dat/n00:3")).empty());
+    QVERIFY(Picture_load(QStringLiteral("back05"), QString()).empty());
+    QCOMPARE(sandbox.reports,
+        QStringList({QStringLiteral("dat/n01:12: img/back05: file not found"),
+            QStringLiteral("dat/n00:3: img/ed01: the file is cut short"),
+            QStringLiteral("img/back05: file not found")}));
+}
+
+void Test_picture::load_finds_names_whatever_their_case()
+{
+    Sandbox sandbox;
+    sandbox.write_file(
+        QStringLiteral("img/BACK01"), Encoded(filled(600, 400, qRgb(1, 2, 3)), "bmp"));
+    const Picture picture = Picture_load(QStringLiteral("back01"), QStringLiteral("dat/n00:1"));
+    QCOMPARE(picture.kind, int(Picture::Bitmap));
+    QCOMPARE(picture.image.pixel(599, 399), qRgb(1, 2, 3));
+    QVERIFY(sandbox.reports.isEmpty());
+}
+
+void Test_picture::show_fills_the_background_first_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QRgb>("inside"); // at (8, 8)
+    QTest::addColumn<QRgb>("corner"); // at (0, 0)
+
+    const QRgb white = qRgb(255, 255, 255);
+    // A small bitmap lies at the top-left corner at natural size; the key is an ordinary color.
+    QTest::newRow("bitmap") << Encoded(filled(10, 10, Key), "bmp") << Key << Key;
+    // An icon blends over the background by its alpha.
+    QTest::newRow("icon") << Encoded(icon_image(), "ico") << qRgb(200, 40, 40) << white;
+    QTest::newRow("empty") << QByteArray() << white << white;
+}
+
+void Test_picture::show_fills_the_background_first()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QRgb, inside);
+    QFETCH(QRgb, corner);
+    Buffer buffer(QSize(20, 20), Qt::white);
+    buffer.image.fill(Qt::blue); // what it showed before
+    QString problem;
+    Picture_show(buffer, Picture_decode(bytes, &problem));
+    QCOMPARE(buffer.image.pixel(8, 8), inside);
+    QCOMPARE(buffer.image.pixel(0, 0), corner);
+    QCOMPARE(buffer.image.pixel(19, 19), qRgb(255, 255, 255));
+}
+
+QTEST_MAIN(Test_picture)
+#include "test_picture.moc"
