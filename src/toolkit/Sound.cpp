@@ -13,6 +13,9 @@ constexpr int Channel = 0;
 
 bool try_open()
 {
+    // SDL would otherwise take SIGINT and SIGTERM for a quit event that nobody reads, and the
+    // game could then be stopped only by SIGKILL.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
