@@ -88,12 +88,18 @@ def build(n, named):
         raise StoryError(f"{path}: {e}") from None
     out = bytearray()
     codes = set()
+    white = False
     for number, line in enumerate(source, 1):
         if line.startswith("#"):
             continue
         where = f"tools/story/n{n:02d}.txt:{number}"
         named = check_line(line, named, where) or named
         codes.add(line[0])
+        # The chapter title is white: on the plain white stage it could not be read.
+        if line[0] in "34567A":
+            white = line == "3,0"
+        elif line[0] == "D" and white:
+            raise StoryError(f"{where}: the white chapter title does not show on a white stage")
         try:
             encoded = line.encode("cp932")
         except UnicodeEncodeError as e:
