@@ -1,21 +1,98 @@
 // SPDX-License-Identifier: MIT
 #include "player/Stage.h"
 
+#include "draw/DrawEffect.h"
 #include "state/Module1.h"
+#include "toolkit/Text.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
+
 constexpr QSize Stage_size(600, 400);
+
+// A pixel copy of w x h from (sx, sy) of `from` to (dx, dy) of `to`, clipped to both: copies
+// into `main` lose what falls under its border.
+void copy(QImage& to, int dx, int dy, const QImage& from, int sx, int sy, int w, int h)
+{
+    if (sx < 0) {
+        dx -= sx;
+        w += sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        dy -= sy;
+        h += sy;
+        sy = 0;
+    }
+    if (dx < 0) {
+        sx -= dx;
+        w += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy -= dy;
+        h += dy;
+        dy = 0;
+    }
+    w = std::min({w, from.width() - sx, to.width() - dx});
+    h = std::min({h, from.height() - sy, to.height() - dy});
+    if (w <= 0 || h <= 0)
+        return;
+    if (to.format() != from.format()) {
+        QPainter painter(&to);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(dx, dy), from, QRect(sx, sy, w, h));
+        return;
+    }
+    const int bytes = from.depth() / 8;
+    for (int row = 0; row < h; ++row)
+        std::memcpy(to.scanLine(dy + row) + dx * bytes, from.constScanLine(sy + row) + sx * bytes,
+            std::size_t(w) * std::size_t(bytes));
+}
+
+// The whole stage, (0, 0) to (0, 0).
+void copy(QImage& to, const QImage& from)
+{
+    copy(to, 0, 0, from, 0, 0, Stage_size.width(), Stage_size.height());
+}
+
+} // namespace
+
+QString Chara_file(int id)
+{
+    if (id < 40)
+        return QStringLiteral("ed") + NN(id);
+    if (id < 100)
+        return QStringLiteral("oa") + NN(id - 40);
+    if (id < 200)
+        return QStringLiteral("bel") + NN(id - 100);
+    if (id < 300)
+        return QStringLiteral("mu") + NN(id - 200);
+    if (id < 400)
+        return QStringLiteral("ha") + NN(id - 300);
+    return QStringLiteral("as") + NN(id - 400);
 }
 
 Stage::Stage(QWidget* form)
-    : main(new Surface(form, QSize(604, 400), Qt::black, 2)),
-      back(Stage_size, Qt::black),
-      view(Stage_size, Qt::white),
-      work(Stage_size, Qt::black)
+    : main(new Surface(form, QSize(604, 400), Qt::black, 2))
+    , back(Stage_size, Qt::black)
+    , view(Stage_size, Qt::white)
+    , work(Stage_size, Qt::black)
 {
     main->move(0, 0);
     for (Buffer& b : chara)
         b = Buffer(QSize(200, 400), Qt::white);
+}
+
+Picture Stage::load(Buffer& buffer, const QString& name)
+{
+    Picture picture = Picture_load(name, where);
+    Picture_show(buffer, picture);
+    return picture;
 }
 
 void Stage::Back_show(int n)
@@ -26,23 +103,57 @@ void Stage::Back_show(int n)
         main->refresh();
         return;
     }
-    // Pictures arrive with the stage work.
+    load(back, QStringLiteral("back") + NN(n));
+    copy(main->image(), back.image);
+    main->refresh();
 }
 
 void Stage::Event_show(int n)
 {
     Event_overlay = n < 0 ? 1 : 0;
+    if (n < 0)
+        n = -n;
+    if (n == 0) {
+        copy(main->image(), back.image);
+    } else {
+        view_picture = load(view, QStringLiteral("nibent") + NN(n));
+        if (Event_overlay == 0) {
+            copy(main->image(), view.image);
+        } else {
+            copy(work.image, back.image);
+            Draw_transparent(work.image, 0, 0, 600, 400, view_picture);
+            copy(main->image(), work.image);
+        }
+    }
+    main->refresh();
 }
 
-void Stage::Chara_put(int, int)
+void Stage::Chara_put(int code, int n)
 {
+    const int x = (code - 5) * 200;
+    const bool mirrored = n < 0;
+    if (mirrored)
+        n = -n;
+    copy(work.image, main->image());
+    copy(work.image, x, 0, back.image, x, 0, 200, 400);
+    if (n > 0) {
+        const int slot = Chara_slot(n);
+        if (slot >= 0 && std::size_t(slot) < chara_picture.size())
+            Draw_transparent(
+                work.image, x, 0, mirrored ? -200 : 200, 400, chara_picture[std::size_t(slot)]);
+    }
+    copy(main->image(), work.image);
+    main->refresh();
 }
 
 void Stage::Chara_load(const std::vector<std::int16_t>& ids)
 {
-    Game_state.Chara_cnt = std::int16_t(int(ids.size()) - 1);
-    for (std::size_t i = 0; i < ids.size(); ++i)
+    const std::size_t count = std::min(ids.size(), Game_state.Chara_tbl.size());
+    Game_state.Chara_cnt = std::int16_t(int(count) - 1);
+    for (std::size_t i = 0; i < count; ++i) {
         Game_state.Chara_tbl[i] = ids[i];
+        chara_picture[i] = load(chara[i], Chara_file(ids[i]));
+    }
 }
 
 int Stage::Chara_slot(int id) const
