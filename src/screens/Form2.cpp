@@ -1,7 +1,293 @@
 // SPDX-License-Identifier: MIT
 #include "screens/Form2.h"
 
-Form2::Form2(Clock& clock, QWidget* parent) : QDialog(parent), clock_(clock)
+#include "state/Module1.h"
+#include "toolkit/Clock.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Text.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyleOption>
+#include <QStylePainter>
+
+namespace {
+
+const QString Preview_text = QStringLiteral("メッセージはこのように表示されます");
+
+// A graphical command button: its picture centred (and cut to the button), a thin raised edge
+// that sinks while pressed, and the caption over the middle.
+class Picture_button final : public QPushButton {
+public:
+    Picture_button(const QString& caption, const QPixmap& picture, QWidget* parent)
+        : QPushButton(caption, parent)
+        , picture_(picture)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        const QRect r = rect();
+        const int shift = isDown() ? 1 : 0;
+        p.fillRect(r, palette().color(QPalette::Button));
+        p.drawPixmap(r.center() - picture_.rect().center() + QPoint(shift, shift), picture_);
+        const QColor light = isDown() ? QColor(64, 64, 64) : Qt::white;
+        const QColor dark = isDown() ? Qt::white : QColor(64, 64, 64);
+        p.setPen(light);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(dark);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(r.translated(shift, shift), Qt::AlignCenter, text());
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = r.adjusted(3, 3, -3, -3);
+            p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+
+private:
+    QPixmap picture_;
+};
+
+QRadioButton* option_button(const QString& caption, const QRect& place, QWidget* parent)
+{
+    auto* button = new QRadioButton(caption, parent);
+    button->setGeometry(place);
+    button->setFont(Font_make(Font_pgothic, 12, true));
+    QPalette pal = button->palette();
+    // A button fills with the Button role, its label reads WindowText; set both pairs.
+    pal.setColor(QPalette::Window, Colorref(0x00F9E6B9));
+    pal.setColor(QPalette::Button, Colorref(0x00F9E6B9));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::ButtonText, Qt::white);
+    button->setPalette(pal);
+    button->setAutoFillBackground(true);
+    return button;
+}
+
+QLabel* heading(const QString& text, QPoint place, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    Label_place(label, QRect(place, QSize()),
+        {.font = Font_make(Font_pgothic, 12, true), .text = Qt::white});
+    return label;
+}
+
+QWidget* frame(const QRect& place, QWidget* parent)
+{
+    auto* frame = new QWidget(parent);
+    frame->setGeometry(place);
+    return frame;
+}
+
+}  // namespace
+
+Form2::Form2(Clock& clock, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , clock_(clock)
+    , back_(QStringLiteral(":/art/options_back.png"))
 {
     setFixedSize(300, 300);
+
+    Label1 = heading(QStringLiteral("表示スピード"), {8, 8}, this);
+    // Left to right the buttons read instant, fast, normal, slow; their indices are the speeds.
+    Option1[3] = option_button(QStringLiteral("最速"), {24, 32, 57, 17}, this);
+    Option1[0] = option_button(QStringLiteral("速い"), {88, 32, 57, 17}, this);
+    Option1[1] = option_button(QStringLiteral("普通"), {152, 32, 57, 17}, this);
+    Option1[2] = option_button(QStringLiteral("遅い"), {216, 32, 57, 17}, this);
+
+    Label2 = heading(QStringLiteral("表示モード"), {8, 56}, this);
+    Frame2 = frame({24, 80, 257, 17}, this);
+    Option2[0] = option_button(QStringLiteral("マニュアル"), {0, 0, 113, 17}, Frame2);
+    Option2[1] = option_button(QStringLiteral("オート"), {128, 0, 65, 17}, Frame2);
+    lbl_Interval = new QLabel(QStringLiteral("3"), Frame2);
+    Label_place(lbl_Interval, {200, 0, 33, 17},
+        {.font = Font_make(Font_pgothic, 12, true),
+            .text = Qt::black,
+            .back = QGuiApplication::palette().color(QPalette::Base),
+            .border = true,
+            .align = Qt::AlignRight | Qt::AlignVCenter});
+    VScroll1 = new QScrollBar(Qt::Vertical, Frame2);
+    VScroll1->setGeometry(232, 0, 17, 17);
+    VScroll1->setRange(1, 10);
+    VScroll1->setSingleStep(1);
+    VScroll1->setPageStep(1);
+    VScroll1->setValue(3);
+
+    Label3 = heading(QStringLiteral("サウンド"), {8, 104}, this);
+    Frame1 = frame({32, 128, 241, 17}, this);
+    Option3[0] = option_button(QStringLiteral("ON"), {0, 0, 65, 17}, Frame1);
+    Option3[1] = option_button(QStringLiteral("OFF"), {128, 0, 65, 17}, Frame1);
+
+    Label4 = new QLabel(this);
+    Label_place(Label4, {8, 152, 281, 105},
+        {.font = Font_make(Font_pgothic, 9.75),
+            .text = Qt::black,
+            .back = Qt::white,
+            .border = true});
+    Label4->setTextFormat(Qt::PlainText);
+    Label4->setWordWrap(true);
+
+    Command1 = new Picture_button(
+        QStringLiteral("OK"), QPixmap(QStringLiteral(":/art/options_ok.png")), this);
+    Command1->setGeometry(8, 264, 281, 25);
+    Command1->setFont(Font_make(Font_pgothic, 12, true));
+    QPalette button_pal = Command1->palette();
+    button_pal.setColor(QPalette::ButtonText, Qt::black);
+    Command1->setPalette(button_pal);
+
+    // Each row is a choice of its own.
+    auto* speeds = new QButtonGroup(this);
+    for (QRadioButton* b : Option1)
+        speeds->addButton(b);
+    auto* modes = new QButtonGroup(this);
+    for (QRadioButton* b : Option2)
+        modes->addButton(b);
+    auto* sounds = new QButtonGroup(this);
+    for (QRadioButton* b : Option3)
+        sounds->addButton(b);
+    Option1[1]->setChecked(true);
+    Option2[0]->setChecked(true);
+    Option3[0]->setChecked(true);
+
+    // Opening never starts a preview: the load selects the stored speed before the click
+    // handlers are connected (and a selection made in code raises no click anyway).
+    Form_Load();
+
+    for (int i = 0; i < int(Option1.size()); ++i)
+        connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+    // The help texts follow the mouse, as the original's mouse-move handlers did.
+    for (QRadioButton* b : {Option2[0], Option2[1], Option3[0], Option3[1]}) {
+        b->setMouseTracking(true);
+        b->installEventFilter(this);
+    }
+    connect(VScroll1, &QScrollBar::valueChanged, this, &Form2::VScroll1_Change);
+    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Form2::Form_Load()
+{
+    if (Game_state.Message_speed >= 0 && Game_state.Message_speed < int(Option1.size()))
+        Option1[Game_state.Message_speed]->setChecked(true);
+    if (Game_state.Message_type >= 0 && Game_state.Message_type < int(Option2.size()))
+        Option2[Game_state.Message_type]->setChecked(true);
+    // The label shows what the scroll bar holds, so a delay outside 1 to 10 is never offered
+    // back to the store.
+    VScroll1->setValue(Game_state.Message_timer);
+    lbl_Interval->setText(QString::number(VScroll1->value()));
+    Option3[Game_state.Sound_use == 0 ? 1 : 0]->setChecked(true);
+}
+
+void Form2::Option1_Click(int index)
+{
+    if (Preview_busy || index < 0 || index >= int(Option1.size()))
+        return;
+    if (index == 3) {
+        Label4->setText(QStringLiteral("メッセージを一度に全部表示します"));
+        return;
+    }
+    const QPointer<Form2> self(this);
+    const int step = (index + 1) * 50;
+    Label4->setText(QString());
+    Preview_busy = true;
+    // One schedule for the whole text, as the message window types, so the pace does not
+    // drift with the lateness of each pause.
+    qint64 deadline = clock_.now();
+    for (qsizetype k = 1; k <= Preview_text.size(); ++k) {
+        Label4->setText(Preview_text.left(k));
+        deadline += step;
+        if (deadline <= clock_.now())
+            deadline = clock_.now() + step;
+        const bool went_on = clock_.pause_until(deadline);
+        if (!self)
+            return;
+        if (!went_on || closed_)
+            break;
+    }
+    Preview_busy = false;
+}
+
+void Form2::Option2_MouseMove(int index)
+{
+    Label4->setText(index != 0
+            ? QStringLiteral("指定秒数が経過すると次のメッセージを表示します")
+            : QStringLiteral("エンターまたはスペースキーの押下\r\n"
+                             "もしくはメッセージ右下に表示される▼をクリックして次の"
+                             "メッセージを表示します"));
+}
+
+void Form2::Option3_MouseMove(int index)
+{
+    Label4->setText(
+        index != 0 ? QStringLiteral("効果音を再生しません") : QStringLiteral("効果音を再生します"));
+}
+
+void Form2::VScroll1_Change()
+{
+    lbl_Interval->setText(QString::number(VScroll1->value()));
+}
+
+void Form2::Command1_Click()
+{
+    if (closed_)
+        return;
+    Game_state.Message_speed = 3;
+    for (int i = 0; i < 3; ++i) {
+        if (Option1[i]->isChecked()) {
+            Game_state.Message_speed = std::int16_t(i);
+            break;
+        }
+    }
+    Game_state.Message_type = Option2[0]->isChecked() ? 0 : 1;
+    Game_state.Message_timer = Int16_parse(lbl_Interval->text()).value_or(VScroll1->value());
+    Game_state.Sound_use = Option3[0]->isChecked() ? 1 : 0;
+    Setting_save();
+    accept();
+}
+
+void Form2::reject()
+{
+}
+
+void Form2::done(int result)
+{
+    closed_ = true;
+    QDialog::done(result);
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+        for (int i = 0; i < 2; ++i) {
+            if (watched == Option2[i])
+                Option2_MouseMove(i);
+            else if (watched == Option3[i])
+                Option3_MouseMove(i);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Form2::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, back_);
 }

@@ -1,14 +1,73 @@
 // SPDX-License-Identifier: MIT
 #include "screens/Form3.h"
 
+#include "state/Module1.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Fonts.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
+namespace {
+
+bool blank(const QString& name)
+{
+    // A Japanese keyboard types U+3000 for its space bar, so it counts as a space here.
+    return std::all_of(name.begin(), name.end(),
+        [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); });
+}
+
+}  // namespace
+
 Form3::Form3(QWidget* parent)
-    : QDialog(parent), Label4(new QLabel(this)), Text1(new QLineEdit(this)),
-      Command2(new QPushButton(QStringLiteral("OK"), this))
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , Label4(new QLabel(this))
+    , Text1(new QLineEdit(this))
+    , Command2(new QPushButton(QStringLiteral("OK"), this))
 {
     setFixedSize(419, 49);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::accept);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    const QFont font = Font_make(Font_pgothic, 12);
+    Label_place(Label4, {0, 0, 217, 17}, {.font = font, .text = Qt::black});
+    Label4->setTextFormat(Qt::PlainText);
+
+    Text1->setGeometry(208, 16, 145, 25);
+    Text1->setFont(font);
+    QPalette text_pal = Text1->palette();
+    text_pal.setColor(QPalette::Base, Qt::white);
+    text_pal.setColor(QPalette::Text, Qt::black);
+    Text1->setPalette(text_pal);
+
+    Command2->setGeometry(368, 16, 41, 25);
+    Command2->setFont(font);
+    // The default button: Enter in the text box presses it, once.
+    Command2->setDefault(true);
+    connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
+}
+
+void Form3::Command2_Click()
+{
+    const QString typed = Text1->text();
+    Game_state.Chara_nm = blank(typed) ? Default_name : typed;
+    Name_write(Game_state.Chara_nm);
+    accept();
+}
+
+void Form3::reject()
+{
+}
+
+void Form3::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The default name is offered selected, so typing replaces it and Enter keeps it.
+    Text1->setFocus();
+    Text1->selectAll();
 }

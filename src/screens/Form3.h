@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The name entry: asks for the hero's name, which then stands for "＠" in every message.
+// The name entry: asks for the hero's name, which then stands for "＠" in every message. OK
+// (or Enter in the text box) is the only way out.
 #pragma once
 
 #include <QDialog>
@@ -13,7 +14,16 @@ class Form3 : public QDialog {
 public:
     explicit Form3(QWidget* parent = nullptr);
 
-    QLabel* Label4;
-    QLineEdit* Text1;
-    QPushButton* Command2;
+    QLabel* Label4;  // the prompt
+    QLineEdit* Text1;  // the name
+    QPushButton* Command2;  // "OK"
+
+    // Takes the name (the default one when nothing but spaces was typed), stores it and closes.
+    void Command2_Click();
+
+    // There is no cancel: Escape and a close request from the window system do nothing.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

@@ -77,6 +77,53 @@ QImage window_icon(int size)
     return img;
 }
 
+// The options dialog's background, 300 x 300: a dusk sky dark enough for the white headings,
+// with a pale band behind each group of option buttons.
+QImage options_back()
+{
+    QImage img(300, 300, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 300);
+    sky.setColorAt(0, QColor(38, 62, 118));
+    sky.setColorAt(0.6, QColor(70, 96, 160));
+    sky.setColorAt(1, QColor(104, 90, 150));
+    p.fillRect(img.rect(), sky);
+    // A scatter of small stars; a fixed pattern keeps the output reproducible.
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 40; ++i) {
+        const double x = (i * 73 % 293) + 3.5;
+        const double y = (i * 151 % 140) + 4.5;
+        p.setBrush(QColor(255, 250, 220, 60 + i * 37 % 120));
+        p.drawEllipse(QPointF(x, y), 0.9, 0.9);
+    }
+    for (const int top : {28, 76, 124}) {
+        p.setBrush(QColor(255, 255, 255, 34));
+        p.drawRoundedRect(QRectF(16.5, top + 0.5, 268, 25), 6, 6);
+    }
+    p.setPen(QPen(QColor(255, 255, 255, 110), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, 299, 299));
+    return img;
+}
+
+// The picture of the options dialog's OK button, 300 x 40; the button shows its middle.
+QImage button_picture()
+{
+    QImage img(300, 40, QImage::Format_RGB32);
+    QPainter p(&img);
+    QLinearGradient face(0, 0, 0, 40);
+    face.setColorAt(0, QColor(236, 244, 252));
+    face.setColorAt(0.5, QColor(196, 220, 244));
+    face.setColorAt(1, QColor(150, 186, 228));
+    p.fillRect(img.rect(), face);
+    p.setPen(QColor(255, 255, 255, 180));
+    p.drawLine(0, 8, 299, 8);
+    p.setPen(QColor(90, 120, 170));
+    p.drawLine(0, 31, 299, 31);
+    return img;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -86,5 +133,7 @@ int main(int argc, char* argv[])
     bool ok = true;
     ok &= save(speaker_marker(), out + QStringLiteral("/huki.ico"), "ico");
     ok &= save(window_icon(64), out + QStringLiteral("/icon.png"), "png");
+    ok &= save(options_back(), out + QStringLiteral("/options_back.png"), "png");
+    ok &= save(button_picture(), out + QStringLiteral("/options_ok.png"), "png");
     return ok ? 0 : 1;
 }

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+// The name entry: what OK makes of the typed name, and that OK is the only way out.
+
+#include "Testing.h"
+
+#include "screens/Form3.h"
+#include "state/Module1.h"
+#include "toolkit/Store.h"
+
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+class Test_form3 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void layout();
+    void ok_takes_the_name_data();
+    void ok_takes_the_name();
+    void enter_in_the_text_box_is_ok();
+    void escape_and_close_requests_do_not_close();
+    void exec_returns_after_ok();
+};
+
+void Test_form3::layout()
+{
+    Sandbox box;
+    Form3 form;
+    QCOMPARE(form.size(), QSize(419, 49));
+    QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(form.palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(form.Label4->geometry(), QRect(0, 0, 217, 17));
+    QCOMPARE(form.Text1->geometry(), QRect(208, 16, 145, 25));
+    QCOMPARE(form.Command2->geometry(), QRect(368, 16, 41, 25));
+    QCOMPARE(form.Command2->text(), QStringLiteral("OK"));
+}
+
+void Test_form3::ok_takes_the_name_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("name");
+
+    const QString fallback = Default_name;
+    QTest::newRow("empty") << "" << fallback;
+    QTest::newRow("all spaces") << "   " << fallback;
+    QTest::newRow("full-width spaces") << "　　" << fallback;
+    QTest::newRow("both kinds of space") << " 　 " << fallback;
+    QTest::newRow("leading and trailing spaces kept") << "  ミナ "
+                                                      << "  ミナ ";
+    QTest::newRow("full-width space kept around a name") << "　ミナ　"
+                                                         << "　ミナ　";
+    QTest::newRow("comma kept") << "ミナ,ト"
+                                << "ミナ,ト";
+    QTest::newRow("a tab is no space") << "\t"
+                                       << "\t";
+    QTest::newRow("latin") << "Mina"
+                           << "Mina";
+}
+
+void Test_form3::ok_takes_the_name()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    Sandbox box;
+    Form3 form;
+    form.Text1->setText(typed);
+    form.show();
+    QTest::mouseClick(form.Command2, Qt::LeftButton);
+
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(Game_state.Chara_nm, name);
+    QCOMPARE(Store_read(QStringLiteral("Chara_nm")), name);
+}
+
+void Test_form3::enter_in_the_text_box_is_ok()
+{
+    Sandbox box;
+    Form3 form;
+    form.Text1->setText(Default_name);
+    form.show();
+    QSignalSpy accepted(&form, &QDialog::accepted);
+    // The default name is offered selected: what the input method commits replaces it.
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("ミナ"));
+    QCoreApplication::sendEvent(form.Text1, &typed);
+    QCOMPARE(form.Text1->text(), QStringLiteral("ミナ"));
+    QTest::keyClick(form.Text1, Qt::Key_Return);
+
+    QCOMPARE(accepted.count(), 1);  // one Enter, one OK
+    QVERIFY(!form.isVisible());
+    QCOMPARE(Game_state.Chara_nm, QStringLiteral("ミナ"));
+    QCOMPARE(Store_read(QStringLiteral("Chara_nm")), QStringLiteral("ミナ"));
+}
+
+void Test_form3::escape_and_close_requests_do_not_close()
+{
+    Sandbox box;
+    Game_state.Chara_nm = QStringLiteral("前");
+    Form3 form;
+    form.show();
+    QTest::keyClick(form.Text1, Qt::Key_Escape);
+    QVERIFY(form.isVisible());
+    form.close();
+    QVERIFY(form.isVisible());
+    QCOMPARE(Game_state.Chara_nm, QStringLiteral("前"));
+    QCOMPARE(Store_read(QStringLiteral("Chara_nm")), std::nullopt);
+}
+
+void Test_form3::exec_returns_after_ok()
+{
+    Sandbox box;
+    Form3 form;
+    form.Text1->setText(Default_name);
+    QTimer::singleShot(0, &form, [&] { QTest::mouseClick(form.Command2, Qt::LeftButton); });
+    QCOMPARE(form.exec(), int(QDialog::Accepted));
+    QCOMPARE(Store_read(QStringLiteral("Chara_nm")), Default_name);
+}
+
+QTEST_MAIN(Test_form3)
+#include "test_form3.moc"
