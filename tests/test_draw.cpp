@@ -50,6 +50,8 @@ class Test_draw : public QObject {
 private Q_SLOTS:
     void key_is_exact_data();
     void key_is_exact();
+    void every_kernel_gives_the_same_pixels_data();
+    void every_kernel_gives_the_same_pixels();
     void placement_data();
     void placement();
     void stretch_is_nearest_neighbour();
@@ -98,6 +100,53 @@ void Test_draw::key_is_exact()
         QList<QRgb>({Z, Z, k, qRgb(255, 0, 127), qRgb(254, 0, 128), qRgb(255, 1, 128), Z, Z}));
     QCOMPARE(row_of(dest, 2), QList<QRgb>({Z, Z, A, k, D, C, Z, Z}));
     QCOMPARE(row_of(dest, 3), QList<QRgb>({Z, Z, Z, Z, Z, Z, Z, Z}));
+}
+
+void Test_draw::every_kernel_gives_the_same_pixels_data()
+{
+    QTest::addColumn<int>("kernel");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<bool>("mirrored");
+    const std::pair<Draw_kernel, const char*> kernels[]
+        = {{Draw_kernel::Best, "best"}, {Draw_kernel::Sse2, "sse2"}, {Draw_kernel::Plain, "plain"}};
+    for (const auto& [kernel, name] : kernels)
+        for (int x : {-5, 0, 3, 20})
+            for (bool mirrored : {false, true})
+                QTest::addRow("%s x=%d%s", name, x, mirrored ? " mirrored" : "")
+                    << int(kernel) << x << mirrored;
+}
+
+void Test_draw::every_kernel_gives_the_same_pixels()
+{
+    QFETCH(int, kernel);
+    QFETCH(int, x);
+    QFETCH(bool, mirrored);
+    // 37 columns: whole vectors of 4 and 8 and a tail, half of the pixels in the key, some with
+    // alpha 0 that must come out opaque.
+    QImage picture(37, 5, QImage::Format_ARGB32);
+    QImage dest(40, 7, QImage::Format_RGB32);
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int y = 0; y < 5; ++y)
+        for (int i = 0; i < 37; ++i) {
+            const std::uint32_t r = next();
+            picture.setPixel(i, y, r % 2 ? Key : (r >> 8) & (r % 3 ? 0xFFFFFFFFu : 0x00FFFFFFu));
+        }
+    for (int y = 0; y < 7; ++y)
+        for (int i = 0; i < 40; ++i)
+            dest.setPixel(i, y, next() | 0xFF000000u);
+    QImage expected = dest;
+    for (int y = 0; y < 5; ++y)
+        for (int c = 0; c < 37; ++c) {
+            const QRgb p = picture.pixel(mirrored ? 36 - c : c, y);
+            if (x + c >= 0 && x + c < 40 && (p & 0xFFFFFFu) != (Key & 0xFFFFFFu))
+                expected.setPixel(x + c, y + 1, p | 0xFF000000u);
+        }
+
+    Draw_kernel_set(Draw_kernel(kernel));
+    Draw_transparent(dest, x, 1, mirrored ? -37 : 37, 5, Picture{Picture::Bitmap, picture});
+    Draw_kernel_set(Draw_kernel::Best);
+    QCOMPARE(dest, expected);
 }
 
 void Test_draw::placement_data()

@@ -9,39 +9,142 @@
 #include <cstdint>
 #include <vector>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define NEMORI_X86 1
+#include <immintrin.h>
+#endif
+
 QColor Mask_color(255, 0, 128);
 
 namespace {
 
 // One row of the picture onto one row of the stage: the key compares the color only, and what is
-// written is opaque whatever alpha the file had.
-void put_row(
-    std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n, std::uint32_t key)
+// written is opaque whatever alpha the file had. The vector kernels give the same pixels several
+// at a time: with AVX2 a character costs about twice a plain copy of its pixels, four times
+// pixel by pixel.
+inline std::uint32_t put(std::uint32_t d, std::uint32_t p, std::uint32_t key)
 {
-    for (int i = 0; i < n; ++i) {
-        const std::uint32_t p = s[i];
-        d[i] = ((p ^ key) & 0xFFFFFFu) ? (p | 0xFF000000u) : d[i];
-    }
+    return ((p ^ key) & 0xFFFFFFu) ? (p | 0xFF000000u) : d;
 }
 
-void put_row_mirrored(
-    std::uint32_t* __restrict d, const std::uint32_t* __restrict s, int n, std::uint32_t key)
+// `s` points at the picture pixel for d[0]; a mirrored row reads the picture leftwards from it.
+using Row = void (*)(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t key);
+
+void plain_row(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t key)
 {
-    for (int i = 0; i < n; ++i) {
-        const std::uint32_t p = s[-i];
-        d[i] = ((p ^ key) & 0xFFFFFFu) ? (p | 0xFF000000u) : d[i];
-    }
+    for (int i = 0; i < n; ++i)
+        d[i] = put(d[i], s[i], key);
 }
 
-void put_row_mapped(std::uint32_t* __restrict d, const std::uint32_t* __restrict s,
-    const int* columns, int n, std::uint32_t key)
+void plain_row_mirrored(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t key)
+{
+    for (int i = 0; i < n; ++i)
+        d[i] = put(d[i], s[-i], key);
+}
+
+#if defined(__SSE2__)
+inline __m128i put4(__m128i d, __m128i p, __m128i key)
+{
+    const __m128i is_key = _mm_cmpeq_epi32(_mm_and_si128(p, _mm_set1_epi32(0xFFFFFF)), key);
+    const __m128i opaque = _mm_or_si128(p, _mm_set1_epi32(int(0xFF000000u)));
+    return _mm_or_si128(_mm_and_si128(is_key, d), _mm_andnot_si128(is_key, opaque));
+}
+
+void sse2_row(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t key)
+{
+    const __m128i k = _mm_set1_epi32(int(key));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        auto* dv = reinterpret_cast<__m128i*>(d + i);
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        _mm_storeu_si128(dv, put4(_mm_loadu_si128(dv), p, k));
+    }
+    plain_row(d + i, s + i, n - i, key);
+}
+
+void sse2_row_mirrored(std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t key)
+{
+    const __m128i k = _mm_set1_epi32(int(key));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        auto* dv = reinterpret_cast<__m128i*>(d + i);
+        const __m128i p = _mm_shuffle_epi32(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(s - i - 3)), _MM_SHUFFLE(0, 1, 2, 3));
+        _mm_storeu_si128(dv, put4(_mm_loadu_si128(dv), p, k));
+    }
+    plain_row_mirrored(d + i, s - i, n - i, key);
+}
+#endif
+
+#if defined(NEMORI_X86)
+__attribute__((target("avx2"))) inline __m256i put8(__m256i d, __m256i p, __m256i key)
+{
+    const __m256i is_key
+        = _mm256_cmpeq_epi32(_mm256_and_si256(p, _mm256_set1_epi32(0xFFFFFF)), key);
+    const __m256i opaque = _mm256_or_si256(p, _mm256_set1_epi32(int(0xFF000000u)));
+    return _mm256_blendv_epi8(opaque, d, is_key);
+}
+
+__attribute__((target("avx2"))) void avx2_row(
+    std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t key)
+{
+    const __m256i k = _mm256_set1_epi32(int(key));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* dv = reinterpret_cast<__m256i*>(d + i);
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        _mm256_storeu_si256(dv, put8(_mm256_loadu_si256(dv), p, k));
+    }
+    plain_row(d + i, s + i, n - i, key);
+}
+
+__attribute__((target("avx2"))) void avx2_row_mirrored(
+    std::uint32_t* d, const std::uint32_t* s, int n, std::uint32_t key)
+{
+    const __m256i k = _mm256_set1_epi32(int(key));
+    const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* dv = reinterpret_cast<__m256i*>(d + i);
+        const __m256i p = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s - i - 7)), reverse);
+        _mm256_storeu_si256(dv, put8(_mm256_loadu_si256(dv), p, k));
+    }
+    plain_row_mirrored(d + i, s - i, n - i, key);
+}
+#endif
+
+struct Kernels {
+    Row row;
+    Row row_mirrored;
+};
+
+Kernels kernels_for(Draw_kernel kernel)
+{
+#if defined(NEMORI_X86)
+    if (kernel == Draw_kernel::Best && __builtin_cpu_supports("avx2"))
+        return {avx2_row, avx2_row_mirrored};
+#endif
+#if defined(__SSE2__)
+    if (kernel != Draw_kernel::Plain)
+        return {sse2_row, sse2_row_mirrored};
+#endif
+    (void)kernel;
+    return {plain_row, plain_row_mirrored};
+}
+
+Kernels& kernels()
+{
+    static Kernels chosen = kernels_for(Draw_kernel::Best);
+    return chosen;
+}
+
+void put_row_mapped(
+    std::uint32_t* d, const std::uint32_t* s, const int* columns, int n, std::uint32_t key)
 {
     for (int i = 0; i < n; ++i) {
-        if (columns[i] < 0)
-            continue;
-        const std::uint32_t p = s[columns[i]];
-        if ((p ^ key) & 0xFFFFFFu)
-            d[i] = p | 0xFF000000u;
+        if (columns[i] >= 0)
+            d[i] = put(d[i], s[columns[i]], key);
     }
 }
 
@@ -87,13 +190,13 @@ void draw_bitmap(QImage& dest, int x, int y, int w, int h, const QImage& picture
 
     const std::uint32_t key = Mask_color.rgb() & 0xFFFFFFu;
     for (int dy = y0; dy < y1; ++dy) {
-        const int sy = stretched ? nearest(dy - y, h, H) : dy - y;
+        const int sy = stretched && h != H ? nearest(dy - y, h, H) : dy - y;
         const auto* s = reinterpret_cast<const std::uint32_t*>(picture.constScanLine(sy));
         auto* d = reinterpret_cast<std::uint32_t*>(dest.scanLine(dy)) + x0;
         if (ascending)
-            put_row(d, s + columns[0], n, key);
+            kernels().row(d, s + columns[0], n, key);
         else if (descending)
-            put_row_mirrored(d, s + columns[0], n, key);
+            kernels().row_mirrored(d, s + columns[0], n, key);
         else
             put_row_mapped(d, s, columns.data(), n, key);
     }
@@ -112,6 +215,11 @@ void draw_icon(QImage& dest, int x, int y, int w, int h, const QImage& icon)
 }
 
 } // namespace
+
+void Draw_kernel_set(Draw_kernel kernel)
+{
+    kernels() = kernels_for(kernel);
+}
 
 void Draw_transparent(QImage& dest, int x, int y, int w, int h, const Picture& picture)
 {

@@ -20,3 +20,8 @@ extern QColor Mask_color;
 // An icon is blended by its own alpha, resized when w > 0 and h > 0; the key plays no part.
 // Other pictures draw nothing. A `dest` in a format other than 32-bit RGB becomes RGB32.
 void Draw_transparent(QImage& dest, int x, int y, int w, int h, const Picture& picture);
+
+// The row kernels Draw_transparent runs: the best the processor has, unless a test or a
+// benchmark asks for a plainer one. Every kernel gives the same pixels.
+enum class Draw_kernel { Best, Sse2, Plain };
+void Draw_kernel_set(Draw_kernel kernel);
