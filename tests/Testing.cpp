@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QSettings>
 
 std::optional<int> Recording_sound::play(const QByteArray& path, QString*)
@@ -34,7 +37,8 @@ Sandbox::Sandbox()
 
 Sandbox::~Sandbox()
 {
-    Report_set_box(nullptr);
+    // Boxes stay silent between sandboxes too: a box would wait for a click nobody gives.
+    Report_set_box([](const QString&) {});
     App_folder_set(QString());
 }
 
@@ -64,6 +68,39 @@ QString Sandbox::store_text() const
 {
     QFile f(Store_path());
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+Modal_handler::Modal_handler(std::function<void(QDialog*)> answer) : answer_(std::move(answer))
+{
+    qApp->installEventFilter(this);
+}
+
+Modal_handler::~Modal_handler()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool Modal_handler::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (dialog && dialog->isModal() && !qobject_cast<QMessageBox*>(dialog)) {
+            seen << QString::fromLatin1(dialog->metaObject()->className());
+            QPointer<QDialog> target(dialog);
+            QMetaObject::invokeMethod(
+                this,
+                [this, target] {
+                    if (!target)
+                        return;
+                    if (answer_)
+                        answer_(target);
+                    if (target && target->isVisible())
+                        target->done(QDialog::Accepted);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return false;
 }
 
 void Sandbox::store_set(const QString& key, const QString& value)

@@ -11,6 +11,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <QDialog>
+
+#include <functional>
 #include <map>
 
 class Recording_sound final : public Sound {
@@ -21,6 +24,21 @@ public:
     QList<QByteArray> played;
     std::map<QByteArray, int> lengths;  // by file name; 500 ms when not given
     int stops = 0;
+};
+
+// While alive, answers every modal dialog that opens: records its class and runs `answer` on
+// it (by default it just closes it), as a reader clicking through would.
+class Modal_handler : public QObject {
+public:
+    explicit Modal_handler(std::function<void(QDialog*)> answer = {});
+    ~Modal_handler() override;
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(QDialog*)> answer_;
 };
 
 // A fresh world for one test: app folder with dat/, img/, snd/, an empty store, collected
@@ -41,6 +59,8 @@ public:
     Recording_sound sound;
     Services services{clock, sound};
     QStringList reports;
+    // Closes any dialog a test did not expect, so a test fails instead of hanging.
+    Modal_handler unexpected_dialogs;
 
 private:
     QTemporaryDir dir_;

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+// The message window: where the marker points, the 16 px pen, the clip, the typing pace.
+
+#include "Testing.h"
+
+#include "player/Form1.h"
+#include "state/Module1.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Surface.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+// Shows one message line in a fresh game window and returns the window for inspection.
+struct Shown {
+    Shown(const QString& line, int speed = 3, const QString& hero = QStringLiteral("ミナ"))
+        : form(box.services)
+    {
+        box.write_chapter(0, {line});
+        Game_state.Message_speed = std::int16_t(speed);
+        Game_state.Chara_nm = hero;
+        form.show();
+        box.clock.advance(100);
+        box.clock.paused_total = 0;
+    }
+    // Whether any pixel of msg1 in the box is not the white background.
+    bool ink(int x0, int y0, int w, int h) const
+    {
+        const QImage& img = form.message.msg1->image();
+        for (int y = std::max(0, y0); y < std::min(img.height(), y0 + h); ++y)
+            for (int x = std::max(0, x0); x < std::min(img.width(), x0 + w); ++x)
+                if (img.pixel(x, y) != qRgb(255, 255, 255))
+                    return true;
+        return false;
+    }
+
+    Sandbox box;
+    Form1 form;
+};
+
+}  // namespace
+
+class Test_message : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void marker_points_at_the_speaker_column_data();
+    void marker_points_at_the_speaker_column();
+    void hero_name_replaces_the_placeholder();
+    void every_character_moves_the_pen_16_px();
+    void lines_are_18_px_apart_and_clipped();
+    void pace_per_speed_data();
+    void pace_per_speed();
+    void stage_click_mid_message_applies_the_new_speed();
+    void unrepresentable_characters_draw_as_question_marks();
+};
+
+void Test_message::marker_points_at_the_speaker_column_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("left");
+    QTest::newRow("left") << 1 << 10;
+    QTest::newRow("centre") << 2 << 210;
+    QTest::newRow("right") << 3 << 410;
+    QTest::newRow("0 is off the stage") << 0 << -190;
+    QTest::newRow("9 is off the stage") << 9 << 1610;
+}
+
+void Test_message::marker_points_at_the_speaker_column()
+{
+    QFETCH(int, column);
+    QFETCH(int, left);
+    Shown s(QStringLiteral("8,%1,名,文").arg(column));
+    const QPoint origin = s.form.stage.main->client_origin();
+    QCOMPARE(s.form.message.huki->pos(), origin + QPoint(left, 364));
+    QVERIFY(!s.form.message.huki->isHidden());
+    QCOMPARE(s.form.message.huki->size(), QSize(32, 32));
+}
+
+void Test_message::hero_name_replaces_the_placeholder()
+{
+    Shown s(QStringLiteral("8,1,＠と＠,x"));
+    QCOMPARE(s.form.message.msg0->text(), QStringLiteral("ミナとミナ"));
+    // In the text as well: "＠" becomes two characters, so the line is three pen steps long.
+    Shown t(QStringLiteral("8,1,a,＠!"));
+    QVERIFY(t.ink(32, 0, 16, 18));
+    QVERIFY(!t.ink(48, 0, 16, 18));
+}
+
+void Test_message::every_character_moves_the_pen_16_px()
+{
+    // Half-width characters leave a gap: "i" is narrow, the next one still starts 16 px on.
+    Shown s(QStringLiteral("8,1,a,i i"));
+    QVERIFY(s.ink(0, 0, 16, 18));
+    QVERIFY(!s.ink(8, 0, 24, 18));  // the rest of the first cell and the space
+    QVERIFY(s.ink(32, 0, 16, 18));
+    QVERIFY(!s.ink(48, 0, 521, 81));
+}
+
+void Test_message::lines_are_18_px_apart_and_clipped()
+{
+    const QString full = QString(36, QChar(0x2500));  // "─" runs across its whole cell
+    Shown s(QStringLiteral("8,1,a,%1,■,■,■,■,■").arg(full));
+    // 35 cells fit wholly; the 36th at x 560 keeps one column, clipped at 561.
+    QVERIFY(s.ink(544, 0, 16, 16));
+    QVERIFY(s.ink(560, 0, 1, 16));
+    QVERIFY(!s.ink(561, 0, 8, 81));
+    for (const int top : {18, 36, 54})
+        QVERIFY(s.ink(0, top, 16, 16));
+    QVERIFY(s.ink(0, 72, 16, 9));  // the fifth line, cut at the bottom
+    QCOMPARE(s.form.message.msg1->image().height(), 81);
+}
+
+void Test_message::pace_per_speed_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("per_char");
+    QTest::newRow("fast") << 0 << 50;
+    QTest::newRow("normal") << 1 << 100;
+    QTest::newRow("slow") << 2 << 150;
+    QTest::newRow("instant") << 3 << 0;
+}
+
+void Test_message::pace_per_speed()
+{
+    QFETCH(int, speed);
+    QFETCH(int, per_char);
+    // 40 characters over the clip, an empty line, then 2: each costs its pause, even unseen.
+    Sandbox box;
+    box.write_chapter(0, {QStringLiteral("8,1,a,%1,,xy,z,w,v,u").arg(QString(40, QLatin1Char('x')))});
+    Game_state.Message_speed = std::int16_t(speed);
+    Form1 form(box.services);
+    form.show();
+    box.clock.advance(100);
+    QCOMPARE(box.clock.paused_total, qint64(46 * per_char));
+    QVERIFY(!form.message.lbl_Next->isHidden());
+}
+
+void Test_message::stage_click_mid_message_applies_the_new_speed()
+{
+    Sandbox box;
+    box.write_chapter(0, {QStringLiteral("8,1,a,あいうえおかき")});
+    Game_state.Message_speed = 0;
+    Form1 form(box.services);
+    form.show();
+    Modal_handler modal([](QDialog*) { Game_state.Message_speed = 2; });
+    int pauses = 0;
+    box.clock.on_pause = [&](Pause_input) {
+        if (++pauses == 3)  // after the first character
+            QTest::mouseClick(form.stage.main, Qt::LeftButton, {}, QPoint(100, 100));
+    };
+    box.clock.advance(100);
+    box.clock.on_pause = nullptr;
+    QCOMPARE(modal.seen, QStringList{"Form2"});
+    QCOMPARE(box.clock.paused_total, qint64(1 * 50 + 6 * 150));
+}
+
+void Test_message::unrepresentable_characters_draw_as_question_marks()
+{
+    // A typed name can hold what the scripts cannot.
+    Shown accented(QStringLiteral("8,1,a,＠"), 3, QStringLiteral("Zoé"));
+    Shown question(QStringLiteral("8,1,a,Zo?"));
+    QCOMPARE(accented.form.message.msg1->image(), question.form.message.msg1->image());
+}
+
+QTEST_MAIN(Test_message)
+#include "test_message.moc"

@@ -1,0 +1,379 @@
+// SPDX-License-Identifier: MIT
+// The game window's reading: chapter ends, replays, waits, keys, the automatic timer, the
+// stage click, sounds, reports, and closing at any moment. All on the manual clock.
+
+#include "Testing.h"
+
+#include "player/Form1.h"
+#include "state/Module1.h"
+#include "toolkit/Store.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Surface.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+// A game window opened as the title's entries open it, shown so that keys and clicks reach it.
+struct Game {
+    explicit Game(Sandbox& box) : box(box), form(box.services) { form.show(); }
+    // Opens the chapter: the start timer fires 100 ms after loading.
+    void start()
+    {
+        box.clock.advance(100);
+    }
+    bool waiting() const { return !form.message.lbl_Next->isHidden(); }
+    QString name() const { return form.message.msg0->text(); }
+
+    Sandbox& box;
+    Form1 form;
+};
+
+}  // namespace
+
+class Test_runner : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void empty_chapter_steps_to_the_next_one_second_later();
+    void chapter_ends_data();
+    void chapter_ends();
+    void prologue_end_opens_the_options_before_chapter_one();
+    void epilogue_ends_in_the_end_panel();
+    void timed_wait_advances_after_its_seconds();
+    void keys_act_only_while_the_marker_shows();
+    void marker_click_advances();
+    void automatic_advance_and_the_stage_click();
+    void message_without_wait_goes_on_and_draws_over();
+    void chapter_title_and_clear();
+    void sounds();
+    void bad_lines_are_reported_and_skipped();
+    void missing_chapter_closes_the_window_keeping_progress();
+    void closing_stops_reading_data();
+    void closing_stops_reading();
+    void name_entry_lies_over_the_message_area();
+};
+
+void Test_runner::empty_chapter_steps_to_the_next_one_second_later()
+{
+    Sandbox box;
+    box.write_chapter(2, {});
+    box.write_chapter(3, {"8,1,ミナ,はじまり"});
+    Game_state.Chapter_no = 2;
+    Game game(box);
+    game.start();
+    QCOMPARE(Progress_read(), std::int16_t(3));
+    QCOMPARE(Game_state.Chapter_no, std::int16_t(3));
+    QVERIFY(box.store_text().contains(QStringLiteral("Message_speed=1")));  // options saved too
+    box.clock.advance(999);
+    QVERIFY(game.name().isEmpty());
+    box.clock.advance(1);
+    QCOMPARE(game.name(), QStringLiteral("ミナ"));
+    QVERIFY(game.waiting());
+}
+
+void Test_runner::chapter_ends_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<int>("replay");
+    QTest::addColumn<int>("progress_after");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("new game lowers the stored progress") << 4 << 1 << 0 << 2 << false;
+    QTest::newRow("replay of an earlier chapter closes") << 3 << 1 << 1 << 3 << true;
+    QTest::newRow("replay of the latest chapter goes on") << 2 << 2 << 1 << 3 << false;
+    QTest::newRow("replay past the stored progress goes on") << 1 << 3 << 1 << 4 << false;
+}
+
+void Test_runner::chapter_ends()
+{
+    QFETCH(int, stored);
+    QFETCH(int, chapter);
+    QFETCH(int, replay);
+    QFETCH(int, progress_after);
+    QFETCH(bool, closes);
+    Sandbox box;
+    Progress_write(std::int16_t(stored));
+    box.write_chapter(chapter, {"9,1,a,b"});
+    box.write_chapter(chapter + 1, {"8,1,next,c"});
+    Game_state.Chapter_no = std::int16_t(chapter);
+    Game_state.Replay_flag = std::int16_t(replay);
+    Game game(box);
+    game.start();
+    QCOMPARE(int(Progress_read()), progress_after);
+    QCOMPARE(game.form.closed(), closes);
+    QCOMPARE(game.form.isHidden(), closes);
+    QCOMPARE(game.form.tm_Next.enabled(), !closes);
+}
+
+void Test_runner::prologue_end_opens_the_options_before_chapter_one()
+{
+    Sandbox box;
+    Progress_write(3);
+    box.write_chapter(0, {"8,1,a,b"});
+    box.write_chapter(1, {"8,1,one,c"});
+    int progress_during_dialog = -1;
+    Modal_handler modal([&](QDialog*) { progress_during_dialog = Progress_read(); });
+    Game game(box);
+    game.start();
+    QVERIFY(modal.seen.isEmpty());
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QCOMPARE(modal.seen, QStringList{"Form2"});
+    QCOMPARE(progress_during_dialog, 3);  // the progress is written after the dialog
+    QCOMPARE(Progress_read(), std::int16_t(1));
+    box.clock.advance(1000);
+    QCOMPARE(game.name(), QStringLiteral("one"));
+}
+
+void Test_runner::epilogue_ends_in_the_end_panel()
+{
+    for (const int replay : {0, 1}) {
+        Sandbox box;
+        Progress_write(5);
+        box.write_chapter(5, {"8,1,a,b"});
+        Game_state.Chapter_no = 5;
+        Game_state.Replay_flag = std::int16_t(replay);
+        Game game(box);
+        game.start();
+        QVERIFY(game.form.pic_end->isHidden());
+        QTest::keyClick(&game.form, Qt::Key_Space);
+        QVERIFY(!game.form.pic_end->isHidden());
+        QVERIFY(!game.form.closed());
+        QCOMPARE(Progress_read(), std::int16_t(5));
+        QVERIFY(!box.clock.any_timer_armed());  // nothing more is read
+        QTest::keyClick(&game.form, Qt::Key_Space);
+        QVERIFY(!game.form.pic_end->isHidden());
+    }
+}
+
+void Test_runner::timed_wait_advances_after_its_seconds()
+{
+    Sandbox box;
+    box.write_chapter(0, {"9,1,a,b", "0,3", "8,2,after,c"});
+    Game game(box);
+    game.start();
+    QCOMPARE(game.name(), QStringLiteral("a"));
+    QCOMPARE(game.form.tm_Wait.interval(), 3000);
+    box.clock.advance(2999);
+    QCOMPARE(game.name(), QStringLiteral("a"));
+    box.clock.advance(1);
+    QCOMPARE(game.name(), QStringLiteral("after"));
+}
+
+void Test_runner::keys_act_only_while_the_marker_shows()
+{
+    Sandbox box;
+    box.write_chapter(0, {"0,2", "8,1,first,x", "8,1,second,y"});
+    Game game(box);
+    game.start();
+    // During a timed wait every key is discarded.
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QTest::keyClick(&game.form, Qt::Key_Space);
+    QVERIFY(game.name().isEmpty());
+    box.clock.advance(2000);
+    QCOMPARE(game.name(), QStringLiteral("first"));
+    QVERIFY(game.waiting());
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Down})
+        QTest::keyClick(&game.form, key);
+    QCOMPARE(game.name(), QStringLiteral("first"));
+    QVERIFY(!game.form.closed());  // Escape never closes the window
+    QTest::keyClick(&game.form, Qt::Key_Enter);  // the keypad's Enter too
+    QCOMPARE(game.name(), QStringLiteral("second"));
+}
+
+void Test_runner::marker_click_advances()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x", "8,1,second,y"});
+    Game game(box);
+    game.start();
+    QTest::mouseClick(game.form.message.lbl_Next, Qt::LeftButton);
+    QCOMPARE(game.name(), QStringLiteral("second"));
+}
+
+void Test_runner::automatic_advance_and_the_stage_click()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x", "8,1,second,y", "8,1,third,z"});
+    Game_state.Message_type = 1;
+    Game game(box);
+    game.start();
+    QVERIFY(game.form.tm_Auto.enabled());
+    QCOMPARE(game.form.tm_Auto.interval(), 3000);
+    box.clock.advance(3000);
+    QCOMPARE(game.name(), QStringLiteral("second"));
+
+    // A stage click takes the delay chosen in the dialog and restarts the full interval.
+    box.clock.advance(2000);
+    Modal_handler modal([](QDialog*) { Game_state.Message_timer = 5; });
+    QTest::mouseClick(game.form.stage.main, Qt::LeftButton, {}, QPoint(300, 200));
+    QCOMPARE(modal.seen, QStringList{"Form2"});
+    QCOMPARE(game.form.tm_Auto.interval(), 5000);
+    box.clock.advance(4999);
+    QCOMPARE(game.name(), QStringLiteral("second"));
+    box.clock.advance(1);
+    QCOMPARE(game.name(), QStringLiteral("third"));
+
+    // Switched to manual in the dialog: the timer stays off.
+    Modal_handler manual([](QDialog*) { Game_state.Message_type = 0; });
+    QTest::mouseClick(game.form.stage.main, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(!game.form.tm_Auto.enabled());
+}
+
+void Test_runner::message_without_wait_goes_on_and_draws_over()
+{
+    Sandbox box;
+    box.write_chapter(0, {"9,1,first,ＡＡ", "8,2,second,　　ＢＢ"});
+    Game game(box);
+    game.start();
+    QCOMPARE(game.name(), QStringLiteral("second"));
+    // Both texts are in msg1: only Advance and the clear command empty it.
+    const QImage& text = game.form.message.msg1->image();
+    auto ink = [&](int x0) {
+        for (int y = 0; y < 18; ++y)
+            for (int x = x0; x < x0 + 16; ++x)
+                if (text.pixel(x, y) != qRgb(255, 255, 255))
+                    return true;
+        return false;
+    };
+    QVERIFY(ink(0) && ink(16) && ink(32) && ink(48));
+}
+
+void Test_runner::chapter_title_and_clear()
+{
+    const std::pair<int, const char*> chapters[] = {{0, "Chapter 0"}, {3, "Chapter 3"}, {5, "Epilogue"}};
+    for (const auto& [chapter, title] : chapters) {
+        Sandbox box;
+        box.write_chapter(chapter, {"D", "8,1,a,b", "E", "8,1,c,d", "A", "8,1,e,f"});
+        Game_state.Chapter_no = std::int16_t(chapter);
+        Game game(box);
+        game.start();
+        QCOMPARE(game.form.lbl_Chapter->text(), QString::fromUtf8(title));
+        QVERIFY(!game.form.lbl_Chapter->isHidden());
+        QTest::keyClick(&game.form, Qt::Key_Return);
+        QVERIFY(game.form.lbl_Chapter->isHidden());
+        game.form.stage.main->set_back_color(Qt::white);
+        game.form.stage.main->clear();
+        QTest::keyClick(&game.form, Qt::Key_Return);
+        QCOMPARE(game.form.stage.main->image().pixel(300, 200), qRgb(0, 0, 0));
+        QCOMPARE(game.form.stage.main->back_color(), QColor(Qt::black));
+    }
+}
+
+void Test_runner::sounds()
+{
+    Sandbox box;
+    box.write_file(QStringLiteral("snd/Door.wav"), "RIFF");
+    box.write_file(QStringLiteral("snd/bell.wav"), "RIFF");
+    box.sound.lengths["Door.wav"] = 1200;
+    box.write_chapter(0, {"1,door.wav", "2,bell.wav", "1,missing.wav", "8,1,a,b"});
+    Game_state.Message_speed = 3;
+    Game game(box);
+    game.start();
+    QCOMPARE(box.sound.played.size(), 2);
+    QVERIFY(box.sound.played[0].endsWith("/snd/Door.wav"));
+    QCOMPARE(box.clock.paused_total, 1200);  // only the synchronous sound is waited for
+    QCOMPARE(box.reports.size(), 1);
+    QVERIFY2(box.reports[0].startsWith(QStringLiteral("dat/n00:3: snd/missing.wav: file not found")),
+             qPrintable(box.reports[0]));
+    QCOMPARE(game.name(), QStringLiteral("a"));
+
+    Sandbox off;
+    off.write_file(QStringLiteral("snd/door.wav"), "RIFF");
+    off.write_chapter(0, {"1,door.wav", "1,missing.wav", "8,1,a,b"});
+    Game_state.Sound_use = 0;
+    Game_state.Message_speed = 3;
+    Game silent(off);
+    silent.start();
+    QVERIFY(off.sound.played.isEmpty());
+    QVERIFY(off.reports.isEmpty());
+    QCOMPARE(off.clock.paused_total, 0);
+}
+
+void Test_runner::bad_lines_are_reported_and_skipped()
+{
+    Sandbox box;
+    QByteArray bytes = "0,99\r\n3\r\n8,x\r\nZ,unknown\r\n9,1,\xff\xfe,x\r\nD\r\n";
+    bytes += "B" + QByteArray(",1").repeated(22) + "\r\n8,1,a,b\r\n";
+    box.write_file(QStringLiteral("dat/n00"), bytes);
+    Game game(box);
+    game.start();
+    QCOMPARE(game.name(), QStringLiteral("a"));
+    QVERIFY(!game.form.lbl_Chapter->isHidden());
+    box.reports.removeIf([](const QString& r) { return r.contains(QStringLiteral("img/")); });
+    QCOMPARE(box.reports.size(), 5);
+    QCOMPARE(box.reports[0], QStringLiteral("dat/n00:1: wait needs 1 to 32 seconds: \"0,99\""));
+    QVERIFY(box.reports[1].startsWith(QStringLiteral("dat/n00:2: background needs a number")));
+    QVERIFY(box.reports[2].startsWith(QStringLiteral("dat/n00:3: message needs")));
+    QVERIFY(box.reports[3].startsWith(QStringLiteral("dat/n00:5: bytes that are not code page 932")));
+    QVERIFY(box.reports[4].startsWith(QStringLiteral("dat/n00:7: character list holds 22 ids")));
+    QCOMPARE(Game_state.Chara_cnt, std::int16_t(20));
+}
+
+void Test_runner::missing_chapter_closes_the_window_keeping_progress()
+{
+    Sandbox box;
+    Progress_write(3);
+    Game_state.Chapter_no = 3;
+    Game_state.Replay_flag = 1;
+    Game game(box);
+    game.start();
+    QVERIFY(game.form.closed());
+    QCOMPARE(Progress_read(), std::int16_t(3));
+    QCOMPARE(box.reports.size(), 1);
+    QVERIFY(box.reports[0].startsWith(QStringLiteral("dat/n03: cannot open the chapter")));
+}
+
+void Test_runner::closing_stops_reading_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("close_at_pause");
+    QTest::newRow("while typing") << QStringList{"8,1,a,あいうえお", "D"} << 3;
+    QTest::newRow("while a message without wait types") << QStringList{"9,1,a,あいうえお", "D"} << 2;
+    QTest::newRow("during a synchronous sound") << QStringList{"1,long.wav", "D"} << 1;
+    QTest::newRow("during the name's processing") << QStringList{"8,1,a,", "D"} << 1;
+}
+
+void Test_runner::closing_stops_reading()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, close_at_pause);
+    Sandbox box;
+    box.write_file(QStringLiteral("snd/long.wav"), "RIFF");
+    box.sound.lengths["long.wav"] = 60000;
+    box.write_chapter(0, lines);
+    Game game(box);
+    int pauses = 0;
+    box.clock.on_pause = [&](Pause_input) {
+        if (++pauses == close_at_pause)
+            game.form.close();
+    };
+    game.start();
+    box.clock.on_pause = nullptr;
+    QVERIFY(game.form.closed());
+    QVERIFY(game.form.lbl_Chapter->isHidden());  // the next line never ran
+    QVERIFY(!box.clock.any_timer_armed());
+    QVERIFY(box.store_text().isEmpty());
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    game.form.Advance();  // a stray advance after closing reads nothing
+    QVERIFY(game.form.lbl_Chapter->isHidden());
+}
+
+void Test_runner::name_entry_lies_over_the_message_area()
+{
+    Sandbox box;
+    box.write_chapter(0, {"C", "8,1,＠,＠です"});
+    QPoint at;
+    Modal_handler modal([&](QDialog* d) {
+        at = d->pos();
+        Game_state.Chara_nm = QStringLiteral("ミナ");
+    });
+    Game game(box);
+    game.start();
+    QCOMPARE(modal.seen, QStringList{"Form3"});
+    QCOMPARE(at, game.form.frameGeometry().topLeft() + QPoint(107, 433));
+    QCOMPARE(game.name(), QStringLiteral("ミナ"));
+}
+
+QTEST_MAIN(Test_runner)
+#include "test_runner.moc"
