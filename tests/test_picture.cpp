@@ -8,6 +8,8 @@
 #include "toolkit/Picture.h"
 #include "toolkit/Surface.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 namespace {
@@ -62,6 +64,8 @@ private Q_SLOTS:
     void load_finds_names_whatever_their_case();
     void show_fills_the_background_first_data();
     void show_fills_the_background_first();
+    void bundled_pictures_data();
+    void bundled_pictures();
 };
 
 void Test_picture::decodes_by_content_data()
@@ -223,6 +227,40 @@ void Test_picture::show_fills_the_background_first()
     QCOMPARE(buffer.image.pixel(8, 8), inside);
     QCOMPARE(buffer.image.pixel(0, 0), corner);
     QCOMPARE(buffer.image.pixel(19, 19), qRgb(255, 255, 255));
+}
+
+void Test_picture::bundled_pictures_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir folder(qEnvironmentVariable("NEMORI_SOURCE_DIR") + QStringLiteral("/data/img"));
+    const QStringList names = folder.entryList(QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+}
+
+// The story's own pictures: each loads by content, a background or event picture fills the stage
+// and a character its column with the key around it (an icon has its own transparency instead).
+void Test_picture::bundled_pictures()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString problem;
+    const Picture picture = Picture_decode(file.readAll(), &problem);
+    QVERIFY2(!picture.empty(), qPrintable(problem));
+    const QString name = QFileInfo(path).fileName();
+    if (name.startsWith(QStringLiteral("back")) || name.startsWith(QStringLiteral("nibent"))) {
+        QCOMPARE(picture.kind, int(Picture::Bitmap));
+        QCOMPARE(picture.size(), QSize(600, 400));
+    } else if (picture.kind == Picture::Icon) {
+        QCOMPARE(picture.size().height(), 2 * picture.size().width());
+        QCOMPARE(qAlpha(picture.image.pixel(0, 0)), 0);
+    } else {
+        QCOMPARE(picture.size(), QSize(200, 400));
+        QCOMPARE(picture.image.pixel(0, 0), Key);
+        QCOMPARE(picture.image.pixel(199, 399), Key);
+    }
 }
 
 QTEST_MAIN(Test_picture)
