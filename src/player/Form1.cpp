@@ -64,6 +64,7 @@ Form1::Form1(Services& services, QWidget* parent)
     pic_end->setPalette(white);
     Label_place(Label3, QRect(72, 0, 0, 0), {.font = Font_make(Font_pgothic, 15.75, true)});
     Label_place(Label1, QRect(0, 32, 0, 0), {.font = Font_make(Font_pgothic, 12)});
+    Label_fit(Label1, pic_end->width());
     pic_end->hide();
 
     connect(stage.main, &Surface::clicked, this, &Form1::Stage_click);

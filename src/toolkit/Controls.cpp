@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Controls.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 void ClickLabel::mousePressEvent(QMouseEvent* event)
 {
@@ -39,6 +42,18 @@ void Label_place(QLabel* label, const QRect& rect, const Label_look& look)
     } else {
         label->setGeometry(rect);
     }
+}
+
+void Label_fit(QLabel* label, int width)
+{
+    QFont font = label->font();
+    const int natural = QFontMetrics(font).horizontalAdvance(label->text());
+    if (natural <= width || natural == 0)
+        return;
+    font.setStretch(std::max(50, width * 100 / natural));
+    label->setFont(font);
+    label->adjustSize();
+    label->resize(std::min(label->width(), width), label->height());
 }
 
 QColor Colorref(unsigned value)

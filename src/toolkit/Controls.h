@@ -34,5 +34,9 @@ struct Label_look {
 // Styles `label` and puts it at `rect`; an empty size means "sized to its text".
 void Label_place(QLabel* label, const QRect& rect, const Label_look& look);
 
+// Condenses the label's font so its text fits `width` pixels. The substitute fonts' Latin
+// letters run wider than the original's, and a fixed box would otherwise cut the text.
+void Label_fit(QLabel* label, int width);
+
 // A 24-bit Windows color, 0x00BBGGRR, as a QColor.
 QColor Colorref(unsigned value);
