@@ -15,7 +15,6 @@ namespace {
 
 // Enough for a 4096 x 4096 picture at 32 bits a pixel; nothing bigger is ever decoded.
 constexpr int Decode_limit_mb = 64;
-constexpr qint64 File_limit = qint64(64) << 20;
 
 std::uint32_t le16(const QByteArray& b, qsizetype at)
 {
@@ -218,7 +217,8 @@ Picture Picture_load(const QString& name, const QString& where)
     QString problem = found.problem;
     Picture picture;
     if (found.found()) {
-        if (const std::optional<QByteArray> bytes = File_read(found.path, &problem, File_limit))
+        if (const std::optional<QByteArray> bytes
+            = File_read(found.path, &problem, Picture_file_limit))
             picture = Picture_decode(*bytes, &problem);
     }
     if (picture.empty())

@@ -24,6 +24,8 @@ struct Picture {
 
 // Pictures are refused above this many pixels a side before anything is decoded.
 constexpr int Picture_max_side = 4096;
+// A picture file larger than this is refused unread (what Picture_load passes to File_read).
+constexpr qint64 Picture_file_limit = qint64(64) << 20;
 
 // Decodes a picture file from its bytes, never from its name: BMP, GIF and JPEG give a Bitmap
 // (a GIF its first frame), ICO an Icon. Anything else, a file cut short or one too large gives

@@ -109,6 +109,12 @@ std::optional<std::int16_t> Int16_parse(QStringView text)
     return static_cast<std::int16_t>(value);
 }
 
+QString Line_shown(const QString& line)
+{
+    constexpr qsizetype Limit = 80;
+    return line.size() <= Limit ? line : line.left(Limit) + QStringLiteral("…");
+}
+
 QString NN(int v)
 {
     if (v < 0)

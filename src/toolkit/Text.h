@@ -28,5 +28,8 @@ bool Cp932_representable(QChar c);
 // Nullopt for anything else and for values outside -32768..32767.
 std::optional<std::int16_t> Int16_parse(QStringView text);
 
+// A script line as reports quote it: cut to 80 characters and "…", so a box stays readable.
+QString Line_shown(const QString& line);
+
 // NN(v): v in decimal with at least two digits (7 gives "07", 105 gives "105").
 QString NN(int v);

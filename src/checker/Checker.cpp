@@ -1,0 +1,416 @@
+// SPDX-License-Identifier: MIT
+#include "checker/Checker.h"
+
+#include "player/Script.h"
+#include "player/Stage.h"
+#include "state/Module1.h"
+#include "toolkit/ChapterFile.h"
+#include "toolkit/Files.h"
+#include "toolkit/Picture.h"
+#include "toolkit/Sound.h"
+#include "toolkit/Text.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int Chapter_count = 6;
+// The message box clips at 561 px and 81 px: 35 characters of 16 px, 4 lines of 18 px.
+constexpr qsizetype Line_cells = 35;
+constexpr qsizetype Box_lines = 4;
+constexpr char16_t Placeholder = 0xFF20; // "＠", the hero's name
+
+const QString Usage
+    = QStringLiteral("usage: nemori [--check [FOLDER] [--quiet] | --help | --version]");
+
+QString counted(int n, const char* what)
+{
+    return QStringLiteral("%1 %2%3")
+        .arg(n)
+        .arg(QLatin1String(what))
+        .arg(QLatin1String(n == 1 ? "" : "s"));
+}
+
+// The checker is told where the game is, as the player is told by its own location; the
+// lookups read it from there, so it is set for the run and put back afterwards.
+class App_folder_guard {
+public:
+    explicit App_folder_guard(const QString& folder)
+        : previous_(App_folder())
+    {
+        App_folder_set(folder);
+    }
+    ~App_folder_guard() { App_folder_set(previous_); }
+    App_folder_guard(const App_folder_guard&) = delete;
+    App_folder_guard& operator=(const App_folder_guard&) = delete;
+
+private:
+    QString previous_;
+};
+
+// Sounds are checked by really loading them in the player's mixer; SDL's silent driver keeps
+// the run quiet and off the sound device.
+class Silent_audio {
+public:
+    Silent_audio()
+        : was_set_(qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
+        , previous_(qgetenv("SDL_AUDIODRIVER"))
+    {
+        qputenv("SDL_AUDIODRIVER", "dummy");
+    }
+    ~Silent_audio()
+    {
+        if (was_set_)
+            qputenv("SDL_AUDIODRIVER", previous_);
+        else
+            qunsetenv("SDL_AUDIODRIVER");
+    }
+    Silent_audio(const Silent_audio&) = delete;
+    Silent_audio& operator=(const Silent_audio&) = delete;
+
+private:
+    bool was_set_;
+    QByteArray previous_;
+};
+
+// Loads each picture and sound the way the player does, once however many lines name it.
+class Loader {
+public:
+    // Empty when the file loads; else what the player would report, "img/back05: file not found".
+    QString picture_problem(const QString& name)
+    {
+        const auto it = pictures_.find(name);
+        if (it != pictures_.end())
+            return it->second;
+        const Lookup found = File_lookup(QStringLiteral("img"), name);
+        QString problem = found.problem;
+        if (found.found()) {
+            if (const std::optional<QByteArray> bytes
+                = File_read(found.path, &problem, Picture_file_limit))
+                Picture_decode(*bytes, &problem);
+        }
+        return pictures_[name]
+            = problem.isEmpty() ? QString() : found.shown + QStringLiteral(": ") + problem;
+    }
+
+    QString sound_problem(const QString& name)
+    {
+        const auto it = sounds_.find(name);
+        if (it != sounds_.end())
+            return it->second;
+        const Lookup found = File_lookup(QStringLiteral("snd"), name);
+        QString problem = found.problem;
+        if (found.found()) {
+            if (sound_.play(found.path, &problem))
+                sound_.stop();
+        }
+        return sounds_[name]
+            = problem.isEmpty() ? QString() : found.shown + QStringLiteral(": ") + problem;
+    }
+
+private:
+    std::map<QString, QString> pictures_;
+    std::map<QString, QString> sounds_;
+    MixerSound sound_;
+};
+
+// The characters of `text` that the original's code page cannot hold, as "€" (U+20AC); empty
+// when there are none. U+FFFD stands for bad bytes when `invalid`, which are reported already.
+QString without_cp932(const QString& text, bool invalid)
+{
+    QStringList seen;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (Cp932_representable(c) || (invalid && c == QChar::ReplacementCharacter))
+            continue;
+        char32_t code = c.unicode();
+        qsizetype length = 1;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text[i + 1]);
+            length = 2;
+        }
+        const QString shown = QStringLiteral("\"%1\" (U+%2)")
+                                  .arg(text.mid(i, length),
+                                      QString::number(uint(code), 16)
+                                          .toUpper()
+                                          .rightJustified(4, QLatin1Char('0')));
+        if (!seen.contains(shown))
+            seen << shown;
+        i += length - 1;
+    }
+    if (seen.isEmpty())
+        return {};
+    return seen.join(QStringLiteral(", "))
+        + (seen.size() == 1 ? QStringLiteral(" has") : QStringLiteral(" have"))
+        + QStringLiteral(" no code page 932 form");
+}
+
+class Chapter_check {
+public:
+    Chapter_check(QString shown, Loader& loader)
+        : shown_(std::move(shown))
+        , loader_(loader)
+    {
+    }
+
+    void line(int number, const QString& text, bool invalid)
+    {
+        number_ = number;
+        text_ = text;
+        if (invalid)
+            error(QStringLiteral("bytes that are not code page 932 (shown as �)"));
+        const Script_line line = Line_parse(text);
+        switch (line.op) {
+        case Op::Skip:
+            if (!text.isEmpty())
+                warning(QStringLiteral("not a command, so the player skips the line"));
+            break;
+        case Op::Bad:
+            error(line.problem);
+            break;
+        case Op::Sound_sync:
+        case Op::Sound_async:
+            error(loader_.sound_problem(line.text));
+            warning(without_cp932(line.text, invalid));
+            break;
+        case Op::Back:
+            if (line.number != -1 && line.number != 0)
+                error(loader_.picture_problem(QStringLiteral("back") + NN(line.number)));
+            break;
+        case Op::Event:
+            if (line.number != 0)
+                error(
+                    loader_.picture_problem(QStringLiteral("nibent") + NN(std::abs(line.number))));
+            break;
+        case Op::Chara:
+            chara_used(std::abs(line.number));
+            break;
+        case Op::Message_wait:
+        case Op::Message:
+            message(line.message, invalid);
+            break;
+        case Op::Chara_list:
+            // The player reports a list it has to cut; here that is an error like the others.
+            if (!line.problem.isEmpty())
+                error(line.problem);
+            for (auto id = line.ids.begin(); id != line.ids.end(); ++id)
+                if (std::find(line.ids.begin(), id, *id) == id) // each picture once
+                    error(loader_.picture_problem(Chara_file(*id)));
+            list_ = line.ids;
+            list_line_ = number;
+            break;
+        case Op::Wait:
+        case Op::Clear:
+        case Op::Name_entry:
+        case Op::Title_show:
+        case Op::Title_hide:
+            break;
+        }
+    }
+
+    std::vector<Check_finding> errors;
+    std::vector<Check_finding> warnings;
+
+private:
+    void add(std::vector<Check_finding>& to, bool is_error, const QString& what)
+    {
+        if (what.isEmpty())
+            return;
+        to.push_back({is_error, shown_, number_,
+            QStringLiteral("%1:%2: %3: \"%4\"")
+                .arg(shown_, QString::number(number_), what, Line_shown(text_))});
+    }
+    void error(const QString& what) { add(errors, true, what); }
+    void warning(const QString& what) { add(warnings, false, what); }
+
+    void chara_used(int id)
+    {
+        if (id == 0)
+            return; // an empty column
+        if (std::find(list_.begin(), list_.end(), id) != list_.end())
+            return;
+        // The column then shows whatever holder comes after the list: often nothing.
+        if (list_line_ == 0)
+            warning(QStringLiteral("character %1 comes before any character list in this file")
+                        .arg(id));
+        else
+            warning(QStringLiteral("character %1 is not in the character list of line %2")
+                        .arg(id)
+                        .arg(list_line_));
+    }
+
+    void message(const Message_arg& m, bool invalid)
+    {
+        qsizetype shown_lines = m.lines.size();
+        while (shown_lines > 0 && m.lines[shown_lines - 1].isEmpty())
+            --shown_lines; // trailing empty lines draw nothing
+        if (shown_lines > Box_lines)
+            warning(QStringLiteral("the message has %1 text lines; the box shows %2")
+                        .arg(shown_lines)
+                        .arg(Box_lines));
+        for (qsizetype i = 0; i < std::min(m.lines.size(), Box_lines); ++i) {
+            // Most readers keep the name the name entry offers.
+            const qsizetype width
+                = QString(m.lines[i]).replace(QChar(Placeholder), Default_name).size();
+            if (width > Line_cells)
+                warning(QStringLiteral("text line %1 is %2 characters long; the box shows %3")
+                            .arg(i + 1)
+                            .arg(width)
+                            .arg(Line_cells));
+        }
+        warning(without_cp932(m.name + m.lines.join(QString()), invalid));
+    }
+
+    QString shown_;
+    Loader& loader_;
+    int number_ = 0;
+    QString text_;
+    std::vector<std::int16_t> list_;
+    int list_line_ = 0;
+};
+
+// Why `folder` cannot be checked at all, or nothing.
+QString unreadable(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.exists())
+        return QStringLiteral("%1: no such folder").arg(folder);
+    if (!info.isDir())
+        return QStringLiteral("%1: not a folder").arg(folder);
+    // The player finds "dat" whatever its case, as it finds every name.
+    const QStringList dirs = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const bool has_dat = std::any_of(dirs.begin(), dirs.end(), [](const QString& name) {
+        return name.compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0;
+    });
+    if (!has_dat)
+        return QStringLiteral("%1: no dat folder").arg(folder);
+    return {};
+}
+
+void print(std::FILE* to, const QString& text)
+{
+    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), to);
+}
+
+} // namespace
+
+Check_result Check_folder(const QString& folder, const Check_options& options)
+{
+    Check_result result;
+    result.problem = unreadable(folder);
+    if (!result.problem.isEmpty()) {
+        result.status = 2;
+        return result;
+    }
+
+    const App_folder_guard app_folder(folder);
+    const Silent_audio silent;
+    Loader loader;
+    for (int n = 0; n < Chapter_count; ++n) {
+        const QString shown = QStringLiteral("dat/n") + NN(n);
+        const Lookup found = File_lookup(QStringLiteral("dat"), QStringLiteral("n") + NN(n));
+        ChapterFile file;
+        if (!found.found() || !file.open(found.path)) {
+            result.findings.push_back({true, shown, 0,
+                QStringLiteral("%1: cannot open the chapter: %2")
+                    .arg(shown, found.found() ? file.problem() : found.problem)});
+            continue;
+        }
+        ++result.files;
+        Chapter_check check(shown, loader);
+        while (!file.at_end()) {
+            const QString text = file.read_line();
+            check.line(file.line_number(), text, file.line_invalid());
+        }
+        result.lines += file.line_number();
+        result.findings.insert(result.findings.end(), check.errors.begin(), check.errors.end());
+        result.findings.insert(result.findings.end(), check.warnings.begin(), check.warnings.end());
+    }
+
+    for (const Check_finding& f : result.findings) {
+        ++(f.error ? result.errors : result.warnings);
+        if (!options.quiet)
+            result.output << f.text;
+    }
+    result.status = result.errors > 0 ? 1 : 0;
+    result.summary = QStringLiteral("%1, %2: %3, %4")
+                         .arg(counted(result.files, "file"), counted(result.lines, "line"),
+                             counted(result.errors, "error"), counted(result.warnings, "warning"));
+    result.output << result.summary;
+    return result;
+}
+
+int Check_main(const QStringList& arguments)
+{
+    bool check = false;
+    bool help = false;
+    bool version = false;
+    Check_options options;
+    std::optional<QString> folder;
+    const auto refuse = [](const QString& why) {
+        print(stderr, QStringLiteral("nemori: %1; %2").arg(why, Usage));
+        return 2;
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--check"))
+            check = true;
+        else if (a == QLatin1String("--quiet"))
+            options.quiet = true;
+        else if (a == QLatin1String("--help"))
+            help = true;
+        else if (a == QLatin1String("--version"))
+            version = true;
+        else if (a.startsWith(QLatin1Char('-')))
+            return refuse(QStringLiteral("unknown option \"%1\"").arg(a));
+        else if (!check || folder)
+            return refuse(QStringLiteral("unexpected argument \"%1\"").arg(a));
+        else
+            folder = a;
+    }
+    if (help) {
+        print(stdout,
+            QStringList{
+                Usage,
+                QStringLiteral("With no arguments nemori plays the story in the dat, img and snd "
+                               "folders beside it."),
+                QStringLiteral("  --check [FOLDER]  check the chapter scripts in FOLDER (default: "
+                               "nemori's folder)"),
+                QStringLiteral("                    and the pictures and sounds they name; exit "
+                               "status 0 without"),
+                QStringLiteral("                    errors, 1 with errors, 2 when FOLDER cannot be "
+                               "read"),
+                QStringLiteral("  --quiet           with --check: print only the summary"),
+                QStringLiteral("  --help            show this help"),
+                QStringLiteral("  --version         show the version"),
+            }
+                .join(QLatin1Char('\n')));
+        return 0;
+    }
+    if (version) {
+        print(stdout, QStringLiteral("nemori %1").arg(QCoreApplication::applicationVersion()));
+        return 0;
+    }
+    if (!check)
+        return refuse(arguments.size() > 1 ? QStringLiteral("--quiet goes with --check")
+                                           : QStringLiteral("nothing to do"));
+
+    const Check_result result = Check_folder(folder.value_or(App_folder()), options);
+    if (result.status == 2) {
+        print(stderr, QStringLiteral("nemori: ") + result.problem);
+        return 2;
+    }
+    for (const QString& line : result.output)
+        print(stdout, line);
+    return result.status;
+}

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// nemori --check: reads a game folder's chapters as the player would and lists what would go
+// wrong or look wrong, for people who edit or translate the scripts.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct Check_options {
+    bool quiet = false; // the output holds only the summary line
+};
+
+struct Check_finding {
+    bool error = true; // else a warning: the line plays, but likely not as meant
+    QString file; // "dat/n02"
+    int line = 0; // from 1; 0 when it concerns the whole file
+    QString text; // as printed: dat/n02:14: what: "the line"
+};
+
+struct Check_result {
+    int status = 0; // 0 no errors (warnings allowed), 1 errors, 2 the folder cannot be read
+    QString problem; // status 2: why, "/games/x: no dat folder"
+    int files = 0; // chapter files read
+    int lines = 0;
+    int errors = 0;
+    int warnings = 0;
+    // File by file from dat/n00, each file's errors before its warnings, both in line order.
+    std::vector<Check_finding> findings;
+    QString summary; // "6 files, 412 lines: 2 errors, 3 warnings"
+    QStringList output; // what --check prints on stdout: the findings unless quiet, the summary
+};
+
+// Checks dat/n00 to dat/n05 of `folder` with the player's own reader, parser, file lookup and
+// loaders: every line the player would report is an error, and so is a missing chapter, a
+// picture or sound that would not load, and bytes that are not code page 932. Warnings: message
+// text the box clips (counting "＠" as the name the name entry offers), a character not in the
+// file's last character list, a non-empty line that is no command, and text with no code page
+// 932 form. Sounds are decoded on SDL's silent driver, so nothing is heard; nothing is shown.
+Check_result Check_folder(const QString& folder, const Check_options& options = {});
+
+// The command line of a non-interactive run (`arguments` as QCoreApplication::arguments(),
+// program name first): --check [FOLDER] (default: the executable's folder) with --quiet, --help,
+// --version. Prints to stdout and stderr and returns the exit status: that of the check, 0 for
+// help and version, 2 for an argument it does not know. Needs a QCoreApplication, no window.
+int Check_main(const QStringList& arguments);

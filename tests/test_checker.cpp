@@ -1,0 +1,243 @@
+// SPDX-License-Identifier: MIT
+// nemori --check: what it finds in a broken game folder, the bundled story found clean, and the
+// exit statuses of its command line.
+
+#include "Picture_bytes.h"
+#include "Testing.h"
+
+#include "checker/Checker.h"
+#include "toolkit/Files.h"
+
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+// A short mono 16-bit PCM WAV of silence.
+QByteArray wav()
+{
+    const QByteArray data(2205 * 2, '\0');
+    QByteArray out("RIFF");
+    const auto u32 = [&out](quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        out.append(b, 4);
+    };
+    const auto u16 = [&out](quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        out.append(b, 2);
+    };
+    u32(36 + quint32(data.size()));
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(22050);
+    u32(22050 * 2);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(quint32(data.size()));
+    return out + data;
+}
+
+QByteArray bmp(int width)
+{
+    QImage image(width, 400, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    return Encoded(image, "bmp");
+}
+
+QString source_data()
+{
+    return qEnvironmentVariable("NEMORI_SOURCE_DIR") + QStringLiteral("/data");
+}
+
+} // namespace
+
+class Test_checker : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void every_finding_in_a_broken_folder();
+    void quiet_prints_only_the_summary();
+    void bundled_story_is_clean();
+    void unreadable_folders_data();
+    void unreadable_folders();
+    void command_line_data();
+    void command_line();
+};
+
+void Test_checker::every_finding_in_a_broken_folder()
+{
+    Sandbox sandbox;
+    // Names on disk in another case than in the script: the player finds them, so must this.
+    sandbox.write_file(QStringLiteral("img/BACK01"), bmp(600));
+    sandbox.write_file(QStringLiteral("img/Ed01"), bmp(200));
+    sandbox.write_file(QStringLiteral("img/nibent03"), "not a picture");
+    sandbox.write_file(QStringLiteral("snd/DOOR.wav"), wav());
+    sandbox.write_file(QStringLiteral("snd/bad.wav"), "this is text, not a sound");
+
+    const QString fits(35, QChar(0x3042)); // 35 full-width cells: the whole line shows
+    const QString too_long(36, QLatin1Char('a')); // half-width characters take a cell each
+    const QString named = QString(30, QChar(0x3042)) + QChar(0xFF20); // "＠" is 6 with the name
+    const QString note = QStringLiteral("#") + QString(90, QLatin1Char('n'));
+    // 22 ids, all of the one picture on disk, so that the cut is the only finding.
+    const QString list22 = QStringLiteral("B,") + QStringList(22, QStringLiteral("1")).join(u',');
+
+    sandbox.write_chapter(0, {}); // empty: plays, and is no finding
+    sandbox.write_chapter(1,
+        {
+            QStringLiteral("3,-1"), // 1  clears: no picture
+            QStringLiteral("3,1"), // 2  img/BACK01
+            QStringLiteral("3,7"), // 3  missing
+            QStringLiteral("4,0"), // 4  the background again: no picture
+            QStringLiteral("4,-3"), // 5  not a picture
+            QStringLiteral("2,door.WAV"), // 6  snd/DOOR.wav
+            QStringLiteral("2,none.wav"), // 7  missing
+            QStringLiteral("1,bad.wav"), // 8  not a sound
+            QStringLiteral("0,33"), // 9  too long a wait
+            QStringLiteral("3,40000"), // 10 not 16 bits
+            QStringLiteral("8"), // 11 too short
+            QStringLiteral("8,x,名前"), // 12 no column digit
+            QStringLiteral("B,1,2"), // 13 ed02 missing
+            QStringLiteral("5,-2"), // 14 in the list
+            QStringLiteral("6,3"), // 15 not in the list
+            QStringLiteral("7,0"), // 16 an empty column
+            QStringLiteral("8,1,名前,") + fits, // 17
+            QStringLiteral("8,1,名前,") + too_long, // 18
+            QStringLiteral("9,2,,") + named, // 19
+            QStringLiteral("9,2,,1,2,3,4,"), // 20 the empty fifth line draws nothing
+            QStringLiteral("9,2,,1,2,3,4,5"), // 21
+            QString(), // 22 empty: skipped quietly
+            note, // 23 no command
+            list22, // 24 cut to 21
+            QStringLiteral("a"), // 25 lower case is no command
+        });
+    sandbox.write_file(QStringLiteral("dat/n02"), "9,1,,\xff\r\nE\r\n"); // 0xFF is no cp932 byte
+    sandbox.write_chapter(3, {QStringLiteral("6,4"), QStringLiteral("B,")});
+    sandbox.write_chapter(4, {QStringLiteral("A"), QStringLiteral("0,32")});
+
+    const Check_result result = Check_folder(sandbox.folder());
+
+    const QStringList expected = {
+        QStringLiteral("dat/n01:3: img/back07: file not found: \"3,7\""),
+        QStringLiteral("dat/n01:5: img/nibent03: not a picture (bitmap, GIF, JPEG or icon): "
+                       "\"4,-3\""),
+        QStringLiteral("dat/n01:7: snd/none.wav: file not found: \"2,none.wav\""),
+        QStringLiteral("dat/n01:8: snd/bad.wav: not a sound file (Unrecognized audio format): "
+                       "\"1,bad.wav\""),
+        QStringLiteral("dat/n01:9: wait needs 1 to 32 seconds: \"0,33\""),
+        QStringLiteral("dat/n01:10: background needs a number from -32767 to 32767: \"3,40000\""),
+        QStringLiteral("dat/n01:11: message needs an argument after \"8,\": \"8\""),
+        QStringLiteral("dat/n01:12: message needs a column digit first: \"8,x,名前\""),
+        QStringLiteral("dat/n01:13: img/ed02: file not found: \"B,1,2\""),
+        QStringLiteral("dat/n01:24: character list holds 22 ids; only the first 21 are loaded: \"")
+            + list22 + QStringLiteral("\""),
+        QStringLiteral("dat/n01:15: character 3 is not in the character list of line 13: \"6,3\""),
+        QStringLiteral(
+            "dat/n01:18: text line 1 is 36 characters long; the box shows 35: \"8,1,名前,")
+            + too_long + QStringLiteral("\""),
+        QStringLiteral("dat/n01:19: text line 1 is 36 characters long; the box shows 35: \"9,2,,")
+            + named + QStringLiteral("\""),
+        QStringLiteral("dat/n01:21: the message has 5 text lines; the box shows 4: "
+                       "\"9,2,,1,2,3,4,5\""),
+        QStringLiteral("dat/n01:23: not a command, so the player skips the line: \"")
+            + note.left(80) + QStringLiteral("…\""),
+        QStringLiteral("dat/n01:25: not a command, so the player skips the line: \"a\""),
+        QStringLiteral("dat/n02:1: bytes that are not code page 932 (shown as �): \"9,1,,�\""),
+        QStringLiteral("dat/n03:1: character 4 comes before any character list in this file: "
+                       "\"6,4\""),
+        QStringLiteral("dat/n05: cannot open the chapter: file not found"),
+        QStringLiteral("5 files, 31 lines: 12 errors, 7 warnings"),
+    };
+    for (qsizetype i = 0; i < std::min(result.output.size(), expected.size()); ++i)
+        QCOMPARE(result.output[i], expected[i]);
+    QCOMPARE(result.output.size(), expected.size());
+    QCOMPARE(result.status, 1);
+    QCOMPARE(result.errors, 12);
+    QCOMPARE(result.warnings, 7);
+    // The check leaves the game folder the lookups use as it found it.
+    QCOMPARE(App_folder(), sandbox.folder());
+}
+
+void Test_checker::quiet_prints_only_the_summary()
+{
+    Sandbox sandbox;
+    for (int n = 0; n < 6; ++n)
+        sandbox.write_chapter(n, {QStringLiteral("3,9")});
+    const Check_result result = Check_folder(sandbox.folder(), {.quiet = true});
+    QCOMPARE(result.output, QStringList{QStringLiteral("6 files, 6 lines: 6 errors, 0 warnings")});
+    QCOMPARE(result.findings.size(), std::size_t(6));
+    QCOMPARE(result.status, 1);
+}
+
+void Test_checker::bundled_story_is_clean()
+{
+    const Check_result result = Check_folder(source_data());
+    QCOMPARE(result.problem, QString());
+    for (const Check_finding& f : result.findings)
+        qWarning("%s", qPrintable(f.text));
+    QVERIFY(result.findings.empty());
+    QCOMPARE(result.files, 6);
+    QVERIFY(result.lines > 0);
+    QCOMPARE(result.status, 0);
+}
+
+void Test_checker::unreadable_folders_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("missing") << "gone"
+                             << ": no such folder";
+    QTest::newRow("a file") << "file"
+                            << ": not a folder";
+    QTest::newRow("no dat folder") << "empty"
+                                   << ": no dat folder";
+}
+
+void Test_checker::unreadable_folders()
+{
+    QFETCH(QString, relative);
+    QFETCH(QString, problem);
+    Sandbox sandbox;
+    sandbox.write_file(QStringLiteral("file"), "x");
+    sandbox.write_file(QStringLiteral("empty/img/back01"), bmp(600));
+    const QString folder = sandbox.folder() + QLatin1Char('/') + relative;
+    const Check_result result = Check_folder(folder);
+    QCOMPARE(result.status, 2);
+    QCOMPARE(result.problem, folder + problem);
+    QVERIFY(result.output.isEmpty());
+}
+
+void Test_checker::command_line_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    const QString story = source_data();
+    QTest::newRow("version") << QStringList{"--version"} << 0;
+    QTest::newRow("help") << QStringList{"--help"} << 0;
+    QTest::newRow("check the story") << QStringList{"--check", story, "--quiet"} << 0;
+    QTest::newRow("quiet first") << QStringList{"--quiet", "--check", story} << 0;
+    QTest::newRow("check errors") << QStringList{"--check", "<broken>", "--quiet"} << 1;
+    QTest::newRow("check no folder") << QStringList{"--check", story + "/gone"} << 2;
+    QTest::newRow("default folder") << QStringList{"--check"} << 2; // the tests' has no dat
+    QTest::newRow("unknown option") << QStringList{"--fast"} << 2;
+    QTest::newRow("quiet alone") << QStringList{"--quiet"} << 2;
+    QTest::newRow("folder without check") << QStringList{story} << 2;
+    QTest::newRow("two folders") << QStringList{"--check", story, story} << 2;
+}
+
+void Test_checker::command_line()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    Sandbox sandbox;
+    sandbox.write_chapter(0, {QStringLiteral("0,0")});
+    App_folder_set(QString()); // the default folder is the executable's
+    arguments.replaceInStrings(QStringLiteral("<broken>"), sandbox.folder());
+    QCOMPARE(Check_main(QStringList{QStringLiteral("nemori")} + arguments), status);
+}
+
+QTEST_MAIN(Test_checker)
+#include "test_checker.moc"
