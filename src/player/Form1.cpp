@@ -17,17 +17,6 @@
 #include <QLineEdit>
 #include <QScreen>
 
-namespace {
-
-// Long lines are cut in reports so that a box stays readable.
-QString shown_line(const QString& line)
-{
-    constexpr qsizetype Limit = 80;
-    return line.size() <= Limit ? line : line.left(Limit) + QStringLiteral("…");
-}
-
-}  // namespace
-
 Form1::Form1(Services& services, QWidget* parent)
     : QDialog(parent),
       stage(this),
@@ -91,7 +80,7 @@ QString Form1::where() const
 
 void Form1::report_line(const QString& problem, const QString& line)
 {
-    Report(QStringLiteral("%1: %2: \"%3\"").arg(where(), problem, shown_line(line)));
+    Report(QStringLiteral("%1: %2: \"%3\"").arg(where(), problem, Line_shown(line)));
 }
 
 void Form1::Chapter_open(int n)

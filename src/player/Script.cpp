@@ -63,7 +63,7 @@ QString number_problem(const Command& c)
 
 bool Message_parse(const QString& argument, Message_arg& out, QString& problem)
 {
-    if (argument.size() < 2 || !(argument[0] >= QLatin1Char('0') && argument[0] <= QLatin1Char('9'))) {
+    if (argument.isEmpty() || !(argument[0] >= QLatin1Char('0') && argument[0] <= QLatin1Char('9'))) {
         problem = QStringLiteral("message needs a column digit first");
         return false;
     }
