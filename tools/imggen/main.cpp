@@ -387,10 +387,11 @@ QImage falling_petals()
 
 struct Look {
     QColor hair, top, bottom, accent;
-    enum { Long, Short, Twin } hair_style;
+    enum { Long, Short, Twin, Bun } hair_style;
     bool skirt;
-    enum { Nothing, Book, Flower } holds;
+    enum { Nothing, Book, Flower, Cane } holds;
     bool glasses;
+    bool aged = false; // a long skirt, a shawl, eyes smiling shut and lines at their corners
 };
 
 // A standing figure, 200 x 400, feet just above the bottom rows that the stage's border hides.
@@ -420,6 +421,10 @@ QImage person(const Look& look)
         p.drawEllipse(QRectF(42, 64, 22, 18));
         p.drawEllipse(QRectF(136, 64, 22, 18));
     }
+    if (look.hair_style == Look::Bun) {
+        p.setBrush(look.hair);
+        p.drawEllipse(QRectF(80, 14, 40, 30));
+    }
 
     // Legs and shoes, then the clothes over them.
     p.setBrush(look.skirt ? skin : look.bottom);
@@ -428,7 +433,16 @@ QImage person(const Look& look)
     p.setBrush(QColor(88, 60, 52));
     p.drawEllipse(QRectF(74, 380, 26, 12));
     p.drawEllipse(QRectF(100, 380, 26, 12));
-    if (look.skirt) {
+    if (look.skirt && look.aged) {
+        QPainterPath skirt;
+        skirt.moveTo(76, 222);
+        skirt.lineTo(124, 222);
+        skirt.cubicTo(138, 280, 148, 330, 154, 372);
+        skirt.lineTo(46, 372);
+        skirt.cubicTo(52, 330, 62, 280, 76, 222);
+        p.setBrush(look.bottom);
+        p.drawPath(skirt);
+    } else if (look.skirt) {
         QPainterPath skirt;
         skirt.moveTo(76, 222);
         skirt.lineTo(124, 222);
@@ -468,6 +482,17 @@ QImage person(const Look& look)
     p.drawPath(body);
     p.setBrush(look.accent);
     p.drawPolygon(QPolygonF({QPointF(90, 132), QPointF(110, 132), QPointF(100, 150)}));
+    if (look.aged) {
+        QPainterPath shawl;
+        shawl.moveTo(62, 142);
+        shawl.cubicTo(80, 126, 120, 126, 138, 142);
+        shawl.cubicTo(132, 170, 116, 190, 100, 204);
+        shawl.cubicTo(84, 190, 68, 170, 62, 142);
+        p.setBrush(look.accent);
+        p.drawPath(shawl);
+        p.setBrush(look.accent.darker(130));
+        p.drawEllipse(QPointF(100, 150), 5, 5);
+    }
 
     // The head and face.
     p.setBrush(skin);
@@ -481,12 +506,25 @@ QImage person(const Look& look)
     top.cubicTo(72, 74, 68, 80, 64, 86);
     p.drawPath(top);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(60, 40, 52));
-    p.drawEllipse(QRectF(83, 80, 9, 12));
-    p.drawEllipse(QRectF(108, 80, 9, 12));
-    p.setBrush(Qt::white);
-    p.drawEllipse(QRectF(86, 82, 3, 3));
-    p.drawEllipse(QRectF(111, 82, 3, 3));
+    if (look.aged) {
+        p.setPen(QPen(line, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(82, 82, 12, 8), 20 * 16, 140 * 16);
+        p.drawArc(QRectF(106, 82, 12, 8), 20 * 16, 140 * 16);
+        p.setPen(QPen(line, 1.2));
+        p.drawLine(QPointF(78, 84), QPointF(75, 82));
+        p.drawLine(QPointF(78, 87), QPointF(75, 88));
+        p.drawLine(QPointF(122, 84), QPointF(125, 82));
+        p.drawLine(QPointF(122, 87), QPointF(125, 88));
+        p.setPen(Qt::NoPen);
+    } else {
+        p.setBrush(QColor(60, 40, 52));
+        p.drawEllipse(QRectF(83, 80, 9, 12));
+        p.drawEllipse(QRectF(108, 80, 9, 12));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(86, 82, 3, 3));
+        p.drawEllipse(QRectF(111, 82, 3, 3));
+    }
     p.setBrush(QColor(244, 170, 170, 150));
     p.drawEllipse(QRectF(76, 94, 12, 6));
     p.drawEllipse(QRectF(112, 94, 12, 6));
@@ -515,6 +553,20 @@ QImage person(const Look& look)
                 QPointF(40 + 7 * std::cos(i * 1.2566), 190 + 7 * std::sin(i * 1.2566)), 5, 5);
         p.setBrush(QColor(250, 220, 110));
         p.drawEllipse(QPointF(40, 190), 4, 4);
+    } else if (look.holds == Look::Cane) {
+        // A walking stick with a crook, the hand closed over it.
+        QPainterPath cane;
+        cane.moveTo(55, 390);
+        cane.lineTo(55, 248);
+        cane.cubicTo(55, 230, 34, 230, 34, 246);
+        p.setPen(QPen(line, 8, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(cane);
+        p.setPen(QPen(QColor(140, 96, 60), 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(cane);
+        p.setPen(QPen(line, 2));
+        p.setBrush(skin);
+        p.drawEllipse(QRectF(46, 242, 17, 17));
     }
     return keyed(figure);
 }
@@ -623,6 +675,8 @@ int main(int argc, char** argv)
         QColor(176, 60, 56), Look::Short, false, Look::Book, true};
     const Look girl{QColor(222, 176, 110), QColor(196, 170, 220), QColor(150, 120, 196),
         QColor(244, 120, 150), Look::Twin, true, Look::Flower, false};
+    const Look grandmother{QColor(206, 204, 208), QColor(118, 98, 120), QColor(78, 74, 94),
+        QColor(196, 150, 104), Look::Bun, true, Look::Cane, false, true};
 
     struct Out {
         const char* name;
@@ -640,6 +694,7 @@ int main(int argc, char** argv)
         {"ed01", person(heroine), "bmp", true, false},
         {"oa02", person(friend_), "gif", true, true},
         {"bel05", person(girl), "gif", true, true},
+        {"ha01", person(grandmother), "gif", true, true},
         {"mu01", cat_icon(), "ico", false, false},
     };
     bool ok = true;
