@@ -8,7 +8,9 @@
 --check  only checks the sources and that data/dat/ holds what they would write.
 Lines of a source that start with "#" are notes for its writers and are not written. A note
 "#cast NAME=ID NAME=ID ..." tells which character id a speaker's picture has; a message by a
-speaker who stands on the stage must then point at the speaker's column."""
+speaker who stands on the stage must then point at the speaker's column, and no message may
+point at a column where someone else stands. Narration and voices from off the stage use
+column 0, which puts the speaker marker outside the stage."""
 
 import os
 import sys
@@ -147,11 +149,16 @@ class Stage:
             if stands and column not in stands:
                 raise StoryError(f"{where}: {speaker} stands in column {stands[0]}, the message "
                                  f"points at column {column}")
+        there = self.standing.get(column)
+        if there is not None and (not speaker or cast.get(speaker, there) != there):
+            who = speaker or "narration"
+            raise StoryError(f"{where}: the marker of {who} points at id {there} in column "
+                             f"{column}; narration and voices off the stage use column 0")
 
 
 def check_message(argument, named, where):
-    if len(argument) < 3 or argument[0] not in "123" or argument[1] != ",":
-        raise StoryError(f"{where}: a message is <column 1-3>,<name>,<line>...")
+    if len(argument) < 3 or argument[0] not in "0123" or argument[1] != ",":
+        raise StoryError(f"{where}: a message is <column 0-3>,<name>,<line>...")
     fields = argument[2:].split(",")
     name, lines = fields[0], fields[1:]
     if not lines or not any(lines):
