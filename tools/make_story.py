@@ -91,14 +91,17 @@ class Stage:
         self.drawn_over = None     # where a message that does not wait was drawn
 
     def picture(self, code, value, where):
-        """Checks a picture command (3 to 7, B) against the stage and applies it."""
+        """Checks a picture command (3 to 7) against the stage and applies it."""
         if code == "3":
-            if value > 0:
+            if value in (-1, 0):
+                self.shows = "white" if value == 0 else "black"
+            elif value < 0:
+                raise StoryError(f"{where}: a background is 3,-1 (black), 3,0 (white) or 3,N "
+                                 "with N > 0")
+            else:
                 picture_path("back" + two_digits(value), where)
                 self.background = True
                 self.shows = "background"
-            else:
-                self.shows = "white" if value == 0 else "black"
             self.standing = {}
         elif code == "4":
             if value == 0:
