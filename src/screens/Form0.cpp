@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+#include "screens/Form0.h"
+
+#include "draw/DrawEffect.h"
+#include "player/Form1.h"
+#include "screens/Form4.h"
+#include "screens/Form5.h"
+#include "state/Module1.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Report.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+Form0::Form0(Services& services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , Program_end([] { QCoreApplication::exit(0); })
+    , services_(services)
+    , back_(QStringLiteral(":/art/title_back.gif"))
+{
+    setWindowTitle(QStringLiteral("ピルカ ネモリ"));
+    setFixedSize(300, 300);
+    // Moving over the background clears the lit entries, so the window follows the mouse.
+    setMouseTracking(true);
+
+    pic_new = entry("new", {119, 114, 63, 22}, &Form0::pic_new_Click);
+    pic_load = entry("load", {119, 141, 63, 24}, &Form0::pic_load_Click);
+    pic_end = entry("end", {119, 177, 63, 24}, &Form0::pic_end_Click);
+    pic_info = entry("info", {228, 281, 67, 16}, &Form0::pic_info_Click);
+    pic_aboutnn = entry("aboutnn", {0, 280, 115, 16}, &Form0::pic_aboutnn_Click);
+    pic_load[0]->hide();
+    pic_aboutnn[0]->hide();
+
+    Form_Load();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+Form0::Entry Form0::entry(const char* name, const QRect& place, void (Form0::*click)())
+{
+    Entry e{};
+    for (int i = 0; i < 2; ++i) {
+        // Made in order, so element 1 lies over element 0.
+        auto* picture = new ClickLabel(this);
+        picture->setGeometry(place);
+        picture->setPixmap(
+            QPixmap(QStringLiteral(":/art/title_%1%2.gif").arg(QLatin1String(name)).arg(i)));
+        picture->setMouseTracking(true);
+        picture->installEventFilter(this);
+        connect(picture, &ClickLabel::clicked, this, click);
+        e[i] = picture;
+    }
+    e[1]->hide();
+    return e;
+}
+
+void Form0::Form_Load()
+{
+    Mask_color = QColor(255, 0, 128);
+    Game_state.Chapter_no = Progress_read();
+    Setting_load();
+    Entries_show();
+}
+
+void Form0::Entries_show()
+{
+    if (Game_state.Chapter_no > 0)
+        pic_load[0]->show();
+    if (Game_state.Chapter_no == 5)
+        pic_aboutnn[0]->show();
+}
+
+QString Form0::Version_text()
+{
+    // Minor and revision run together: 1.2.0 reads "1.20".
+    return QStringLiteral("ピルカ ネモリ Ver.%1.%2%3")
+        .arg(NEMORI_VERSION_MAJOR)
+        .arg(NEMORI_VERSION_MINOR)
+        .arg(NEMORI_VERSION_PATCH);
+}
+
+void Form0::Hover_clear()
+{
+    for (const Entry* e : {&pic_new, &pic_load, &pic_end, &pic_info, &pic_aboutnn})
+        (*e)[1]->hide();
+}
+
+void Form0::pic_new_Click()
+{
+    Hover_clear();
+    Game_reset();
+    {
+        Form1 game(services_, this);
+        game.exec();
+    }
+    Game_state.Chapter_no = Progress_read();
+    Entries_show();
+}
+
+void Form0::pic_load_Click()
+{
+    Hover_clear();
+    {
+        Form4 select(services_, this);
+        select.exec();
+    }
+    Game_state.Chapter_no = Progress_read();
+    Entries_show();
+}
+
+void Form0::pic_end_Click()
+{
+    Program_end();
+}
+
+void Form0::pic_info_Click()
+{
+    Hover_clear();
+    Message_box(this, Version_text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+}
+
+void Form0::pic_aboutnn_Click()
+{
+    Hover_clear();
+    Form5 profile(this);
+    profile.exec();
+}
+
+const Form0::Entry* Form0::entry_of(QObject* element) const
+{
+    for (const Entry* e : {&pic_new, &pic_load, &pic_end, &pic_info, &pic_aboutnn}) {
+        if ((*e)[0] == element || (*e)[1] == element)
+            return e;
+    }
+    return nullptr;
+}
+
+bool Form0::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        if (const Entry* e = entry_of(watched)) {
+            (*e)[1]->show();
+            // Taken here, or the move would go on to the background and clear the light again.
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form0::mouseMoveEvent(QMouseEvent* event)
+{
+    Hover_clear();
+    event->accept();
+}
+
+void Form0::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}
+
+void Form0::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, back_);
+}

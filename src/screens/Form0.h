@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// The title window and menu: new game, continue (the chapter select), quit, version, and the
+// hero's profile once the story has reached its epilogue. Its entries are pictures that light
+// up under the mouse; every other window opens from here, modally. Only the quit entry closes
+// it.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class ClickLabel;
+struct Services;
+
+class Form0 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form0(Services& services, QWidget* parent = nullptr);
+
+    // Each entry: element 0 the normal picture, element 1 the lit one lying over it.
+    using Entry = std::array<ClickLabel*, 2>;
+    Entry pic_new;
+    Entry pic_load; // continue: shown once there is progress
+    Entry pic_end;
+    Entry pic_info;
+    Entry pic_aboutnn; // the profile: shown once the epilogue is reached
+
+    // Hides the lit picture of every entry.
+    void Hover_clear();
+
+    void pic_new_Click();
+    void pic_load_Click();
+    void pic_end_Click();
+    void pic_info_Click();
+    void pic_aboutnn_Click();
+
+    // What the quit entry does: ends the event loop at once, saving nothing. Tests replace it.
+    std::function<void()> Program_end;
+
+    static QString Version_text(); // "ピルカ ネモリ Ver.1.20"
+
+protected:
+    // The window system's close request (Alt+F4 and the like) is refused: quit is the way out.
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Form_Load();
+    // Shows the entries the stored progress allows; never hides one.
+    void Entries_show();
+    Entry entry(const char* name, const QRect& place, void (Form0::*click)());
+    const Entry* entry_of(QObject* element) const;
+
+    Services& services_;
+    QPixmap back_;
+};

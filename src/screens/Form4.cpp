@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+#include "screens/Form4.h"
+
+#include "player/Form1.h"
+#include "state/Module1.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Fonts.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleOption>
+#include <QStylePainter>
+
+Picture_button::Picture_button(const QString& caption, const QPixmap& picture, QWidget* parent)
+    : QPushButton(caption, parent)
+    , picture_(picture)
+{
+}
+
+void Picture_button::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    const QRect r = rect();
+    const int shift = isDown() ? 1 : 0;
+    p.fillRect(r, palette().color(QPalette::Button));
+    p.drawPixmap(r.center() - picture_.rect().center() + QPoint(shift, shift), picture_);
+    const QColor light = isDown() ? QColor(64, 64, 64) : Qt::white;
+    const QColor dark = isDown() ? Qt::white : QColor(64, 64, 64);
+    p.setPen(light);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(dark);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.setPen(palette().color(QPalette::ButtonText));
+    p.drawText(r.translated(shift, shift), Qt::AlignCenter, text());
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = r.adjusted(3, 3, -3, -3);
+        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+Form4::Form4(Services& services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , services_(services)
+    , back_(QStringLiteral(":/art/select_back.gif"))
+{
+    setFixedSize(300, 300);
+    const QPixmap picture(QStringLiteral(":/art/button.gif"));
+    const struct {
+        const char* caption;
+        int y;
+    } buttons[] = {{"Chapter 1", 88}, {"Chapter 2", 120}, {"Chapter 3", 152}, {"Chapter 4", 184},
+        {"Epilogue", 216}, {"BACK", 264}};
+    for (int i = 0; i < int(Command1.size()); ++i) {
+        auto* button = new Picture_button(QLatin1String(buttons[i].caption), picture, this);
+        button->setGeometry(8, buttons[i].y, 285, 25);
+        button->setFont(Font_make(Font_pgothic, 12, true));
+        QPalette pal = button->palette();
+        pal.setColor(QPalette::Button, Colorref(0x00738BB3));
+        pal.setColor(QPalette::ButtonText, Qt::black);
+        button->setPalette(pal);
+        button->setHidden(i < 5);
+        connect(button, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        Command1[i] = button;
+    }
+
+    // The load.
+    Chapter_buttons();
+
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Form4::Chapter_buttons()
+{
+    // The stored progress reads as 0 to 5, so it never asks for a button past the epilogue.
+    const int reached = Progress_read();
+    for (int i = 0; i < reached && i < 5; ++i)
+        Command1[i]->show();
+}
+
+void Form4::Command1_Click(int index)
+{
+    if (index == 5) {
+        accept();
+        return;
+    }
+    if (index < 0 || index > 4)
+        return;
+    Setting_load();
+    Game_state.Chapter_no = std::int16_t(index + 1);
+    Game_state.Replay_flag = 1;
+    {
+        Form1 game(services_, this);
+        game.exec();
+    }
+    Chapter_buttons();
+}
+
+void Form4::reject()
+{
+}
+
+void Form4::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, back_);
+}

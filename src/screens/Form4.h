@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// The chapter select: replays any chapter already reached (the prologue excepted). It stays open
+// while a chapter started from it plays, and shows the chapters reached since when that ends.
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <array>
+
+struct Services;
+
+// A graphical command button: its picture centred (and cut to the button), a thin raised edge
+// that sinks while pressed, and the caption over the middle.
+class Picture_button final : public QPushButton {
+    Q_OBJECT
+public:
+    Picture_button(const QString& caption, const QPixmap& picture, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
+};
+
+class Form4 : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form4(Services& services, QWidget* parent = nullptr);
+
+    // "Chapter 1" to "Chapter 4", "Epilogue" (hidden until reached), and "BACK".
+    std::array<QPushButton*, 6> Command1;
+
+    // Shows the button of every chapter the stored progress has reached; hides none.
+    void Chapter_buttons();
+    // 0 to 4: plays chapter index + 1 as a replay, then refreshes the buttons; 5 closes.
+    void Command1_Click(int index);
+
+    // BACK is the way out: Escape and the window system's close request do nothing.
+    void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Services& services_;
+    QPixmap back_;
+};

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+#include "screens/Form5.h"
+
+#include "toolkit/Controls.h"
+#include "toolkit/Fonts.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+// A fixed page about the hero under the name the story gives him; the reader may have named
+// him otherwise, which the first line allows for.
+const char* const Profile[20] = {
+    "名前：ラドヴィーク（旅先では、別の名を名のることも）",
+    "年齢：二十三歳（本人も、ときどき数えなおす）",
+    "生まれ：北の港町。灯台守の家の三男坊",
+    "仕事：旅の語り部。町から町へ、古い話を集めて歩く",
+    "",
+    "背中の袋には、書きかけの本が一冊とペンとインク。",
+    "泊まる先々で土地の昔話を聞き、月あかりの窓べで",
+    "書きとめるのが日課。集めた話は、もうすぐ百になる。",
+    "",
+    "森の村では、ミナとトワの家に世話になり、",
+    "秋の嵐でなくした鐘の木槌を、ミナといっしょに探した。",
+    "見つけたのはユキだったが、本人はそのことを",
+    "少しだけ自慢にしている。",
+    "",
+    "好きなもの：温かいスープ、古い地図、夕方の鐘の音",
+    "苦手なもの：夜の森（すぐ迷う）、早起き",
+    "宝物：ミナが彫った木彫りの鈴と、コハルの花のしおり",
+    "",
+    "「鐘の音が聞こえる季節に、また来るから」",
+    "　　―― 丘の上で、ミナたちに",
+};
+
+} // namespace
+
+Form5::Form5(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , Command1(new QPushButton(QStringLiteral("CLOSE"), this))
+    , back_(QStringLiteral(":/art/profile_back.gif"))
+{
+    setFixedSize(400, 500);
+    const Label_look look{.font = Font_make(Font_pgothic, 9), .text = Qt::white};
+    for (int i = 0; i < 20; ++i) {
+        Label1[i] = new QLabel(QString::fromUtf8(Profile[i]), this);
+        Label_place(Label1[i], {24, 80 + 16 * i, 352, 12}, look);
+        Label1[i]->setTextFormat(Qt::PlainText);
+    }
+    Label1[21] = new QLabel(QStringLiteral("―― 旅の手帖より"), this);
+    Label_place(Label1[21], {232, 408, 144, 12},
+        {.font = look.font, .text = Qt::white, .align = Qt::AlignRight | Qt::AlignTop});
+
+    Command1->setGeometry(136, 472, 129, 25);
+    Command1->setFont(Font_make(Font_pgothic, 12, true));
+    connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
+
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Form5::Command1_Click()
+{
+    accept();
+}
+
+void Form5::reject()
+{
+}
+
+void Form5::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawPixmap(0, 0, back_);
+}

@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: MIT
+// The title window: the entries the progress allows, their light under the mouse, and what
+// each click opens, with the refresh when that window closes.
+
+#include "Testing.h"
+
+#include "draw/DrawEffect.h"
+#include "player/Form1.h"
+#include "screens/Form0.h"
+#include "screens/Form5.h"
+#include "state/Module1.h"
+#include "toolkit/Controls.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// While alive, this test answers every dialog itself: the sandbox's catch-all would also close
+// a game window that an answer is still playing on the manual clock.
+struct Own_dialogs {
+    explicit Own_dialogs(Sandbox& box)
+        : box(box)
+    {
+        qApp->removeEventFilter(&box.unexpected_dialogs);
+    }
+    ~Own_dialogs() { qApp->installEventFilter(&box.unexpected_dialogs); }
+    Sandbox& box;
+};
+
+// Reads a message box when it shows, then presses its OK.
+class Box_reader : public QObject {
+public:
+    Box_reader() { qApp->installEventFilter(this); }
+    ~Box_reader() override { qApp->removeEventFilter(this); }
+    QStringList texts, titles;
+    std::function<void()> on_show;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show) {
+            texts << box->text();
+            titles << box->windowTitle();
+            if (on_show)
+                on_show();
+            QMetaObject::invokeMethod(
+                box, [box] { box->button(QMessageBox::Ok)->click(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+bool shown(const ClickLabel* element)
+{
+    return !element->isHidden();
+}
+
+// Element 0 of the five entries, in the table's order: new, continue, quit, version, profile.
+QList<bool> entries(const Form0& form)
+{
+    return {shown(form.pic_new[0]), shown(form.pic_load[0]), shown(form.pic_end[0]),
+        shown(form.pic_info[0]), shown(form.pic_aboutnn[0])};
+}
+
+QList<bool> lit(const Form0& form)
+{
+    return {shown(form.pic_new[1]), shown(form.pic_load[1]), shown(form.pic_end[1]),
+        shown(form.pic_info[1]), shown(form.pic_aboutnn[1])};
+}
+
+const QList<bool> None{false, false, false, false, false};
+
+} // namespace
+
+class Test_form0 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void entries_at_load_data();
+    void entries_at_load();
+    void load_sets_the_key_and_reads_the_options();
+    void window_layout();
+    void hover_lights_until_the_background();
+    void new_game_plays_the_prologue_and_shows_continue();
+    void new_game_starts_from_the_defaults();
+    void entries_are_never_hidden_again();
+    void continue_opens_the_select_and_refreshes_the_profile();
+    void profile_opens_at_the_epilogue_and_closes();
+    void version_box();
+    void quit_ends_at_once_saving_nothing();
+    void only_quit_closes_the_window();
+};
+
+void Test_form0::entries_at_load_data()
+{
+    QTest::addColumn<QString>("stored"); // empty: no key
+    QTest::addColumn<QList<bool>>("expected");
+    QTest::newRow("empty store") << QString() << QList<bool>{true, false, true, true, false};
+    QTest::newRow("progress 0") << "0" << QList<bool>{true, false, true, true, false};
+    QTest::newRow("progress 1") << "1" << QList<bool>{true, true, true, true, false};
+    QTest::newRow("progress 4") << "4" << QList<bool>{true, true, true, true, false};
+    QTest::newRow("progress 5") << "5" << QList<bool>{true, true, true, true, true};
+    QTest::newRow("past the epilogue reads as it")
+        << "7" << QList<bool>{true, true, true, true, true};
+    QTest::newRow("not a number") << "x" << QList<bool>{true, false, true, true, false};
+}
+
+void Test_form0::entries_at_load()
+{
+    QFETCH(QString, stored);
+    QFETCH(QList<bool>, expected);
+    Sandbox box;
+    if (!stored.isEmpty())
+        box.store_set(QStringLiteral("Chapter_no"), stored);
+    Form0 form(box.services);
+    QCOMPARE(entries(form), expected);
+    QCOMPARE(lit(form), None);
+}
+
+void Test_form0::load_sets_the_key_and_reads_the_options()
+{
+    Sandbox box;
+    Mask_color = Qt::black;
+    box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("3"));
+    box.store_set(QStringLiteral("Message_speed"), QStringLiteral("2"));
+    box.store_set(QStringLiteral("Chara_nm"), QStringLiteral(" ユウ "));
+    Form0 form(box.services);
+    QCOMPARE(Mask_color, QColor(255, 0, 128));
+    QCOMPARE(Game_state.Chapter_no, std::int16_t(3));
+    QCOMPARE(Game_state.Message_speed, std::int16_t(2));
+    QCOMPARE(Game_state.Chara_nm, QStringLiteral(" ユウ "));
+    QVERIFY(box.store_text().contains(QStringLiteral("Chapter_no=3"))); // nothing written
+}
+
+void Test_form0::window_layout()
+{
+    Sandbox box;
+    box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("5"));
+    Form0 form(box.services);
+    QCOMPARE(form.size(), QSize(300, 300));
+    QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+    const struct {
+        const Form0::Entry& entry;
+        QRect place;
+    } places[] = {{form.pic_new, {119, 114, 63, 22}}, {form.pic_load, {119, 141, 63, 24}},
+        {form.pic_end, {119, 177, 63, 24}}, {form.pic_info, {228, 281, 67, 16}},
+        {form.pic_aboutnn, {0, 280, 115, 16}}};
+    for (const auto& p : places) {
+        for (const ClickLabel* element : p.entry) {
+            QCOMPARE(element->geometry(), p.place);
+            QCOMPARE(element->pixmap().size(), p.place.size()); // the artwork fits its box
+        }
+        // The lit picture lies over the normal one.
+        const QObjectList& children = form.children();
+        QVERIFY(children.indexOf(p.entry[1]) > children.indexOf(p.entry[0]));
+    }
+}
+
+void Test_form0::hover_lights_until_the_background()
+{
+    Sandbox box;
+    Form0 form(box.services);
+    form.show();
+    QTest::mouseMove(form.pic_new[0], {10, 10});
+    QCOMPARE(lit(form), (QList<bool>{true, false, false, false, false}));
+    // Moving over the lit picture keeps it lit.
+    QTest::mouseMove(form.pic_new[1], {12, 10});
+    QCOMPARE(lit(form), (QList<bool>{true, false, false, false, false}));
+    // Straight onto another entry: both stay lit.
+    QTest::mouseMove(form.pic_end[0], {5, 5});
+    QTest::mouseMove(form.pic_info[0], {5, 5});
+    QCOMPARE(lit(form), (QList<bool>{true, false, true, true, false}));
+    QTest::mouseMove(&form, {150, 240});
+    QCOMPARE(lit(form), None);
+    // A hidden entry cannot be lit by the mouse, the background around it clears.
+    QTest::mouseMove(&form, {150, 150});
+    QCOMPARE(lit(form), None);
+}
+
+void Test_form0::new_game_plays_the_prologue_and_shows_continue()
+{
+    Sandbox box;
+    box.write_chapter(0, {});
+    box.write_chapter(1, {"8,1,ミナ,はじまり"});
+    Own_dialogs own(box);
+    QString name_in_chapter_one;
+    Modal_handler modal([&](QDialog* d) {
+        auto* game = qobject_cast<Form1*>(d);
+        if (!game)
+            return; // the options dialog at the end of the prologue: OK as it stands
+        box.clock.advance(100); // the prologue opens and ends
+        box.clock.advance(1000); // chapter 1 opens
+        name_in_chapter_one = game->message.msg0->text();
+        game->close();
+    });
+    Form0 form(box.services);
+    form.show();
+    QTest::mouseMove(form.pic_new[0], {5, 5});
+    QTest::mouseClick(form.pic_new[1], Qt::LeftButton);
+    QCOMPARE(modal.seen, (QStringList{"Form1", "Form2"}));
+    QCOMPARE(name_in_chapter_one, QStringLiteral("ミナ"));
+    QCOMPARE(Progress_read(), std::int16_t(1));
+    QCOMPARE(Game_state.Chapter_no, std::int16_t(1));
+    QCOMPARE(entries(form), (QList<bool>{true, true, true, true, false}));
+    QCOMPARE(lit(form), None); // cleared before the game window opened
+}
+
+void Test_form0::new_game_starts_from_the_defaults()
+{
+    Sandbox box;
+    box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("3"));
+    box.store_set(QStringLiteral("Message_speed"), QStringLiteral("0"));
+    box.store_set(QStringLiteral("Sound_use"), QStringLiteral("0"));
+    Game_state_t during{};
+    QWidget* parent = nullptr;
+    Modal_handler modal([&](QDialog* d) {
+        during = Game_state;
+        parent = d->parentWidget();
+    });
+    Form0 form(box.services);
+    Game_state.Replay_flag = 1;
+    QTest::mouseClick(form.pic_new[0], Qt::LeftButton);
+    QCOMPARE(modal.seen, QStringList{"Form1"});
+    QCOMPARE(parent, &form);
+    QCOMPARE(during.Chapter_no, std::int16_t(0));
+    QCOMPARE(during.Replay_flag, std::int16_t(0));
+    QCOMPARE(during.Message_speed, std::int16_t(1));
+    QCOMPARE(during.Sound_use, std::int16_t(1));
+    QCOMPARE(during.Chara_nm, Default_name);
+    // Closed before any chapter end: the stored progress stands, and so does the entry.
+    QCOMPARE(Game_state.Chapter_no, std::int16_t(3));
+    QCOMPARE(entries(form), (QList<bool>{true, true, true, true, false}));
+    QVERIFY(box.store_text().contains(QStringLiteral("Message_speed=0")));
+}
+
+void Test_form0::entries_are_never_hidden_again()
+{
+    Sandbox box;
+    std::int16_t write = 5;
+    Modal_handler modal([&](QDialog*) { Progress_write(write); });
+    Form0 form(box.services);
+    QCOMPARE(entries(form), (QList<bool>{true, false, true, true, false}));
+    QTest::mouseClick(form.pic_new[0], Qt::LeftButton);
+    QCOMPARE(entries(form), (QList<bool>{true, true, true, true, true}));
+    // A new game that lowers the progress again leaves them shown.
+    write = 0;
+    QTest::mouseClick(form.pic_new[0], Qt::LeftButton);
+    QCOMPARE(Game_state.Chapter_no, std::int16_t(0));
+    QCOMPARE(entries(form), (QList<bool>{true, true, true, true, true}));
+}
+
+void Test_form0::continue_opens_the_select_and_refreshes_the_profile()
+{
+    Sandbox box;
+    box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("4"));
+    Modal_handler modal([&](QDialog*) { Progress_write(5); });
+    Form0 form(box.services);
+    QTest::mouseMove(form.pic_load[0], {5, 5});
+    QTest::mouseClick(form.pic_load[1], Qt::LeftButton);
+    QCOMPARE(modal.seen, QStringList{"Form4"});
+    QCOMPARE(Game_state.Chapter_no, std::int16_t(5));
+    QCOMPARE(entries(form), (QList<bool>{true, true, true, true, true}));
+    QCOMPARE(lit(form), None);
+}
+
+void Test_form0::profile_opens_at_the_epilogue_and_closes()
+{
+    Sandbox box;
+    box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("5"));
+    bool closed_by_close = false;
+    Modal_handler modal([&](QDialog* d) {
+        auto* profile = qobject_cast<Form5*>(d);
+        QVERIFY(profile);
+        QTest::mouseClick(profile->Command1, Qt::LeftButton);
+        closed_by_close = profile->isHidden() && profile->result() == QDialog::Accepted;
+    });
+    Form0 form(box.services);
+    QVERIFY(shown(form.pic_aboutnn[0]));
+    QTest::mouseClick(form.pic_aboutnn[0], Qt::LeftButton);
+    QCOMPARE(modal.seen, QStringList{"Form5"});
+    QVERIFY(closed_by_close);
+    QCOMPARE(entries(form), (QList<bool>{true, true, true, true, true}));
+}
+
+void Test_form0::version_box()
+{
+    Sandbox box;
+    Form0 form(box.services);
+    form.show();
+    Box_reader reader;
+    QList<bool> lit_while_shown;
+    reader.on_show = [&] { lit_while_shown = lit(form); };
+    QTest::mouseMove(form.pic_info[0], {5, 5});
+    QTest::mouseClick(form.pic_info[1], Qt::LeftButton);
+    QCOMPARE(reader.texts, QStringList{QStringLiteral("ピルカ ネモリ Ver.1.20")});
+    QCOMPARE(reader.titles, QStringList{QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")});
+    QCOMPARE(lit_while_shown, None);
+    QCOMPARE(Form0::Version_text(), QStringLiteral("ピルカ ネモリ Ver.1.20"));
+}
+
+void Test_form0::quit_ends_at_once_saving_nothing()
+{
+    Sandbox box;
+    Form0 form(box.services);
+    int ends = 0;
+    form.Program_end = [&] { ++ends; };
+    Game_state.Message_speed = 2; // changed in memory only
+    QTest::mouseClick(form.pic_end[0], Qt::LeftButton);
+    QCOMPARE(ends, 1);
+    QVERIFY(box.store_text().isEmpty());
+}
+
+void Test_form0::only_quit_closes_the_window()
+{
+    Sandbox box;
+    Form0 form(box.services);
+    form.show();
+    QVERIFY(!form.close());
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
+    QVERIFY(form.isVisible());
+}
+
+QTEST_MAIN(Test_form0)
+#include "test_form0.moc"

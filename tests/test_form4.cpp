@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+// The chapter select: the buttons the progress allows, replays played on the manual clock, and
+// the way back.
+
+#include "Testing.h"
+
+#include "player/Form1.h"
+#include "screens/Form4.h"
+#include "state/Module1.h"
+#include "toolkit/Controls.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+// While alive, this test answers every dialog itself: the sandbox's catch-all would also close
+// a game window that an answer is still playing on the manual clock.
+struct Own_dialogs {
+    explicit Own_dialogs(Sandbox& box)
+        : box(box)
+    {
+        qApp->removeEventFilter(&box.unexpected_dialogs);
+    }
+    ~Own_dialogs() { qApp->installEventFilter(&box.unexpected_dialogs); }
+    Sandbox& box;
+};
+
+QStringList shown_captions(const Form4& form)
+{
+    QStringList captions;
+    for (const QPushButton* b : form.Command1) {
+        if (!b->isHidden())
+            captions << b->text();
+    }
+    return captions;
+}
+
+} // namespace
+
+class Test_form4 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void buttons_for_the_progress_data();
+    void buttons_for_the_progress();
+    void layout();
+    void back_is_the_way_out();
+    void replay_of_an_earlier_chapter_returns_to_the_select();
+    void replay_of_the_latest_chapter_goes_on_and_new_buttons_appear();
+};
+
+void Test_form4::buttons_for_the_progress_data()
+{
+    QTest::addColumn<QString>("stored"); // empty: no key
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("empty store") << QString() << QStringList{"BACK"};
+    QTest::newRow("progress 0") << "0" << QStringList{"BACK"};
+    QTest::newRow("progress 3") << "3"
+                                << QStringList{"Chapter 1", "Chapter 2", "Chapter 3", "BACK"};
+    const QStringList all{"Chapter 1", "Chapter 2", "Chapter 3", "Chapter 4", "Epilogue", "BACK"};
+    QTest::newRow("progress 5") << "5" << all;
+    QTest::newRow("past the epilogue") << "7" << all;
+    QTest::newRow("negative") << "-2" << QStringList{"BACK"};
+}
+
+void Test_form4::buttons_for_the_progress()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, expected);
+    Sandbox box;
+    if (!stored.isEmpty())
+        box.store_set(QStringLiteral("Chapter_no"), stored);
+    Form4 form(box.services);
+    QCOMPARE(shown_captions(form), expected);
+}
+
+void Test_form4::layout()
+{
+    Sandbox box;
+    Form4 form(box.services);
+    QCOMPARE(form.size(), QSize(300, 300));
+    QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+    const int ys[] = {88, 120, 152, 184, 216, 264};
+    for (int i = 0; i < 6; ++i) {
+        const QPushButton* b = form.Command1[i];
+        QCOMPARE(b->geometry(), QRect(8, ys[i], 285, 25));
+        QCOMPARE(b->font().pixelSize(), 16);
+        QVERIFY(b->font().bold());
+        QCOMPARE(b->palette().color(QPalette::Button), QColor(179, 139, 115));
+    }
+}
+
+void Test_form4::back_is_the_way_out()
+{
+    Sandbox box;
+    Form4 form(box.services);
+    form.show();
+    QTest::keyClick(&form, Qt::Key_Escape);
+    QVERIFY(!form.close());
+    QVERIFY(form.isVisible());
+    QTest::mouseClick(form.Command1[5], Qt::LeftButton);
+    QVERIFY(form.isHidden());
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+}
+
+void Test_form4::replay_of_an_earlier_chapter_returns_to_the_select()
+{
+    Sandbox box;
+    box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("3"));
+    box.store_set(QStringLiteral("Message_speed"), QStringLiteral("2"));
+    box.write_chapter(1, {"9,1,ミナ,一章"});
+    box.write_chapter(2, {"8,1,ミナ,二章"});
+    Own_dialogs own(box);
+    Game_state_t during{};
+    bool closed_itself = false;
+    QWidget* parent = nullptr;
+    Modal_handler modal([&](QDialog* d) {
+        during = Game_state;
+        parent = d->parentWidget();
+        box.clock.advance(100); // chapter 1 opens, runs to its end and closes the window
+        closed_itself = d->isHidden();
+    });
+    Form4 form(box.services);
+    form.show();
+    Game_reset();
+    QTest::mouseClick(form.Command1[0], Qt::LeftButton);
+    QCOMPARE(modal.seen, QStringList{"Form1"});
+    QCOMPARE(parent, &form);
+    QCOMPARE(during.Chapter_no, std::int16_t(1));
+    QCOMPARE(during.Replay_flag, std::int16_t(1));
+    QCOMPARE(during.Message_speed, std::int16_t(2)); // the stored options, not a new game's
+    QVERIFY(closed_itself);
+    QVERIFY(form.isVisible());
+    QCOMPARE(Progress_read(), std::int16_t(3));
+    QCOMPARE(shown_captions(form), (QStringList{"Chapter 1", "Chapter 2", "Chapter 3", "BACK"}));
+}
+
+void Test_form4::replay_of_the_latest_chapter_goes_on_and_new_buttons_appear()
+{
+    Sandbox box;
+    box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("3"));
+    box.write_chapter(3, {"9,1,ミナ,三章"});
+    box.write_chapter(4, {"8,1,トワ,四章"});
+    Own_dialogs own(box);
+    QString name_in_chapter_four;
+    bool button_before_return = true;
+    Form4 form(box.services);
+    Modal_handler modal([&](QDialog* d) {
+        auto* game = qobject_cast<Form1*>(d);
+        box.clock.advance(100); // chapter 3 ends: progress 4
+        box.clock.advance(1000); // chapter 4 opens in the same window
+        name_in_chapter_four = game->message.msg0->text();
+        button_before_return = !form.Command1[3]->isHidden();
+        game->close();
+    });
+    form.show();
+    QTest::mouseClick(form.Command1[2], Qt::LeftButton);
+    QCOMPARE(modal.seen, QStringList{"Form1"});
+    QCOMPARE(name_in_chapter_four, QStringLiteral("トワ"));
+    QVERIFY(!button_before_return);
+    QCOMPARE(Progress_read(), std::int16_t(4));
+    QCOMPARE(shown_captions(form),
+        (QStringList{"Chapter 1", "Chapter 2", "Chapter 3", "Chapter 4", "BACK"}));
+}
+
+QTEST_MAIN(Test_form4)
+#include "test_form4.moc"
