@@ -59,6 +59,10 @@ QString bmp_problem(const QByteArray& b)
     if (width <= 0 || height == 0 || height == INT32_MIN)
         return {}; // the decoder refuses these itself
     height = height < 0 ? -height : height;
+    // Past these the picture is refused anyway (too large, or bits no decoder knows), and the
+    // size below would overflow.
+    if (width > Picture_max_side || height > Picture_max_side || bits > 32)
+        return {};
     qint64 needed = offset;
     if (compression == 0 || compression == 3 || compression == 6)
         needed += (width * bits + 31) / 32 * 4 * height;

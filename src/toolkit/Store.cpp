@@ -42,11 +42,12 @@ std::optional<QString> Store_read(const QString& key)
         return std::nullopt;
     }
     QSettings settings(path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError) {
-        report_once(said, QStringLiteral("%1: the settings are damaged; using the defaults")
-                              .arg(QDir::toNativeSeparators(path)));
-        return std::nullopt;
-    }
+    // Qt keeps what it could parse, and only the first reader of a file sees the error, so
+    // every read takes what is there, the same each time.
+    if (settings.status() != QSettings::NoError)
+        report_once(said,
+            QStringLiteral("%1: the settings are damaged; what cannot be read takes its default")
+                .arg(QDir::toNativeSeparators(path)));
     const QVariant value = settings.value(Group + QLatin1Char('/') + key);
     if (!value.isValid())
         return std::nullopt;
@@ -64,7 +65,8 @@ bool Store_write(const QString& key, const QString& value)
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(Group + QLatin1Char('/') + key, value);
     settings.sync();
-    if (settings.status() != QSettings::NoError) {
+    // A format error is the old file's, which the write has replaced; only access fails it.
+    if (settings.status() == QSettings::AccessError) {
         report_once(said, QStringLiteral("%1: cannot save the settings; progress and options "
                                          "will not be kept")
                               .arg(QDir::toNativeSeparators(path)));
