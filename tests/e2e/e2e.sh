@@ -1,0 +1,260 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# End-to-end: the real nemori under an X server of its own, driven by xdotool as a reader would,
+# checked on screenshots and on the settings file after each step.
+#   e2e.sh NEMORI CLOSE_WINDOW
+# Exit 77 (skipped) when Xvfb, xdotool or ImageMagick is missing.
+set -uo pipefail
+
+nemori=$1
+close_window=$2
+for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "e2e: $tool missing, skipped"; exit 77; }
+done
+
+work=$(mktemp -d /tmp/nemori-e2e.XXXXXX)
+store=$work/config/pk_nemr/pk_nemr.ini
+xvfb_pid='' game_pid=''
+
+cleanup() {
+    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    if [ "${failed:-0}" = 0 ] && [ -z "${NEMORI_E2E_KEEP:-}" ]; then rm -rf "$work"; else echo "e2e: screenshots kept in $work"; fi
+}
+trap cleanup EXIT
+
+fail() { failed=1; echo "e2e: FAIL: $*"; exit 1; }
+step() { echo "e2e: $*"; }
+
+# An X server on the first free display from :90.
+for n in $(seq 90 120); do
+    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
+    Xvfb :$n -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=:$n
+    for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    kill "$xvfb_pid" 2>/dev/null; xvfb_pid=''
+done
+[ -n "$xvfb_pid" ] || fail "no X server started"
+
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
+export QT_QPA_PLATFORM=xcb
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+start() {
+    "$nemori" >>"$work/nemori.log" 2>&1 &
+    game_pid=$!
+    wait_window 300x300 || fail "the title window did not show"
+    title=$found
+}
+
+# Waits (at most `2`s, default 15) until a visible window of the game has size `1`; its id in
+# $found. Windows already known in $known are not taken.
+known=''
+wait_window() {
+    local size=$1 limit=${2:-15} w tries
+    tries=$((limit * 10)); [ "$tries" -ge 1 ] || tries=1
+    for _ in $(seq "$tries"); do
+        for w in $(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null); do
+            case " $known " in *" $w "*) continue ;; esac
+            if xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: $size\$"; then
+                found=$w
+                known="$known $w"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+
+gone() {  # waits until window `1` is no longer mapped
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -qx "$1" || { known=${known// $1/}; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+origin() { xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'; }
+click() {  # click window `1` at its client point (`2`, `3`)
+    local x y
+    read -r x y < <(origin "$1")
+    xdotool mousemove $((x + $2)) $((y + $3)) click 1
+}
+hover() {
+    local x y
+    read -r x y < <(origin "$1")
+    xdotool mousemove $((x + $2)) $((y + $3))
+    sleep 0.3
+}
+shot() { import -window root "$work/$1.png" 2>/dev/null; }
+# A fingerprint of a rectangle of a screenshot, in window `2`'s coordinates.
+region() {
+    local x y
+    read -r x y < <(origin "$2")
+    convert "$work/$1.png" -crop "$5x$6+$((x + $3))+$((y + $4))" +repage rgb:- | md5sum | cut -c1-16
+}
+# How many pixels of a rectangle (in window `2`'s coordinates) are exactly `7` (hex, "FF0080").
+count_color() {
+    local x y
+    read -r x y < <(origin "$2")
+    convert "$work/$1.png" -crop "$5x$6+$((x + $3))+$((y + $4))" +repage -depth 8 txt:- \
+        | grep -ci "#$7\b"
+}
+# Whether some pixel of the rectangle is not `7`.
+not_color() { [ "$(count_color "$@")" -lt $(($5 * $6)) ]; }
+key_pixels() { count_color "$1" "$2" 2 2 600 396 FF0080; }
+store_has() { [ -f "$store" ] && grep -qx "$1" "$store"; }
+wait_store() {
+    for _ in $(seq 100); do store_has "$1" && return 0; sleep 0.1; done
+    return 1
+}
+
+# ---- first run: title, new game, options, name, prologue end -----------------------------
+step "title on an empty store"
+start
+shot title0
+[ -f "$store" ] && fail "the store was written before anything happened"
+hover "$title" 150 125
+shot title_lit
+[ "$(region title0 "$title" 119 114 63 22)" != "$(region title_lit "$title" 119 114 63 22)" ] || fail "new game did not light up"
+hover "$title" 20 20
+shot title_unlit
+[ "$(region title0 "$title" 119 114 63 22)" = "$(region title_unlit "$title" 119 114 63 22)" ] || fail "the background did not clear the light"
+
+step "new game"
+click "$title" 150 125
+wait_window 605x521 || fail "the game window did not open"
+game=$found
+sleep 0.5
+[ -f "$store" ] && fail "a new game wrote the store before the prologue ended"
+
+step "options from a stage click: fastest text"
+click "$game" 300 80    # away from the chapter title, which takes its own clicks
+wait_window 300x300 || fail "a stage click did not open the options"
+options=$found
+shot options
+click "$options" 40 40     # 最速
+click "$options" 148 276   # OK
+gone "$options" || fail "OK did not close the options"
+wait_store "Message_speed=3" || fail "the options were not stored"
+
+step "reading the prologue up to the name entry"
+saw_background=0
+for i in $(seq 200); do
+    if wait_window 419x49 0; then break; fi
+    xdotool key Return
+    sleep 0.15
+    if [ $((i % 5)) = 0 ]; then
+        shot "prologue$i"
+        [ "$(key_pixels "prologue$i" "$game")" = 0 ] || fail "the key color shows on the stage (prologue$i.png)"
+        not_color "prologue$i" "$game" 2 2 600 396 000000 && saw_background=1
+    fi
+done
+entry=${found:-}
+xdotool search --onlyvisible --pid "$game_pid" | grep -qx "$entry" || fail "the name entry never showed"
+[ $saw_background = 1 ] || fail "no picture was ever seen on the stage"
+xdotool key ctrl+a
+xdotool type --delay 30 "Sora"
+shot name_typed
+not_color name_typed "$entry" 212 20 137 17 FFFFFF || fail "the typed name does not show"
+xdotool key Return
+gone "$entry" || fail "OK did not close the name entry"
+wait_store "Chara_nm=Sora" || fail "the name was not stored"
+
+step "to the end of the prologue"
+for i in $(seq 300); do
+    if wait_window 300x300 0; then break; fi
+    xdotool key Return
+    sleep 0.15
+    if [ $((i % 10)) = 0 ]; then
+        shot "after_name$i"
+        [ "$(key_pixels "after_name$i" "$game")" = 0 ] || fail "the key color shows on the stage (after_name$i.png)"
+    fi
+done
+options=${found:-}
+store_has "Chapter_no=1" && fail "progress was written before the options closed"
+click "$options" 148 276
+wait_store "Chapter_no=1" || fail "the end of the prologue did not store progress 1"
+
+step "killed right after the chapter end"
+kill -9 "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=''; known=''
+grep -q '^\[setting\]$' "$store" && store_has "Chapter_no=1" && store_has "Message_speed=3" \
+    || fail "the store is damaged after SIGKILL: $(cat "$store")"
+ls "$(dirname "$store")" | grep -qv '^pk_nemr.ini$' && fail "a temporary file was left beside the store"
+
+# ---- second run: continue, chapter select, replay, closing the game window ---------------
+step "continue after a restart"
+start
+shot title1
+[ "$(region title0 "$title" 119 141 63 24)" != "$(region title1 "$title" 119 141 63 24)" ] || fail "continue did not appear at progress 1"
+click "$title" 150 153
+wait_window 300x300 || fail "continue did not open the chapter select"
+select=$found
+shot select1
+click "$select" 150 100   # Chapter 1
+wait_window 605x521 || fail "Chapter 1 did not open the game window"
+game=$found
+for _ in $(seq 10); do xdotool key Return; sleep 0.2; done
+shot replay
+"$close_window" "$game_pid" "ピルカ ネモリ" || fail "could not close the game window"
+gone "$game" || fail "the game window did not close"
+store_has "Chapter_no=1" || fail "closing the game window changed the progress"
+click "$select" 150 276   # BACK
+gone "$select" || fail "BACK did not close the chapter select"
+
+step "quit"
+click "$title" 150 189
+for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "quit did not end the program"
+wait "$game_pid"; status=$?; game_pid=''; known=''
+[ "$status" = 0 ] || fail "quit ended with status $status"
+
+# ---- third run: the story finished: epilogue, end panel, profile --------------------------
+step "epilogue from the chapter select"
+sed -i 's/^Chapter_no=.*/Chapter_no=5/' "$store"
+start
+shot title5
+[ "$(region title0 "$title" 0 280 115 16)" != "$(region title5 "$title" 0 280 115 16)" ] || fail "profile did not appear at progress 5"
+click "$title" 150 153
+wait_window 300x300 || fail "no chapter select"
+select=$found
+click "$select" 150 228   # Epilogue
+wait_window 605x521 || fail "Epilogue did not open the game window"
+game=$found
+still=0 previous=''
+for i in $(seq 400); do
+    xdotool key Return
+    sleep 0.25
+    shot epilogue
+    now=$(region epilogue "$game" 0 0 605 521)
+    if [ "$now" = "$previous" ]; then still=$((still + 1)); else still=0; fi
+    previous=$now
+    [ $still -ge 20 ] && break
+done
+cp "$work/epilogue.png" "$work/end.png"
+not_color end "$game" 288 432 40 24 FFFFFF || fail "no end panel"
+not_color end "$game" 8 408 169 25 FFFFFF && fail "a speaker name still shows at the end"
+"$close_window" "$game_pid" "ピルカ ネモリ"
+gone "$game" || fail "the game window did not close"
+store_has "Chapter_no=5" || fail "the epilogue did not keep progress 5"
+click "$select" 150 276
+gone "$select" || fail "BACK did not close the chapter select"
+
+step "profile"
+click "$title" 50 288
+wait_window 400x500 || fail "the profile did not open"
+profile=$found
+shot profile
+click "$profile" 200 484   # CLOSE
+gone "$profile" || fail "CLOSE did not close the profile"
+click "$title" 150 189
+for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "quit did not end the program"
+game_pid=''
+
+step "all passed"
