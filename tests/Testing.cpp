@@ -70,19 +70,31 @@ QString Sandbox::store_text() const
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+namespace {
+// The handlers alive now, newest last: only the newest answers, so a test's own handler wins
+// over the sandbox's catch-all, also while its answer runs the clock.
+std::vector<Modal_handler*>& handlers()
+{
+    static std::vector<Modal_handler*> list;
+    return list;
+}
+}  // namespace
+
 Modal_handler::Modal_handler(std::function<void(QDialog*)> answer) : answer_(std::move(answer))
 {
+    handlers().push_back(this);
     qApp->installEventFilter(this);
 }
 
 Modal_handler::~Modal_handler()
 {
     qApp->removeEventFilter(this);
+    std::erase(handlers(), this);
 }
 
 bool Modal_handler::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show) {
+    if (event->type() == QEvent::Show && handlers().back() == this) {
         auto* dialog = qobject_cast<QDialog*>(watched);
         if (dialog && dialog->isModal() && !qobject_cast<QMessageBox*>(dialog)) {
             seen << QString::fromLatin1(dialog->metaObject()->className());

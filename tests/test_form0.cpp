@@ -18,18 +18,6 @@
 
 namespace {
 
-// While alive, this test answers every dialog itself: the sandbox's catch-all would also close
-// a game window that an answer is still playing on the manual clock.
-struct Own_dialogs {
-    explicit Own_dialogs(Sandbox& box)
-        : box(box)
-    {
-        qApp->removeEventFilter(&box.unexpected_dialogs);
-    }
-    ~Own_dialogs() { qApp->installEventFilter(&box.unexpected_dialogs); }
-    Sandbox& box;
-};
-
 // Reads a message box when it shows, then presses its OK.
 class Box_reader : public QObject {
 public:
@@ -185,7 +173,6 @@ void Test_form0::new_game_plays_the_prologue_and_shows_continue()
     Sandbox box;
     box.write_chapter(0, {});
     box.write_chapter(1, {"8,1,ミナ,はじまり"});
-    Own_dialogs own(box);
     QString name_in_chapter_one;
     Modal_handler modal([&](QDialog* d) {
         auto* game = qobject_cast<Form1*>(d);

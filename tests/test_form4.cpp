@@ -14,18 +14,6 @@
 
 namespace {
 
-// While alive, this test answers every dialog itself: the sandbox's catch-all would also close
-// a game window that an answer is still playing on the manual clock.
-struct Own_dialogs {
-    explicit Own_dialogs(Sandbox& box)
-        : box(box)
-    {
-        qApp->removeEventFilter(&box.unexpected_dialogs);
-    }
-    ~Own_dialogs() { qApp->installEventFilter(&box.unexpected_dialogs); }
-    Sandbox& box;
-};
-
 QStringList shown_captions(const Form4& form)
 {
     QStringList captions;
@@ -110,7 +98,6 @@ void Test_form4::replay_of_an_earlier_chapter_returns_to_the_select()
     box.store_set(QStringLiteral("Message_speed"), QStringLiteral("2"));
     box.write_chapter(1, {"9,1,ミナ,一章"});
     box.write_chapter(2, {"8,1,ミナ,二章"});
-    Own_dialogs own(box);
     Game_state_t during{};
     bool closed_itself = false;
     QWidget* parent = nullptr;
@@ -141,7 +128,6 @@ void Test_form4::replay_of_the_latest_chapter_goes_on_and_new_buttons_appear()
     box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("3"));
     box.write_chapter(3, {"9,1,ミナ,三章"});
     box.write_chapter(4, {"8,1,トワ,四章"});
-    Own_dialogs own(box);
     QString name_in_chapter_four;
     bool button_before_return = true;
     Form4 form(box.services);

@@ -16,52 +16,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyleOption>
-#include <QStylePainter>
 
 namespace {
 
 const QString Preview_text = QStringLiteral("メッセージはこのように表示されます");
-
-// A graphical command button: its picture centred (and cut to the button), a thin raised edge
-// that sinks while pressed, and the caption over the middle.
-class Picture_button final : public QPushButton {
-public:
-    Picture_button(const QString& caption, const QPixmap& picture, QWidget* parent)
-        : QPushButton(caption, parent)
-        , picture_(picture)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter p(this);
-        const QRect r = rect();
-        const int shift = isDown() ? 1 : 0;
-        p.fillRect(r, palette().color(QPalette::Button));
-        p.drawPixmap(r.center() - picture_.rect().center() + QPoint(shift, shift), picture_);
-        const QColor light = isDown() ? QColor(64, 64, 64) : Qt::white;
-        const QColor dark = isDown() ? Qt::white : QColor(64, 64, 64);
-        p.setPen(light);
-        p.drawLine(r.topLeft(), r.topRight());
-        p.drawLine(r.topLeft(), r.bottomLeft());
-        p.setPen(dark);
-        p.drawLine(r.bottomLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomRight());
-        p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(r.translated(shift, shift), Qt::AlignCenter, text());
-        if (hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(this);
-            focus.rect = r.adjusted(3, 3, -3, -3);
-            p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-        }
-    }
-
-private:
-    QPixmap picture_;
-};
 
 QRadioButton* option_button(const QString& caption, const QRect& place, QWidget* parent)
 {

@@ -11,20 +11,6 @@
 
 struct Services;
 
-// A graphical command button: its picture centred (and cut to the button), a thin raised edge
-// that sinks while pressed, and the caption over the middle.
-class Picture_button final : public QPushButton {
-    Q_OBJECT
-public:
-    Picture_button(const QString& caption, const QPixmap& picture, QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QPixmap picture_;
-};
-
 class Form4 : public QDialog {
     Q_OBJECT
 public:

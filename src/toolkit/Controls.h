@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
 
 // A label that takes its own clicks (so a click on it never reaches the control below) and
 // reports them.
@@ -21,6 +23,20 @@ protected:
 
 private:
     bool pressed_ = false;
+};
+
+// A graphical command button: its picture centred (and cut to the button), a thin raised edge
+// that sinks while pressed, and the caption over the middle.
+class Picture_button final : public QPushButton {
+    Q_OBJECT
+public:
+    Picture_button(const QString& caption, const QPixmap& picture, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap picture_;
 };
 
 struct Label_look {
