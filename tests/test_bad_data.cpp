@@ -401,6 +401,9 @@ void Test_bad_data::files_data()
                                   << QStringList{} << true;
     QTest::newRow("jpeg of 1 x 1")
         << back << "img/back01" << Encoded(filled(1, 1, White), "jpeg") << QStringList{} << true;
+    // An icon is drawn over the buffer by its alpha: a 1 x 1 icon leaves the black around it.
+    QTest::newRow("ico of 1 x 1") << back << "img/back01" << Encoded(filled(1, 1, White), "ico")
+                                  << QStringList{} << true;
     QTest::newRow("bmp claiming 10000 x 10000")
         << back << "img/back01" << Bmp_header(10000, 10000, 24)
         << QStringList{"img/back01: the picture is too large: 10000 × 10000 pixels"} << true;
