@@ -47,6 +47,34 @@ QByteArray Cp932(const QString& text)
     return Cp932_encode(text).value_or(QByteArray("?"));
 }
 
+QByteArray Wav_bytes(int ms)
+{
+    const int frames = 22050 * ms / 1000;
+    QByteArray out;
+    const auto u32 = [&out](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            out += char((v >> (8 * i)) & 0xFF);
+    };
+    const auto u16 = [&out](quint16 v) {
+        out += char(v & 0xFF);
+        out += char(v >> 8);
+    };
+    out += "RIFF";
+    u32(36 + quint32(frames) * 2);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);   // PCM
+    u16(1);   // mono
+    u32(22050);
+    u32(22050 * 2);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(quint32(frames) * 2);
+    out += QByteArray(frames * 2, '\0');
+    return out;
+}
+
 void Sandbox::write_chapter(int n, const QStringList& lines)
 {
     QByteArray bytes;

@@ -67,5 +67,8 @@ private:
     QTemporaryDir config_;
 };
 
+// A mono 16-bit PCM WAV, 22050 Hz, of `ms` milliseconds of silence.
+QByteArray Wav_bytes(int ms);
+
 // Encodes UTF-8 source text to code page 932 bytes (for fixtures).
 QByteArray Cp932(const QString& text);

@@ -54,35 +54,6 @@ QByteArray lines(std::initializer_list<const char*> list)
     return bytes;
 }
 
-// 16-bit PCM, mono, 22050 Hz, of `ms` milliseconds of silence.
-QByteArray Wav_bytes(int ms)
-{
-    const int frames = 22050 * ms / 1000;
-    QByteArray out;
-    const auto u32 = [&out](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            out += char((v >> (8 * i)) & 0xFF);
-    };
-    const auto u16 = [&out](quint16 v) {
-        out += char(v & 0xFF);
-        out += char(v >> 8);
-    };
-    out += "RIFF";
-    u32(36 + quint32(frames) * 2);
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(22050);
-    u32(22050 * 2);
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(quint32(frames) * 2);
-    out += QByteArray(frames * 2, '\0');
-    return out;
-}
-
 // A bitmap header that claims `w` x `h` pixels of `bits` and holds no pixel data.
 QByteArray Bmp_header(qint32 w, qint32 h, quint16 bits)
 {
@@ -771,9 +742,6 @@ void Test_bad_data::stage_click_while_the_preview_types()
     box.clock.advance(100);
     QCOMPARE(game.name(), QStringLiteral("a"));
 
-    // The preview processes events, where the sandbox's own handler would close the dialog
-    // under it; the handler here closes every dialog itself.
-    qApp->removeEventFilter(&box.unexpected_dialogs);
     int dialogs = 0;
     QString preview;
     Modal_handler modal([&](QDialog* d) {

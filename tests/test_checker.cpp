@@ -13,35 +13,6 @@
 
 namespace {
 
-// A short mono 16-bit PCM WAV of silence.
-QByteArray wav()
-{
-    const QByteArray data(2205 * 2, '\0');
-    QByteArray out("RIFF");
-    const auto u32 = [&out](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        out.append(b, 4);
-    };
-    const auto u16 = [&out](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        out.append(b, 2);
-    };
-    u32(36 + quint32(data.size()));
-    out += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(22050);
-    u32(22050 * 2);
-    u16(2);
-    u16(16);
-    out += "data";
-    u32(quint32(data.size()));
-    return out + data;
-}
-
 QByteArray bmp(int width)
 {
     QImage image(width, 400, QImage::Format_RGB32);
@@ -75,7 +46,7 @@ void Test_checker::every_finding_in_a_broken_folder()
     sandbox.write_file(QStringLiteral("img/BACK01"), bmp(600));
     sandbox.write_file(QStringLiteral("img/Ed01"), bmp(200));
     sandbox.write_file(QStringLiteral("img/nibent03"), "not a picture");
-    sandbox.write_file(QStringLiteral("snd/DOOR.wav"), wav());
+    sandbox.write_file(QStringLiteral("snd/DOOR.wav"), Wav_bytes(100));
     sandbox.write_file(QStringLiteral("snd/bad.wav"), "this is text, not a sound");
 
     const QString fits(35, QChar(0x3042)); // 35 full-width cells: the whole line shows
