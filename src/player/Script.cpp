@@ -3,6 +3,8 @@
 
 #include "toolkit/Text.h"
 
+#include <QVarLengthArray>
+
 namespace {
 
 enum class Arg { None, Number, Name, Message, List };
@@ -59,9 +61,23 @@ QString number_problem(const Command& c)
         .arg(c.high);
 }
 
-}  // namespace
+// The fields between the commas of `text`, empty ones included: one more than its commas.
+template <typename Fields>
+void split(QStringView text, Fields& fields)
+{
+    for (;;) {
+        const qsizetype comma = text.indexOf(u',');
+        if (comma < 0)
+            break;
+        fields.push_back(text.first(comma));
+        text = text.sliced(comma + 1);
+    }
+    fields.push_back(text);
+}
 
-bool Message_parse(const QString& argument, Message_arg& out, QString& problem)
+// Parsed from views of the line, so that only the fields kept are copied: a long chapter is
+// parsed line after line as it is read.
+bool message_parse(QStringView argument, Message_arg& out, QString& problem)
 {
     if (argument.isEmpty() || !(argument[0] >= QLatin1Char('0') && argument[0] <= QLatin1Char('9'))) {
         problem = QStringLiteral("message needs a column digit first");
@@ -73,10 +89,21 @@ bool Message_parse(const QString& argument, Message_arg& out, QString& problem)
     }
     out.column = argument[0].unicode() - u'0';
     // "," always separates; there is no escape.
-    QStringList fields = argument.mid(2).split(QLatin1Char(','));
-    out.name = fields.takeFirst();
-    out.lines = std::move(fields);
+    QVarLengthArray<QStringView, 8> fields;
+    split(argument.sliced(2), fields);
+    out.name = fields[0].toString();
+    out.lines.clear();
+    out.lines.reserve(fields.size() - 1);
+    for (qsizetype i = 1; i < fields.size(); ++i)
+        out.lines.append(fields[i].toString());
     return true;
+}
+
+}  // namespace
+
+bool Message_parse(const QString& argument, Message_arg& out, QString& problem)
+{
+    return message_parse(argument, out, problem);
 }
 
 Script_line Line_parse(const QString& text)
@@ -96,7 +123,7 @@ Script_line Line_parse(const QString& text)
         return bad(line, c->arg == Arg::Number ? number_problem(*c)
                                                : QStringLiteral("%1 needs an argument after \"%2,\"")
                                                      .arg(QLatin1String(c->what), line.code));
-    const QString argument = text.mid(2);
+    const QStringView argument = QStringView(text).sliced(2);
     switch (c->arg) {
     case Arg::None:
         break;
@@ -109,19 +136,20 @@ Script_line Line_parse(const QString& text)
         break;
     }
     case Arg::Name:
-        line.text = argument;
+        line.text = argument.toString();
         break;
     case Arg::Message: {
         QString problem;
-        if (!Message_parse(argument, line.message, problem))
+        if (!message_parse(argument, line.message, problem))
             return bad(line, problem);
         break;
     }
     case Arg::List: {
         if (argument.isEmpty())
             break;  // an empty list empties the table
-        const QStringList fields = argument.split(QLatin1Char(','));
-        for (const QString& field : fields) {
+        QVarLengthArray<QStringView, Chara_tbl_size + 1> fields;
+        split(argument, fields);
+        for (const QStringView field : fields) {
             const std::optional<std::int16_t> id = Int16_parse(field);
             if (!id || *id == -32768)
                 return bad(line, QStringLiteral("character list needs ids from -32767 to 32767"));

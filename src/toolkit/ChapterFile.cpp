@@ -22,30 +22,61 @@ void ChapterFile::open_bytes(QByteArray bytes)
     open_ = true;
     line_invalid_ = false;
     problem_.clear();
+    // Nearly every chapter is clean and decodes in one call, far faster than line by line; the
+    // others are decoded a line at a time, so that each bad line is found and marked.
+    text_.clear();
+    if (std::optional<QString> text = Cp932_decode_clean(bytes_)) {
+        text_ = std::move(*text);
+        bytes_.clear();
+        decoded_ = true;
+    } else {
+        decoded_ = false;
+    }
 }
 
 void ChapterFile::close()
 {
     bytes_.clear();
+    text_.clear();
     pos_ = 0;
     open_ = false;
 }
+
+namespace {
+
+// The end of the line starting at `pos`, and where the next one starts.
+template <typename Text, typename Char>
+std::pair<qsizetype, qsizetype> line_at(const Text& text, qsizetype pos, Char cr, Char lf)
+{
+    qsizetype end = text.indexOf(cr, pos);
+    if (end < 0)
+        end = text.size();
+    qsizetype next = end;
+    if (next < text.size()) {
+        ++next;  // the CR
+        if (next < text.size() && text[next] == lf)
+            ++next;
+    }
+    return {end, next};
+}
+
+}  // namespace
 
 QString ChapterFile::read_line()
 {
     if (at_end())
         return {};
-    qsizetype end = bytes_.indexOf('\r', pos_);
-    if (end < 0)
-        end = bytes_.size();
-    const Decoded line = Cp932_decode(QByteArrayView(bytes_).sliced(pos_, end - pos_));
-    pos_ = end;
-    if (pos_ < bytes_.size()) {
-        ++pos_;  // the CR
-        if (pos_ < bytes_.size() && bytes_[pos_] == '\n')
-            ++pos_;
-    }
     ++line_;
+    if (decoded_) {
+        const auto [end, next] = line_at(text_, pos_, QChar(u'\r'), QChar(u'\n'));
+        QString line = text_.mid(pos_, end - pos_);
+        pos_ = next;
+        line_invalid_ = false;
+        return line;
+    }
+    const auto [end, next] = line_at(bytes_, pos_, '\r', '\n');
+    const Decoded line = Cp932_decode(QByteArrayView(bytes_).sliced(pos_, end - pos_));
+    pos_ = next;
     line_invalid_ = line.invalid;
     return line.text;
 }

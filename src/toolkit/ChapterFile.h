@@ -13,7 +13,7 @@ public:
     void open_bytes(QByteArray bytes);
     void close();
     bool is_open() const { return open_; }
-    bool at_end() const { return !open_ || pos_ >= bytes_.size(); }
+    bool at_end() const { return !open_ || pos_ >= (decoded_ ? text_.size() : bytes_.size()); }
 
     // The next line without its terminator; its number (from 1) is line_number().
     QString read_line();
@@ -24,6 +24,8 @@ public:
 
 private:
     QByteArray bytes_;
+    QString text_;          // the whole file, when it decoded clean in one call
+    bool decoded_ = false;  // then lines are cut from text_, else decoded from bytes_
     qsizetype pos_ = 0;
     int line_ = 0;
     bool open_ = false;

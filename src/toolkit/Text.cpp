@@ -28,11 +28,121 @@ bool needs_careful_decoding(QByteArrayView bytes)
     return i > bytes.size();
 }
 
+// Opening the converter costs more than decoding a line, so one serves every call. Qt's
+// resetState() leaves the error count of a converter it runs through ICU as it was, so this one
+// clears it too: else every call after the first bad byte would look bad.
+class Reused_decoder : public QStringDecoder {
+public:
+    Reused_decoder() : QStringDecoder(Cp932_name, QStringDecoder::Flag::Stateless) { }
+    void restart()
+    {
+        resetState();
+        state.invalidChars = 0;
+        state.remainingChars = 0;
+    }
+};
+
+Reused_decoder& shared_decoder()
+{
+    thread_local Reused_decoder decoder;
+    decoder.restart();
+    return decoder;
+}
+
+// Every character the converter decodes, asked of it one by one: a large clean file then
+// decodes by lookup, several times faster than the converter does it. None marks a byte or a
+// pair the table does not decode (a lead byte alone, bytes that are not code page 932, and the
+// control bytes above), which sends the file back to the converter.
+class Cp932_table {
+public:
+    static constexpr char16_t None = 0xFFFF; // a noncharacter: no code page 932 byte maps to it
+
+    Cp932_table()
+    {
+        Reused_decoder& decoder = shared_decoder();
+        const auto decode_one = [&decoder](QByteArrayView bytes) -> char16_t {
+            decoder.restart();
+            const QString c = decoder(bytes);
+            return decoder.hasError() || c.size() != 1 ? None : c[0].unicode();
+        };
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            single_[b] = lead_byte(b) || b == 0x1A || b == 0x1C || b == 0x7F
+                ? None
+                : decode_one(QByteArrayView(&byte, 1));
+        }
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!lead_byte(lead))
+                continue;
+            for (int trail = Trail_first; trail <= Trail_last; ++trail) {
+                const char pair[2] = {char(lead), char(trail)};
+                pair_[lead_index(lead)][trail - Trail_first] = decode_one(QByteArrayView(pair, 2));
+            }
+        }
+    }
+
+    std::optional<QString> decode(QByteArrayView bytes) const
+    {
+        QString text(bytes.size(), Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        char16_t* const begin = out;
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+        const auto* const end = in + bytes.size();
+        while (in < end) {
+            const unsigned char b = *in++;
+            char16_t c = single_[b];
+            if (c == None) {
+                if (!lead_byte(b) || in == end || *in < Trail_first || *in > Trail_last)
+                    return std::nullopt;
+                c = pair_[lead_index(b)][*in++ - Trail_first];
+                if (c == None)
+                    return std::nullopt;
+            }
+            *out++ = c;
+        }
+        text.truncate(out - begin);
+        return text;
+    }
+
+private:
+    static constexpr int Trail_first = 0x40, Trail_last = 0xFC;
+    static int lead_index(int lead) { return lead < 0xA0 ? lead - 0x81 : lead - 0xE0 + 31; }
+
+    char16_t single_[256];
+    char16_t pair_[60][Trail_last - Trail_first + 1];
+};
+
 }  // namespace
+
+std::optional<QString> Cp932_decode_clean(QByteArrayView bytes)
+{
+    // Making the table costs about as much as the converter takes for a megabyte. It declines
+    // exactly what the checks below decline.
+    constexpr qsizetype Table_worth = qsizetype(1) << 20;
+    if (bytes.size() >= Table_worth) {
+        static const Cp932_table table;
+        return table.decode(bytes);
+    }
+
+    if (bytes.contains('\x1a') || bytes.contains('\x1c') || bytes.contains('\x7f'))
+        return std::nullopt;
+    // Only the end can cut a lead byte off; bytes below 0x40 are never part of a pair, so the
+    // pairs are counted from the last of them.
+    qsizetype from = bytes.size();
+    while (from > 0 && static_cast<unsigned char>(bytes[from - 1]) >= 0x40)
+        --from;
+    if (needs_careful_decoding(bytes.sliced(from)))
+        return std::nullopt;
+    Reused_decoder& decoder = shared_decoder();
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
 
 Decoded Cp932_decode(QByteArrayView bytes)
 {
-    QStringDecoder decoder(Cp932_name, QStringDecoder::Flag::Stateless);
+    Reused_decoder& decoder = shared_decoder();
     Decoded out;
     out.text = decoder(bytes);
     if (!decoder.hasError() && !needs_careful_decoding(bytes))

@@ -17,6 +17,12 @@ struct Decoded {
 // Microsoft's code page 932 (0x5C is "\", 0x8160 is U+FF5E), as Windows reads the scripts.
 Decoded Cp932_decode(QByteArrayView bytes);
 
+// The whole of `bytes` in one call, when none of them needs the care Cp932_decode takes (bytes
+// that are not code page 932, the control bytes the converter gets wrong, a lead byte cut off at
+// the end); nullopt otherwise. CR is a character of its own in code page 932, so the text of a
+// clean chapter can be cut into lines after decoding.
+std::optional<QString> Cp932_decode_clean(QByteArrayView bytes);
+
 // Nullopt when some character has no code page 932 form.
 std::optional<QByteArray> Cp932_encode(QStringView text);
 
