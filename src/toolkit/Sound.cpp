@@ -6,23 +6,79 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <type_traits>
 
 namespace {
 
 constexpr int Channel = 0;
 
+// SDL2_mixer brings some forty libraries (codecs, sound servers); loading them at the first
+// sound instead of at start-up lets the title window show sooner.
+struct Mixer_library {
+    decltype(&::SDL_SetHint) SDL_SetHint = nullptr;
+    decltype(&::SDL_InitSubSystem) SDL_InitSubSystem = nullptr;
+    decltype(&::SDL_QuitSubSystem) SDL_QuitSubSystem = nullptr;
+    decltype(&::SDL_GetError) SDL_GetError = nullptr;
+    decltype(&::Mix_OpenAudio) Mix_OpenAudio = nullptr;
+    decltype(&::Mix_AllocateChannels) Mix_AllocateChannels = nullptr;
+    decltype(&::Mix_CloseAudio) Mix_CloseAudio = nullptr;
+    decltype(&::Mix_QuerySpec) Mix_QuerySpec = nullptr;
+    decltype(&::Mix_LoadWAV) Mix_LoadWAV = nullptr;
+    decltype(&::Mix_FreeChunk) Mix_FreeChunk = nullptr;
+    decltype(&::Mix_PlayChannel) Mix_PlayChannel = nullptr;
+    decltype(&::Mix_HaltChannel) Mix_HaltChannel = nullptr;
+    QByteArray problem;  // why it did not load
+};
+
+const Mixer_library& mixer()
+{
+    static const Mixer_library library = [] {
+        Mixer_library l;
+        void* handle = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            l.problem = ::dlerror();
+            return l;
+        }
+        bool all = true;
+        // SDL's own functions are found through the mixer, which depends on it.
+        const auto find = [&](auto& function, const char* name) {
+            using Function = std::remove_reference_t<decltype(function)>;
+            function = reinterpret_cast<Function>(::dlsym(handle, name));
+            all = all && function;
+        };
+        find(l.SDL_SetHint, "SDL_SetHint");
+        find(l.SDL_InitSubSystem, "SDL_InitSubSystem");
+        find(l.SDL_QuitSubSystem, "SDL_QuitSubSystem");
+        find(l.SDL_GetError, "SDL_GetError");
+        find(l.Mix_OpenAudio, "Mix_OpenAudio");
+        find(l.Mix_AllocateChannels, "Mix_AllocateChannels");
+        find(l.Mix_CloseAudio, "Mix_CloseAudio");
+        find(l.Mix_QuerySpec, "Mix_QuerySpec");
+        find(l.Mix_LoadWAV, "Mix_LoadWAV");
+        find(l.Mix_FreeChunk, "Mix_FreeChunk");
+        find(l.Mix_PlayChannel, "Mix_PlayChannel");
+        find(l.Mix_HaltChannel, "Mix_HaltChannel");
+        if (!all)
+            l = Mixer_library{.problem = "libSDL2_mixer-2.0.so.0 lacks a function nemori uses"};
+        return l;
+    }();
+    return library;
+}
+
 bool try_open()
 {
+    const Mixer_library& m = mixer();
     // SDL would otherwise take SIGINT and SIGTERM for a quit event that nobody reads, and the
     // game could then be stopped only by SIGKILL.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    m.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (m.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m.Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        m.SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(1);
+    m.Mix_AllocateChannels(1);
     return true;
 }
 
@@ -32,11 +88,12 @@ MixerSound::~MixerSound()
 {
     if (!opened_)
         return;
-    Mix_HaltChannel(-1);
+    const Mixer_library& m = mixer();
+    m.Mix_HaltChannel(-1);
     if (chunk_)
-        Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m.Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+    m.Mix_CloseAudio();
+    m.SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool MixerSound::open_device()
@@ -44,10 +101,16 @@ bool MixerSound::open_device()
     if (tried_)
         return opened_;
     tried_ = true;
+    const Mixer_library& m = mixer();
+    if (!m.problem.isEmpty()) {
+        std::fprintf(stderr, "nemori: no sound (%s); sound effects are left out\n",
+                     m.problem.constData());
+        return false;
+    }
     opened_ = try_open();
     if (!opened_) {
-        const QByteArray why = SDL_GetError();
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        const QByteArray why = m.SDL_GetError();
+        m.SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         opened_ = try_open();
         std::fprintf(stderr, "nemori: no sound device (%s); sound effects are silent\n",
@@ -63,32 +126,33 @@ std::optional<int> MixerSound::play(const QByteArray& path, QString* problem)
             *problem = QStringLiteral("no sound output");
         return std::nullopt;
     }
-    Mix_HaltChannel(Channel);
+    const Mixer_library& m = mixer();
+    m.Mix_HaltChannel(Channel);
     if (chunk_) {
-        Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+        m.Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
         chunk_ = nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.constData());
+    Mix_Chunk* chunk = m.Mix_LoadWAV(path.constData());
     if (!chunk) {
         if (problem)
-            *problem = QStringLiteral("not a sound file (%1)").arg(QString::fromUtf8(Mix_GetError()));
+            *problem = QStringLiteral("not a sound file (%1)").arg(QString::fromUtf8(m.SDL_GetError()));
         return std::nullopt;
     }
     chunk_ = chunk;
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    m.Mix_QuerySpec(&frequency, &format, &channels);
     const int frame_bytes = int(SDL_AUDIO_BITSIZE(format) / 8) * channels;
     const int length_ms =
         frequency > 0 && frame_bytes > 0
             ? int(qint64(chunk->alen) * 1000 / (qint64(frequency) * frame_bytes))
             : 0;
-    Mix_PlayChannel(Channel, chunk, 0);
+    m.Mix_PlayChannel(Channel, chunk, 0);
     return length_ms;
 }
 
 void MixerSound::stop()
 {
     if (opened_)
-        Mix_HaltChannel(Channel);
+        mixer().Mix_HaltChannel(Channel);
 }
