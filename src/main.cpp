@@ -36,10 +36,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(Version);
     QGuiApplication::setDesktopFileName(QStringLiteral("nemori"));
     Toolkit_init();
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/art/icon.png"));
-    icon.addFile(QStringLiteral(":/art/icon256.png"));
-    QApplication::setWindowIcon(icon);
+    // The window icon goes to the window system as pixels when the first window is made. 64 px
+    // is enough there, as desktops take larger ones from the installed icon theme; the 256 px
+    // one as well would hold the title window back by several milliseconds.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon.png")));
 
     RealClock clock;
     MixerSound sound;

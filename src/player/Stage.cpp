@@ -81,11 +81,15 @@ Stage::Stage(QWidget* form)
     : main(new Surface(form, QSize(604, 400), Qt::black, 2))
     , back(Stage_size, Qt::black)
     , view(Stage_size, Qt::white)
-    , work(Stage_size, Qt::black)
+    , work(back) // black too; it gets an image of its own at its first drawing
 {
     main->move(0, 0);
+    // The holders share one white image until a picture is loaded into one (the image is copied
+    // on write): filling 23 of them costs the game window milliseconds to open, and a story
+    // lists only a few characters at a time.
+    const Buffer white(QSize(200, 400), Qt::white);
     for (Buffer& b : chara)
-        b = Buffer(QSize(200, 400), Qt::white);
+        b = white;
 }
 
 Picture Stage::load(Buffer& buffer, const QString& name)
