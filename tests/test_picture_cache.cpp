@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: MIT
+// Pictures shown again come from the cache while their file is unchanged; a file changed on
+// disk in any way is read afresh, and the cache keeps to its limit.
+
+#include "Picture_bytes.h"
+#include "Testing.h"
+
+#include "toolkit/Picture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+QImage filled(int w, int h, QRgb color)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+const QRgb Red = qRgb(200, 0, 0);
+const QRgb Blue = qRgb(0, 0, 200);
+
+QByteArray bmp(QRgb color, int w = 10)
+{
+    return Encoded(filled(w, 10, color), "bmp");
+}
+
+// Sets the modification time of `path` to `when` (seconds since the epoch): the cache keeps
+// only files changed some time before they are read.
+void set_time(const QString& path, qint64 when)
+{
+    const timespec times[2] = {{time_t(when), 0}, {time_t(when), 0}};
+    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
+}
+
+qint64 time_of(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_mtim.tv_sec) : -1;
+}
+
+const qint64 An_hour_ago = QDateTime::currentSecsSinceEpoch() - 3600;
+
+Picture load(const QString& name)
+{
+    return Picture_load(name, QStringLiteral("dat/n01:3"));
+}
+
+} // namespace
+
+class Test_picture_cache : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void an_unchanged_file_is_decoded_once();
+    void a_changed_file_is_read_again_data();
+    void a_changed_file_is_read_again();
+    void a_file_written_just_now_is_not_kept();
+    void a_file_gone_bad_is_reported_data();
+    void a_file_gone_bad_is_reported();
+    void the_least_recently_used_go_first();
+    void a_picture_larger_than_the_limit_is_not_kept();
+};
+
+void Test_picture_cache::init()
+{
+    Picture_cache_clear();
+}
+
+void Test_picture_cache::cleanup()
+{
+    Picture_cache_limit_set(Picture_cache_default_limit);
+    Picture_cache_clear();
+}
+
+void Test_picture_cache::an_unchanged_file_is_decoded_once()
+{
+    Sandbox sandbox;
+    sandbox.write_file(QStringLiteral("img/back01"), bmp(Red));
+    set_time(sandbox.folder() + QStringLiteral("/img/back01"), An_hour_ago);
+    const Picture first = load(QStringLiteral("back01"));
+    const Picture again = load(QStringLiteral("BACK01")); // the same file, by another name
+    QCOMPARE(again.image.cacheKey(), first.image.cacheKey());
+    QCOMPARE(again.kind, int(Picture::Bitmap));
+    QCOMPARE(Picture_cache_bytes(), first.image.sizeInBytes());
+    QVERIFY(sandbox.reports.isEmpty());
+}
+
+void Test_picture_cache::a_changed_file_is_read_again_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QRgb>("shown");
+    QTest::newRow("new pixels, same size, later time") << "rewrite later" << Blue;
+    QTest::newRow("new size, same time") << "resize" << Blue;
+    QTest::newRow("replaced by another file, same size and time") << "replace" << Blue;
+    QTest::newRow("only its time changed") << "touch" << Red;
+}
+
+void Test_picture_cache::a_changed_file_is_read_again()
+{
+    QFETCH(QString, change);
+    QFETCH(QRgb, shown);
+    Sandbox sandbox;
+    const QString path = sandbox.folder() + QStringLiteral("/img/back01");
+    sandbox.write_file(QStringLiteral("img/back01"), bmp(Red));
+    set_time(path, An_hour_ago);
+    const Picture first = load(QStringLiteral("back01"));
+    QCOMPARE(load(QStringLiteral("back01")).image.cacheKey(), first.image.cacheKey());
+
+    if (change == QLatin1String("rewrite later")) {
+        sandbox.write_file(QStringLiteral("img/back01"), bmp(Blue));
+        set_time(path, An_hour_ago + 60);
+    } else if (change == QLatin1String("resize")) {
+        sandbox.write_file(QStringLiteral("img/back01"), bmp(Blue, 12));
+        set_time(path, An_hour_ago);
+    } else if (change == QLatin1String("replace")) {
+        sandbox.write_file(QStringLiteral("img/new"), bmp(Blue));
+        set_time(sandbox.folder() + QStringLiteral("/img/new"), An_hour_ago);
+        QVERIFY(::rename(QFile::encodeName(sandbox.folder() + QStringLiteral("/img/new")),
+                    QFile::encodeName(path))
+            == 0);
+    } else {
+        set_time(path, An_hour_ago + 60);
+    }
+    QCOMPARE(time_of(path) == An_hour_ago,
+        change == QLatin1String("resize") || change == QLatin1String("replace"));
+
+    const Picture second = load(QStringLiteral("back01"));
+    QVERIFY(second.image.cacheKey() != first.image.cacheKey());
+    QCOMPARE(second.image.pixel(5, 5), shown);
+    // The old version is not kept beside the new one.
+    QCOMPARE(Picture_cache_bytes(), second.image.sizeInBytes());
+    QVERIFY(sandbox.reports.isEmpty());
+}
+
+void Test_picture_cache::a_file_written_just_now_is_not_kept()
+{
+    // Rewritten at once with the same size, the file may keep every time it had: only not
+    // keeping it shows the new pixels.
+    Sandbox sandbox;
+    sandbox.write_file(QStringLiteral("img/ed01"), bmp(Red));
+    QCOMPARE(load(QStringLiteral("ed01")).image.pixel(5, 5), Red);
+    sandbox.write_file(QStringLiteral("img/ed01"), bmp(Blue));
+    QCOMPARE(load(QStringLiteral("ed01")).image.pixel(5, 5), Blue);
+    QCOMPARE(Picture_cache_bytes(), 0);
+}
+
+void Test_picture_cache::a_file_gone_bad_is_reported_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: the file is removed
+    QTest::addColumn<QString>("report");
+    QTest::newRow("removed") << QByteArray() << "dat/n01:3: img/ed01: file not found";
+    QTest::newRow("cut short") << bmp(Blue).left(60)
+                               << "dat/n01:3: img/ed01: the file is cut short";
+}
+
+void Test_picture_cache::a_file_gone_bad_is_reported()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, report);
+    Sandbox sandbox;
+    const QString path = sandbox.folder() + QStringLiteral("/img/ed01");
+    sandbox.write_file(QStringLiteral("img/ed01"), bmp(Red));
+    set_time(path, An_hour_ago);
+    QVERIFY(!load(QStringLiteral("ed01")).empty());
+    if (bytes.isEmpty()) {
+        QVERIFY(QFile::remove(path));
+    } else {
+        sandbox.write_file(QStringLiteral("img/ed01"), bytes);
+        set_time(path, An_hour_ago);
+    }
+    QVERIFY(load(QStringLiteral("ed01")).empty());
+    QVERIFY(load(QStringLiteral("ed01")).empty());
+    QCOMPARE(sandbox.reports, QStringList{report}); // one box for the same problem
+    if (!bytes.isEmpty())
+        QCOMPARE(Picture_cache_bytes(), 0); // the bad version put the good one out
+}
+
+void Test_picture_cache::the_least_recently_used_go_first()
+{
+    Sandbox sandbox;
+    for (const char* name : {"ed01", "ed02", "ed03"}) {
+        sandbox.write_file(QStringLiteral("img/") + QLatin1String(name), bmp(Red));
+        set_time(sandbox.folder() + QStringLiteral("/img/") + QLatin1String(name), An_hour_ago);
+    }
+    const qint64 one = filled(10, 10, Red).sizeInBytes();
+    Picture_cache_limit_set(2 * one);
+    const qint64 a = load(QStringLiteral("ed01")).image.cacheKey();
+    const qint64 b = load(QStringLiteral("ed02")).image.cacheKey();
+    QCOMPARE(load(QStringLiteral("ed01")).image.cacheKey(), a); // ed01 is now the newest
+    const qint64 c = load(QStringLiteral("ed03")).image.cacheKey(); // ed02 makes room
+    QCOMPARE(Picture_cache_bytes(), 2 * one);
+    QCOMPARE(load(QStringLiteral("ed01")).image.cacheKey(), a);
+    QCOMPARE(load(QStringLiteral("ed03")).image.cacheKey(), c);
+    QVERIFY(load(QStringLiteral("ed02")).image.cacheKey() != b);
+
+    Picture_cache_limit_set(one); // a lower limit drops the oldest at once
+    QCOMPARE(Picture_cache_bytes(), one);
+    QVERIFY(sandbox.reports.isEmpty());
+}
+
+void Test_picture_cache::a_picture_larger_than_the_limit_is_not_kept()
+{
+    Sandbox sandbox;
+    sandbox.write_file(QStringLiteral("img/back01"), bmp(Red));
+    set_time(sandbox.folder() + QStringLiteral("/img/back01"), An_hour_ago);
+    Picture_cache_limit_set(100);
+    const Picture first = load(QStringLiteral("back01"));
+    const Picture again = load(QStringLiteral("back01"));
+    QCOMPARE(again.image.pixel(5, 5), Red);
+    QVERIFY(again.image.cacheKey() != first.image.cacheKey());
+    QCOMPARE(Picture_cache_bytes(), 0);
+}
+
+QTEST_MAIN(Test_picture_cache)
+#include "test_picture_cache.moc"
