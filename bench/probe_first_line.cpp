@@ -116,7 +116,7 @@ int main(int argc, char* argv[])
     App_folder_set(QString::fromLocal8Bit(argv[1]));
 
     RealClock clock;
-    MixerSound sound;
+    MixerSound sound(clock);
     Services services{clock, sound};
 
     Form0 title(services);

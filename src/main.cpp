@@ -42,7 +42,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon.png")));
 
     RealClock clock;
-    MixerSound sound;
+    MixerSound sound(clock);
     Services services{clock, sound};
 
     // The title reads only the store; chapters and pictures wait until a game starts.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Sound.h"
 
+#include "toolkit/Clock.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -28,6 +30,7 @@ struct Mixer_library {
     decltype(&::Mix_FreeChunk) Mix_FreeChunk = nullptr;
     decltype(&::Mix_PlayChannel) Mix_PlayChannel = nullptr;
     decltype(&::Mix_HaltChannel) Mix_HaltChannel = nullptr;
+    decltype(&::Mix_Playing) Mix_Playing = nullptr;
     QByteArray problem;  // why it did not load
 };
 
@@ -59,6 +62,7 @@ const Mixer_library& mixer()
         find(l.Mix_FreeChunk, "Mix_FreeChunk");
         find(l.Mix_PlayChannel, "Mix_PlayChannel");
         find(l.Mix_HaltChannel, "Mix_HaltChannel");
+        find(l.Mix_Playing, "Mix_Playing");
         if (!all)
             l = Mixer_library{.problem = "libSDL2_mixer-2.0.so.0 lacks a function nemori uses"};
         return l;
@@ -84,39 +88,72 @@ bool try_open()
 
 }  // namespace
 
+MixerSound::MixerSound() = default;
+
+MixerSound::MixerSound(Clock& clock)
+    : idle_(std::make_unique<ClockTimer>(clock, [this] {
+        if (opened_ && mixer().Mix_Playing(Channel))
+            close_when_idle(0);
+        else
+            close_device();
+    }))
+{
+}
+
 MixerSound::~MixerSound()
 {
-    if (!opened_)
-        return;
-    const Mixer_library& m = mixer();
-    m.Mix_HaltChannel(-1);
-    if (chunk_)
-        m.Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
-    m.Mix_CloseAudio();
-    m.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    close_device();
 }
 
 bool MixerSound::open_device()
 {
-    if (tried_)
-        return opened_;
-    tried_ = true;
+    if (opened_)
+        return true;
     const Mixer_library& m = mixer();
     if (!m.problem.isEmpty()) {
-        std::fprintf(stderr, "nemori: no sound (%s); sound effects are left out\n",
-                     m.problem.constData());
+        if (!silent_) {
+            std::fprintf(stderr, "nemori: no sound (%s); sound effects are left out\n",
+                         m.problem.constData());
+            silent_ = true;
+        }
         return false;
     }
     opened_ = try_open();
-    if (!opened_) {
+    if (!opened_ && !silent_) {
         const QByteArray why = m.SDL_GetError();
         m.SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        silent_ = true;
         opened_ = try_open();
         std::fprintf(stderr, "nemori: no sound device (%s); sound effects are silent\n",
                      why.constData());
     }
     return opened_;
+}
+
+void MixerSound::close_device()
+{
+    if (idle_)
+        idle_->set_enabled(false);
+    if (!opened_)
+        return;
+    const Mixer_library& m = mixer();
+    m.Mix_HaltChannel(-1);
+    if (chunk_) {
+        m.Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
+        chunk_ = nullptr;
+    }
+    m.Mix_CloseAudio();
+    m.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    opened_ = false;
+}
+
+void MixerSound::close_when_idle(int after_ms)
+{
+    if (!idle_)
+        return;
+    idle_->set_interval(after_ms + Idle_close_ms);
+    idle_->set_enabled(true);
 }
 
 std::optional<int> MixerSound::play(const QByteArray& path, QString* problem)
@@ -136,6 +173,7 @@ std::optional<int> MixerSound::play(const QByteArray& path, QString* problem)
     if (!chunk) {
         if (problem)
             *problem = QStringLiteral("not a sound file (%1)").arg(QString::fromUtf8(m.SDL_GetError()));
+        close_when_idle(0);
         return std::nullopt;
     }
     chunk_ = chunk;
@@ -148,11 +186,14 @@ std::optional<int> MixerSound::play(const QByteArray& path, QString* problem)
             ? int(qint64(chunk->alen) * 1000 / (qint64(frequency) * frame_bytes))
             : 0;
     m.Mix_PlayChannel(Channel, chunk, 0);
+    close_when_idle(length_ms);
     return length_ms;
 }
 
 void MixerSound::stop()
 {
-    if (opened_)
-        mixer().Mix_HaltChannel(Channel);
+    if (!opened_)
+        return;
+    mixer().Mix_HaltChannel(Channel);
+    close_when_idle(0);
 }

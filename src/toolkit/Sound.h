@@ -5,7 +5,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class Clock;
+class ClockTimer;
 
 class Sound {
 public:
@@ -16,19 +20,29 @@ public:
     virtual void stop() = 0;
 };
 
-// SDL2_mixer, opened at the first sound. It honours SDL_AUDIODRIVER; when no device opens it
-// falls back to SDL's silent driver, so a sound the reader waits for still lasts its length.
+// SDL2_mixer, opened at the first sound. Given a clock, it closes the device again two seconds
+// after the last sound ended: an open device keeps SDL's mixing thread waking dozens of times a
+// second, even in silence. It honours SDL_AUDIODRIVER; when no device opens it falls back to
+// SDL's silent driver, so a sound the reader waits for still lasts its length.
 class MixerSound final : public Sound {
 public:
-    MixerSound() = default;
+    MixerSound();
+    explicit MixerSound(Clock& clock);
     ~MixerSound() override;
     std::optional<int> play(const QByteArray& path, QString* problem) override;
     void stop() override;
+    bool device_open() const { return opened_; }
+
+    static constexpr int Idle_close_ms = 2000;
 
 private:
     bool open_device();
+    void close_device();
+    // Closes the device `after_ms` plus Idle_close_ms from now, unless a sound still plays then.
+    void close_when_idle(int after_ms);
 
-    bool tried_ = false;
+    bool silent_ = false;  // no device: the silent driver stands in, and that was said
     bool opened_ = false;
     void* chunk_ = nullptr;  // the Mix_Chunk playing or last played
+    std::unique_ptr<ClockTimer> idle_;
 };
