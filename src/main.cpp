@@ -12,6 +12,10 @@
 #include <QApplication>
 #include <QIcon>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 const QString Version = QStringLiteral("%1.%2%3")
@@ -31,6 +35,12 @@ int main(int argc, char* argv[])
         return Check_main(QCoreApplication::arguments());
     }
 
+#ifdef __GLIBC__
+    // Every picture is a block of a megabyte or so. By default glibc raises its threshold for
+    // giving such blocks their own mapping after the first is freed, and the later ones then
+    // stay in the heap after they are freed; a fixed threshold hands them back at once.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nemori"));
     QApplication::setApplicationVersion(Version);

@@ -357,6 +357,13 @@ Picture Picture_load(const QString& name, const QString& where)
 
 void Picture_show(Buffer& buffer, const Picture& picture)
 {
+    // A bitmap that fills the buffer exactly hides the background: the buffer shares its pixels
+    // (with the cache too) instead of copying them, until something draws into it.
+    if (picture.kind == Picture::Bitmap && picture.image.size() == buffer.image.size()
+        && picture.image.format() == buffer.image.format()) {
+        buffer.image = picture.image;
+        return;
+    }
     buffer.clear();
     if (picture.empty())
         return;
