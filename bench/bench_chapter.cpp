@@ -76,7 +76,6 @@ void BM_chapter_read(benchmark::State& state)
 {
     Chapter& c = chapter();
     const QByteArray path = QFile::encodeName(c.path);
-    std::size_t lines = 0;
     for (auto _ : state) {
         ChapterFile file;
         if (!file.open(path)) {
@@ -86,11 +85,9 @@ void BM_chapter_read(benchmark::State& state)
         while (!file.at_end()) {
             const Script_line line = Line_parse(file.read_line());
             benchmark::DoNotOptimize(line.op);
-            ++lines;
         }
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * c.bytes.size());
-    state.counters["lines"] = double(lines) / double(state.iterations());
 }
 
 void BM_chapter_decode_one_call(benchmark::State& state)

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Starts a program on an X display and times it from the exec: the mapping of its first window,
 // the marks it prints, its peak memory; then ends it.
-//   bench_launch [--marks N] [--hold MS] [--timeout S] PROGRAM [ARGS...]
+//   bench_launch [--until MARK] [--hold MS] [--timeout S] PROGRAM [ARGS...]
 // Prints "mapped_ms T", "NAME_ms T" for each "mark NAME NS" line the program writes to its
-// standard output (NS on CLOCK_MONOTONIC, so both sides read one clock), and "vmhwm_kb K".
+// standard output (NS on CLOCK_MONOTONIC, so both sides read one clock) until the mark MARK,
+// and "vmhwm_kb K".
 // The program finds the exec time in NEMORI_BENCH_T0 (nanoseconds, CLOCK_MONOTONIC).
 
 #include <X11/Xatom.h>
@@ -66,7 +67,7 @@ long vmhwm_kb(pid_t pid)
 int usage()
 {
     std::fprintf(
-        stderr, "usage: bench_launch [--marks N] [--hold MS] [--timeout S] PROGRAM [ARGS...]\n");
+        stderr, "usage: bench_launch [--until MARK] [--hold MS] [--timeout S] PROGRAM [ARGS...]\n");
     return 2;
 }
 
@@ -74,11 +75,12 @@ int usage()
 
 int main(int argc, char* argv[])
 {
-    int marks = 0, hold_ms = 0, timeout_s = 30;
+    const char* until = nullptr;
+    int hold_ms = 0, timeout_s = 30;
     int i = 1;
     for (; i + 1 < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
-        if (!std::strcmp(argv[i], "--marks"))
-            marks = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--until"))
+            until = argv[i + 1];
         else if (!std::strcmp(argv[i], "--hold"))
             hold_ms = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--timeout"))
@@ -89,7 +91,13 @@ int main(int argc, char* argv[])
     if (i >= argc)
         return usage();
 
-    Display* display = XOpenDisplay(nullptr);
+    // A server busy with the clients just ended may turn a connection away for a moment.
+    Display* display = nullptr;
+    for (int tries = 0; tries < 50 && !display; ++tries) {
+        display = XOpenDisplay(nullptr);
+        if (!display)
+            usleep(20000);
+    }
     if (!display) {
         std::fprintf(stderr, "bench_launch: cannot open the display\n");
         return 1;
@@ -119,17 +127,17 @@ int main(int argc, char* argv[])
 
     const long long deadline = t0 + timeout_s * 1000000000LL;
     long long mapped = -1;
-    int marks_seen = 0;
+    bool until_seen = !until;
     std::string pending;
     bool failed = false;
-    while (mapped < 0 || marks_seen < marks) {
+    while (mapped < 0 || !until_seen) {
         while (mapped < 0 && XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify && window_pid(display, event.xmap.window) == child)
                 mapped = now_ns();
         }
-        if (mapped >= 0 && marks_seen >= marks)
+        if (mapped >= 0 && until_seen)
             break;
         const long long left = deadline - now_ns();
         if (left <= 0) {
@@ -157,7 +165,7 @@ int main(int argc, char* argv[])
                 long long ns = 0;
                 if (std::sscanf(line.c_str(), "mark %63s %lld", name, &ns) == 2) {
                     std::printf("%s_ms %.2f\n", name, double(ns - t0) / 1e6);
-                    ++marks_seen;
+                    until_seen = until_seen || !std::strcmp(name, until);
                 }
             }
         }

@@ -1,0 +1,313 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Every speed and footprint figure of nemori beside its baseline, both measured in the same run,
+# so that the ratios hold on a busy machine:
+#   bench/run.sh [RUNS]      (3 runs by default)
+# builds build-bench (Release, -DNEMORI_BENCH=ON), starts an X server of its own on the first
+# free display of :76 to :79, prints each run's figures (medians) with baseline, ratio and
+# target, then the spread of every figure over the runs. Exit status 1 if a target is missed.
+# Needs Xvfb, xdotool, ImageMagick (import, convert), iconv and Google Benchmark.
+#   NEMORI_BENCH_BUILD    build folder (default: build-bench beside this folder)
+#   NEMORI_BENCH_SAMPLES  launches per start-up figure (default 11)
+#   NEMORI_BENCH_ONLY     some of "startup story typing benchmarks" (default all)
+#   NEMORI_BENCH_SMAPS    a file to copy the memory map of nemori to at the end of the story
+set -uo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${NEMORI_BENCH_BUILD:-$root/build-bench}
+runs=${1:-3}
+samples=${NEMORI_BENCH_SAMPLES:-11}
+
+for tool in Xvfb xdotool import convert iconv cmake; do
+    command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing" >&2; exit 2; }
+done
+
+say() { echo "run.sh: $*" >&2; }
+
+# ---- build ---------------------------------------------------------------------------------
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNEMORI_BENCH=ON \
+        -DNEMORI_TESTS=OFF -DNEMORI_WERROR=ON >/dev/null || exit 2
+fi
+cmake --build "$build" >/dev/null || { say "the build failed"; exit 2; }
+launch=$build/bench/bench_launch
+
+work=$(mktemp -d /tmp/nemori-bench.XXXXXX)
+xvfb_pid='' game_pid=''
+cleanup() {
+    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# ---- an X server of our own ------------------------------------------------------------------
+for n in 76 77 78 79; do
+    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
+    Xvfb :$n -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=:$n
+    for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    kill "$xvfb_pid" 2>/dev/null; xvfb_pid=''
+done
+[ -n "$xvfb_pid" ] || { say "no free display among :76 to :79"; exit 2; }
+
+export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+export QT_LOGGING_RULES='qt.qpa.*=false'
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+# The first-line probe's story: the prologue's opening (a background, a character list, a
+# character, a message) without its title card, sound and two-second wait.
+game=$work/game
+mkdir -p "$game/dat" && cp -r "$root/data/img" "$root/data/snd" "$game/"
+printf '3,3\r\nB,1,42\r\n6,42\r\n8,2,旅人,……今夜の宿は、まだ見つからないな。,この本に書く話も、ここしばらく増えていない。\r\n' \
+    | iconv -f UTF-8 -t CP932 >"$game/dat/n00"
+
+median() { sort -g | awk '{v[NR] = $1} END {if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}'; }
+field() { awk -v k="$1" '$1 == k {print $2}'; }
+
+# results: "run key value" lines
+results=$work/results
+: >"$results"
+record() { echo "$run $1 $2" >>"$results"; }
+
+# ---- start-up: title mapped, first line ------------------------------------------------------
+startup() {
+    local config=$work/config-startup
+    rm -rf "$config"
+    mkdir -p "$config"
+    : >"$work/base" ; : >"$work/title" ; : >"$work/first"
+    for _ in $(seq "$samples"); do
+        XDG_CONFIG_HOME=$config "$launch" "$build/bench/baseline_window" | field mapped_ms >>"$work/base"
+        XDG_CONFIG_HOME=$config "$launch" "$build/nemori" | field mapped_ms >>"$work/title"
+        XDG_CONFIG_HOME=$config "$launch" --until first_line "$build/bench/probe_first_line" "$game" \
+            | field first_line_ms >>"$work/first"
+    done
+    record base_mapped_ms "$(median <"$work/base")"
+    record title_mapped_ms "$(median <"$work/title")"
+    record first_line_ms "$(median <"$work/first")"
+    : >"$work/base_rss"
+    for _ in 1 2 3; do
+        XDG_CONFIG_HOME=$config "$launch" --hold 1000 "$build/bench/baseline_window" \
+            | field vmhwm_kb >>"$work/base_rss"
+    done
+    record base_rss_kb "$(median <"$work/base_rss")"
+}
+
+# ---- the real nemori driven through the whole story ------------------------------------------
+# Windows of the game already handled, by id.
+known=''
+wait_window() { # size [seconds]: a visible window of that size not yet known, in $found
+    local size=$1 tries=$((${2:-15} * 10)) w
+    [ "$tries" -ge 1 ] || tries=1
+    for _ in $(seq "$tries"); do
+        for w in $(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null); do
+            case " $known " in *" $w "*) continue ;; esac
+            if xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: $size\$"; then
+                found=$w
+                known="$known $w"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    return 1
+}
+gone() { # window: waits until it is unmapped
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -qx "$1" || { known=${known// $1/}; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+origin() { xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'; }
+click() { local x y; read -r x y < <(origin "$1"); xdotool mousemove $((x + $2)) $((y + $3)) click 1; }
+# How many pixels of a rectangle of window `1` are exactly color `6` (hex).
+count_color() {
+    local x y
+    read -r x y < <(origin "$1")
+    import -window root "$work/shot.png" 2>/dev/null
+    convert "$work/shot.png" -crop "$4x$5+$((x + $2))+$((y + $3))" +repage -depth 8 txt:- | grep -ci "#$6\b"
+}
+task_sum() { cat /proc/"$game_pid"/task/*/"$1" 2>/dev/null | awk -v f="$2" -v k="${3:-}" 'k == "" || $1 == k {s += $f} END {print s + 0}'; }
+
+story() {
+    local config=$work/config-story store
+    rm -rf "$config"
+    mkdir -p "$config"
+    store=$config/pk_nemr/pk_nemr.ini
+    known=''
+    XDG_CONFIG_HOME=$config "$build/nemori" >"$work/nemori.log" 2>&1 &
+    game_pid=$!
+    wait_window 300x300 || { say "the title did not show"; return 1; }
+    local title=$found
+    click "$title" 150 125 # new game
+    wait_window 605x521 || { say "the game window did not open"; return 1; }
+    local game=$found
+
+    # Waiting at the prologue's first message, in manual mode: the marker shows.
+    local shown=0
+    for _ in $(seq 100); do
+        [ "$(count_color "$game" 580 500 17 16 215EDA)" -gt 0 ] && { shown=1; break; }
+        sleep 0.3
+    done
+    [ $shown = 1 ] || { say "the first message never waited"; return 1; }
+    sleep 1
+    local hz ticks0 run0 switch0 ticks1 run1 switch1
+    hz=$(getconf CLK_TCK)
+    ticks0=$(awk '{print $14 + $15}' /proc/"$game_pid"/stat)
+    run0=$(task_sum schedstat 1)
+    switch0=$(task_sum status 2 voluntary_ctxt_switches:)
+    sleep 10
+    ticks1=$(awk '{print $14 + $15}' /proc/"$game_pid"/stat)
+    run1=$(task_sum schedstat 1)
+    switch1=$(task_sum status 2 voluntary_ctxt_switches:)
+    record idle_cpu_percent "$(awk -v n=$((run1 - run0)) 'BEGIN {printf "%.4f", n / 1e9 / 10 * 100}')"
+    record idle_ticks_ms "$(( (ticks1 - ticks0) * 1000 / hz ))"
+    record idle_wakeups "$((switch1 - switch0))"
+
+    # The fastest text speed, from the options a stage click opens, then Enter to the end.
+    click "$game" 300 80
+    wait_window 300x300 || { say "a stage click did not open the options"; return 1; }
+    local options=$found
+    click "$options" 40 40    # fastest
+    click "$options" 148 276  # OK
+    gone "$options"
+    local ended=0
+    for i in $(seq 3000); do
+        xdotool key Return
+        sleep 0.05
+        [ $((i % 4)) = 0 ] || continue
+        if wait_window 419x49 0; then     # the name entry: Enter keeps the name
+            xdotool key Return
+            gone "$found"
+        elif wait_window 300x300 0; then  # the options at the end of the prologue
+            click "$found" 148 276
+            gone "$found"
+        elif [ $((i % 20)) = 0 ] && grep -qx 'Chapter_no=5' "$store" 2>/dev/null \
+            && [ "$(count_color "$game" 288 432 40 24 000000)" -gt 0 ]; then
+            ended=1  # "Fin." on the end panel
+            break
+        fi
+    done
+    [ $ended = 1 ] || { say "the story did not reach its end panel"; return 1; }
+    record story_rss_kb "$(awk '/^VmHWM/ {print $2}' /proc/"$game_pid"/status)"
+    [ -n "${NEMORI_BENCH_SMAPS:-}" ] && cp /proc/"$game_pid"/smaps "$NEMORI_BENCH_SMAPS"
+    kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    game_pid=''
+}
+
+# ---- in-process figures ----------------------------------------------------------------------
+typing() {
+    QT_QPA_PLATFORM=offscreen "$build/bench/typing_pace" 0 1 2 >"$work/typing" 2>/dev/null \
+        || { say "typing_pace failed"; return 1; }
+    while read -r _ speed _ line _ four _ worst; do
+        record "typing${speed}_line_ms" "$line"
+        record "typing${speed}_four_ms" "$four"
+        record "typing${speed}_worst_line_ms" "$worst"
+    done <"$work/typing"
+}
+
+benchmarks() {
+    QT_QPA_PLATFORM=offscreen "$build/bench/nemori_bench" \
+        --benchmark_filter='memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|chapter' \
+        --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_format=csv >"$work/bench.csv" 2>/dev/null || { say "nemori_bench failed"; return 1; }
+    # name,iterations,real_time,cpu_time,time_unit,bytes_per_second,...: medians in µs and MB/s
+    awk -F, '$1 ~ /_median"$/ {
+        name = $1; gsub(/"/, "", name); sub(/_median$/, "", name); sub(/^BM_/, "", name)
+        t = $3; u = $5
+        us = u == "ns" ? t / 1000 : u == "ms" ? t * 1000 : u == "s" ? t * 1e6 : t
+        printf "bench_%s_us %.2f\n", name, us
+        if ($6 != "") printf "bench_%s_MBps %.1f\n", name, $6 / 1e6
+    }' "$work/bench.csv" | while read -r key value; do record "$key" "$value"; done
+}
+
+# ---- the table -------------------------------------------------------------------------------
+value() { awk -v r="$1" -v k="$2" '$1 == r && $2 == k {print $3}' "$results"; }
+failed=0
+row() { # figure value baseline ratio target verdict: a figure without a value is missed
+    local verdict=${6:-}
+    [ -n "$verdict" ] && [ -z "$2" ] && verdict="MISSED (no value)"
+    printf '%-44s %12s  %-26s %10s  %-24s %s\n' "$1" "$2" "$3" "$4" "$5" "$verdict"
+    case $verdict in MISSED*) failed=1 ;; esac
+    return 0
+}
+verdict() { awk -v c="$1" 'BEGIN {print (c ? "ok" : "MISSED")}'; }
+
+table() {
+    local r=$1 base title first rss srss cpu ticks wake memcpy
+    base=$(value "$r" base_mapped_ms)
+    title=$(value "$r" title_mapped_ms)
+    first=$(value "$r" first_line_ms)
+    echo
+    echo "Run $r of $runs ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores)"
+    row "figure" "value" "baseline" "ratio" "target" ""
+    row "exec → title mapped (ms)" "$title" "bare Qt window $base" \
+        "$(awk -v a="$title" -v b="$base" 'BEGIN {printf "%.2f×", a / b}')" "≤ 1.3×" \
+        "$(verdict "$(awk -v a="$title" -v b="$base" 'BEGIN {print (a <= 1.3 * b)}')")"
+    row "exec → first line, speed 3 (ms)" "$first" "bare Qt window $base" \
+        "$(awk -v a="$first" -v b="$base" 'BEGIN {printf "+%.1f ms", a - b}')" "≤ +130 ms" \
+        "$(verdict "$(awk -v a="$first" -v b="$base" 'BEGIN {print (a - b <= 130)}')")"
+    cpu=$(value "$r" idle_cpu_percent)
+    ticks=$(value "$r" idle_ticks_ms)
+    wake=$(value "$r" idle_wakeups)
+    row "CPU waiting at a message, 10 s (% core)" "$cpu" "—" "${ticks} ms ticks" \
+        "≤ 0.1 %" "$(verdict "$(awk -v a="$cpu" 'BEGIN {print (a <= 0.1)}')")"
+    row "  wakeups in those 10 s (all threads)" "$wake" "—" "" "no periodic timer" \
+        "$(verdict "$(awk -v a="$wake" 'BEGIN {print (a <= 2)}')")"
+    srss=$(value "$r" story_rss_kb)
+    rss=$(value "$r" base_rss_kb)
+    row "peak RSS over the whole story (MB)" "$(awk -v a="$srss" 'BEGIN {printf "%.1f", a / 1024}')" \
+        "bare Qt window $(awk -v a="$rss" 'BEGIN {printf "%.1f", a / 1024}')" \
+        "$(awk -v a="$srss" -v b="$rss" 'BEGIN {printf "+%.1f MB", (a - b) / 1024}')" "≤ +30 MB" \
+        "$(verdict "$(awk -v a="$srss" -v b="$rss" 'BEGIN {print ((a - b) / 1024 <= 30)}')")"
+    for s in 0 1 2; do
+        local step=$(((s + 1) * 50)) line four worst
+        line=$(value "$r" "typing${s}_line_ms")
+        four=$(value "$r" "typing${s}_four_ms")
+        worst=$(value "$r" "typing${s}_worst_line_ms")
+        row "typing 35 characters, speed $s (ms)" "$line" "nominal $((35 * step))" \
+            "$(awk -v a="$line" -v b=$((35 * step)) 'BEGIN {printf "%+.2f %%", (a / b - 1) * 100}')" \
+            "±2 %" "$(verdict "$(awk -v a="$line" -v b=$((35 * step)) 'BEGIN {d = a / b - 1; print (d <= 0.02 && d >= -0.02)}')")"
+        row "  four lines of 35 (ms)" "$four" "nominal $((140 * step))" \
+            "$(awk -v a="$four" -v b=$((140 * step)) 'BEGIN {printf "%+.2f %%", (a / b - 1) * 100}')" \
+            "±2 %, no drift" "$(verdict "$(awk -v a="$four" -v b=$((140 * step)) -v w="$worst" -v l=$((35 * step)) 'BEGIN {d = a / b - 1; e = w / l - 1; print (d <= 0.02 && d >= -0.02 && e <= 0.02 && e >= -0.02)}')")"
+    done
+    memcpy=$(value "$r" bench_memcpy_frame_us)
+    for b in Back_show/1 Back_show/2 Back_show/3 Event_show/1 Event_show/2 Event_show/-1 \
+        Event_show/-2 Chara_put/1 Chara_put/42 Chara_put/301 Chara_put/201 Chara_put/-105 \
+        Chara_load; do
+        local t
+        t=$(value "$r" "bench_${b}_us")
+        row "$b, shown before (µs)" "$t" "memcpy of a frame $memcpy" \
+            "$(awk -v a="$t" -v b="$memcpy" 'BEGIN {printf "%.1f×", a / b}')" \
+            "$([ "$b" = Chara_load ] && echo "(five pictures)" || echo "≤ 1000 µs")" \
+            "$([ "$b" = Chara_load ] && echo "" || verdict "$(awk -v a="$t" 'BEGIN {print (a <= 1000)}')")"
+    done
+    local read decode
+    read=$(value "$r" bench_chapter_read_MBps)
+    decode=$(value "$r" bench_chapter_decode_one_call_MBps)
+    row "reading a 10 MB chapter (MB/s)" "$read" "one-call decode $decode" \
+        "$(awk -v a="$read" -v b="$decode" 'BEGIN {printf "%.2f", a / b}')" "≥ 0.5" \
+        "$(verdict "$(awk -v a="$read" -v b="$decode" 'BEGIN {print (a / b >= 0.5)}')")"
+}
+
+for run in $(seq "$runs"); do
+    say "run $run of $runs"
+    for part in ${NEMORI_BENCH_ONLY:-startup story typing benchmarks}; do
+        "$part" || { say "$part failed"; failed=1; }
+    done
+    table "$run"
+done
+
+echo
+echo "Spread over $runs runs (min / median / max)"
+for key in $(awk '{print $2}' "$results" | awk '!seen[$0]++'); do
+    awk -v k="$key" '$2 == k {print $3}' "$results" | sort -g \
+        | awk -v k="$key" '{v[NR] = $1} END {printf "%-40s %10s %10s %10s\n", k, v[1], (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[NR]}'
+done
+exit $failed
