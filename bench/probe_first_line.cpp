@@ -15,11 +15,13 @@
 #include "toolkit/Surface.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -123,5 +125,6 @@ int main(int argc, char* argv[])
     Watcher watcher(title);
     app.installEventFilter(&watcher);
     title.show();
+    std::jthread fonts([] { QFontDatabase::families(); });
     return app.exec();
 }
