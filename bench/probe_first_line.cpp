@@ -15,13 +15,11 @@
 #include "toolkit/Surface.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
 #include <ctime>
-#include <thread>
 
 namespace {
 
@@ -125,6 +123,5 @@ int main(int argc, char* argv[])
     Watcher watcher(title);
     app.installEventFilter(&watcher);
     title.show();
-    std::jthread fonts([] { QFontDatabase::families(); });
     return app.exec();
 }

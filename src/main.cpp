@@ -10,14 +10,11 @@
 #include "toolkit/Sound.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QIcon>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-
-#include <thread>
 
 namespace {
 
@@ -61,9 +58,5 @@ int main(int argc, char* argv[])
     // The title reads only the store; chapters and pictures wait until a game starts.
     Form0 title(services);
     title.show();
-    // The title shows no text; the game window needs fonts as it opens, and fontconfig reads its
-    // whole configuration at the first font looked up. A thread of its own does that reading
-    // once the title is on its way (the font database may be used from any thread).
-    std::jthread fonts([] { QFontDatabase::families(); });
     return app.exec();
 }
