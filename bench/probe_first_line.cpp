@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // nemori's start-up as main() does it, then a new game the moment the title first paints, at
 // the fastest text speed: prints "mark first_line NS" when the game window paints the first
-// message line whole. Run by bench_launch, which gives the exec time.
+// message line whole, and on the way the marks title_painted, new_game, game_window_shown,
+// game_window_painted and stage_painted. Run by bench_launch, which gives the exec time.
 //   probe_first_line GAME_FOLDER
 
 #include "player/MessageWindow.h"
@@ -60,9 +61,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Show && started_ && !shown_) {
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && w != &title_) {
+                shown_ = true;
+                mark("game_window_shown");
+            }
+        }
         if (event->type() != QEvent::Paint)
             return false;
-        if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow() && w != &title_ && !game_painted_) {
+        if (auto* w = qobject_cast<QWidget*>(watched);
+            w && w->isWindow() && w != &title_ && !game_painted_) {
             game_painted_ = true;
             mark("game_window_painted");
         }
@@ -79,7 +87,8 @@ protected:
             });
         }
         auto* surface = qobject_cast<Surface*>(watched);
-        if (surface && surface->size() == QSize(604, 400) && !stage_ && surface->image().pixel(300, 200) != qRgb(0, 0, 0)) {
+        if (surface && surface->size() == QSize(604, 400) && !stage_
+            && surface->image().pixel(300, 200) != qRgb(0, 0, 0)) {
             stage_ = true;
             mark("stage_painted");
         }
@@ -97,6 +106,7 @@ private:
     bool done_ = false;
     bool game_painted_ = false;
     bool stage_ = false;
+    bool shown_ = false;
 };
 
 } // namespace

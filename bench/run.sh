@@ -8,7 +8,7 @@
 # target, then the spread of every figure over the runs. Exit status 1 if a target is missed.
 # Needs Xvfb, xdotool, ImageMagick (import, convert), iconv and Google Benchmark.
 #   NEMORI_BENCH_BUILD    build folder (default: build-bench beside this folder)
-#   NEMORI_BENCH_SAMPLES  launches per start-up figure (default 11)
+#   NEMORI_BENCH_SAMPLES  launches per start-up figure (default 15)
 #   NEMORI_BENCH_ONLY     some of "startup story typing benchmarks" (default all)
 #   NEMORI_BENCH_SMAPS    a file to copy the memory map of nemori to at the end of the story
 set -uo pipefail
@@ -16,7 +16,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NEMORI_BENCH_BUILD:-$root/build-bench}
 runs=${1:-3}
-samples=${NEMORI_BENCH_SAMPLES:-11}
+samples=${NEMORI_BENCH_SAMPLES:-15}
 
 for tool in Xvfb xdotool import convert iconv cmake; do
     command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing" >&2; exit 2; }
@@ -214,7 +214,7 @@ typing() {
 benchmarks() {
     QT_QPA_PLATFORM=offscreen "$build/bench/nemori_bench" \
         --benchmark_filter='memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|chapter' \
-        --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
         --benchmark_format=csv >"$work/bench.csv" 2>/dev/null || { say "nemori_bench failed"; return 1; }
     # name,iterations,real_time,cpu_time,time_unit,bytes_per_second,...: medians in µs and MB/s
     awk -F, '$1 ~ /_median"$/ {
