@@ -10,13 +10,13 @@
 #include "state/Module1.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Files.h"
+#include "toolkit/Art.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Services.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Surface.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -122,7 +122,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("nemori"));
     QGuiApplication::setDesktopFileName(QStringLiteral("nemori"));
     Toolkit_init();
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon.png")));
+    QApplication::setWindowIcon(Window_icon());
     App_folder_set(QString::fromLocal8Bit(argv[1]));
 
     RealClock clock;

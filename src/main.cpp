@@ -4,13 +4,13 @@
 
 #include "checker/Checker.h"
 #include "screens/Form0.h"
+#include "toolkit/Art.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Services.h"
 #include "toolkit/Sound.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -46,10 +46,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(Version);
     QGuiApplication::setDesktopFileName(QStringLiteral("nemori"));
     Toolkit_init();
-    // The window icon goes to the window system as pixels when the first window is made. 64 px
-    // is enough there, as desktops take larger ones from the installed icon theme; the 256 px
-    // one as well would hold the title window back by several milliseconds.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/icon.png")));
+    QApplication::setWindowIcon(Window_icon());
 
     RealClock clock;
     MixerSound sound(clock);

@@ -138,6 +138,12 @@ void Test_runner::epilogue_ends_in_the_end_panel()
         QVERIFY(game.form.pic_end->isHidden());
         QTest::keyClick(&game.form, Qt::Key_Space);
         QVERIFY(!game.form.pic_end->isHidden());
+        // Its texts are sized as they show, the long one condensed to the panel's width.
+        for (const QLabel* label : {game.form.Label3, game.form.Label1}) {
+            QCOMPARE(label->height(), label->sizeHint().height());
+            QVERIFY(label->width() > 0);
+            QVERIFY(label->geometry().right() < game.form.pic_end->width());
+        }
         QVERIFY(!game.form.closed());
         QCOMPARE(Progress_read(), std::int16_t(5));
         QVERIFY(!box.clock.any_timer_armed());  // nothing more is read

@@ -7,10 +7,12 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Files.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Picture.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Text.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,8 +54,8 @@ Form1::Form1(Services& services, QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     pic_end->setPalette(white);
     Label_place(Label3, QRect(72, 0, 0, 0), {.font = Font_make(Font_pgothic, 15.75, true)});
-    Label_place(Label1, QRect(0, 32, 0, 0), {.font = Font_make(Font_pgothic, 12)});
-    Label_fit(Label1, pic_end->width());
+    Label_place(Label1, QRect(0, 32, 0, 0),
+                {.font = Font_make(Font_pgothic, 12), .fit = pic_end->width()});
     pic_end->hide();
 
     connect(stage.main, &Surface::clicked, this, &Form1::Stage_click);
@@ -71,6 +73,19 @@ Form1::Form1(Services& services, QWidget* parent)
 Form1::~Form1()
 {
     closed_ = true;
+}
+
+void Form1::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    // The first line is read 100 ms after the window opened: loading the fonts and the picture
+    // decoders now, while that time runs, keeps them off the first line's way.
+    message.fonts_load();
+    QFontMetrics(lbl_Chapter->font()).height();
+    Picture_decoders_load();
 }
 
 QString Form1::where() const

@@ -46,6 +46,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -62,4 +63,5 @@ private:
     QString file_shown_;  // "dat/n01", as reports name it
     bool file_invalid_said_ = false;
     bool closed_ = false;
+    bool shown_ = false;
 };

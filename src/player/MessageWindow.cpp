@@ -2,12 +2,14 @@
 #include "player/MessageWindow.h"
 
 #include "state/Module1.h"
+#include "toolkit/Art.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Surface.h"
 #include "toolkit/Text.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace {
@@ -19,11 +21,17 @@ QString with_name(QString field)
     return field.replace(Placeholder, Game_state.Chara_nm);
 }
 
+const QFont& Text_font()
+{
+    static const QFont font = Font_make(Font_gothic, 12);
+    return font;
+}
+
 }  // namespace
 
 QImage Speaker_marker()
 {
-    return QImage(QStringLiteral(":/art/huki.ico"));
+    return Art_image(QStringLiteral("huki.ico"));
 }
 
 Message_window::Message_window(QWidget* form, Surface* stage, Clock& clock, const bool& closed)
@@ -52,6 +60,19 @@ Message_window::Message_window(QWidget* form, Surface* stage, Clock& clock, cons
     huki->hide();
 }
 
+void Message_window::fonts_load() const
+{
+    for (const QFont& font : {msg0->font(), lbl_Next->font()})
+        QFontMetrics(font).height();
+    // A character drawn as the text is readies the drawing of text, which the first message
+    // would otherwise wait for.
+    QImage scratch(Pen_step, Line_step, msg1->image().format());
+    QPainter p(&scratch);
+    p.setFont(Text_font());
+    p.drawText(scratch.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+               QStringLiteral("あ"));
+}
+
 void Message_window::clear()
 {
     msg0->setText(QString());
@@ -66,10 +87,9 @@ void Message_window::draw_char(QChar c, int x, int top)
     const QRect rect(QPoint(x, top), QPoint(Clip_right - 1, Clip_bottom - 1));
     if (rect.isEmpty())
         return;
-    static const QFont font = Font_make(Font_gothic, 12);
     QPainter p(&msg1->image());
     p.setClipRect(rect);
-    p.setFont(font);
+    p.setFont(Text_font());
     p.setPen(QColor(64, 64, 64));
     p.drawText(QRect(x, top, Clip_right - x, Clip_bottom - top + Line_step),
                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString(shown));

@@ -28,6 +28,8 @@ public:
     bool Message_show(const Message_arg& message);
     // Empties the name and the text.
     void clear();
+    // Loads the fonts that names, texts and the wait marker are drawn in.
+    void fonts_load() const;
 
     static constexpr int Pen_step = 16;   // every character moves the pen 16 px, whatever its width
     static constexpr int Line_step = 18;

@@ -6,6 +6,7 @@
 #include "screens/Form4.h"
 #include "screens/Form5.h"
 #include "state/Module1.h"
+#include "toolkit/Art.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Report.h"
 
@@ -20,7 +21,7 @@ Form0::Form0(Services& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
     , Program_end([] { QCoreApplication::exit(0); })
     , services_(services)
-    , back_(QStringLiteral(":/art/title_back.gif"))
+    , back_(Art_pixmap(QStringLiteral("title_back.gif")))
 {
     setWindowTitle(QStringLiteral("ピルカ ネモリ"));
     setFixedSize(300, 300);
@@ -49,7 +50,7 @@ Form0::Entry Form0::entry(const char* name, const QRect& place, void (Form0::*cl
         auto* picture = new ClickLabel(this);
         picture->setGeometry(place);
         picture->setPixmap(
-            QPixmap(QStringLiteral(":/art/title_%1%2.gif").arg(QLatin1String(name)).arg(i)));
+            Art_pixmap(QStringLiteral("title_%1%2.gif").arg(QLatin1String(name)).arg(i)));
         picture->setMouseTracking(true);
         picture->installEventFilter(this);
         connect(picture, &ClickLabel::clicked, this, click);

@@ -2,6 +2,7 @@
 #include "screens/Form2.h"
 
 #include "state/Module1.h"
+#include "toolkit/Art.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
@@ -57,7 +58,7 @@ QWidget* frame(const QRect& place, QWidget* parent)
 Form2::Form2(Clock& clock, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , clock_(clock)
-    , back_(QStringLiteral(":/art/options_back.png"))
+    , back_(Art_pixmap(QStringLiteral("options_back.gif")))
 {
     setFixedSize(300, 300);
 
@@ -101,7 +102,7 @@ Form2::Form2(Clock& clock, QWidget* parent)
     Label4->setWordWrap(true);
 
     Command1 = new Picture_button(
-        QStringLiteral("OK"), QPixmap(QStringLiteral(":/art/options_ok.png")), this);
+        QStringLiteral("OK"), Art_pixmap(QStringLiteral("button.gif")), this);
     Command1->setGeometry(8, 264, 281, 25);
     Command1->setFont(Font_make(Font_pgothic, 12, true));
     QPalette button_pal = Command1->palette();

@@ -3,6 +3,7 @@
 
 #include "player/Form1.h"
 #include "state/Module1.h"
+#include "toolkit/Art.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
 
@@ -13,10 +14,10 @@
 Form4::Form4(Services& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , services_(services)
-    , back_(QStringLiteral(":/art/select_back.gif"))
+    , back_(Art_pixmap(QStringLiteral("select_back.gif")))
 {
     setFixedSize(300, 300);
-    const QPixmap picture(QStringLiteral(":/art/button.gif"));
+    const QPixmap picture = Art_pixmap(QStringLiteral("button.gif"));
     const struct {
         const char* caption;
         int y;

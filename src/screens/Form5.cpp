@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "screens/Form5.h"
 
+#include "toolkit/Art.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
 
@@ -41,7 +42,7 @@ const char* const Profile[20] = {
 Form5::Form5(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , Command1(new QPushButton(QStringLiteral("CLOSE"), this))
-    , back_(QStringLiteral(":/art/profile_back.gif"))
+    , back_(Art_pixmap(QStringLiteral("profile_back.gif")))
 {
     setFixedSize(400, 500);
     const Label_look look{.font = Font_make(Font_pgothic, 9), .text = Qt::white};

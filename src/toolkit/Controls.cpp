@@ -55,6 +55,51 @@ void Picture_button::paintEvent(QPaintEvent*)
     }
 }
 
+namespace {
+
+// Sizes its label to the text the first time the label shows, then goes.
+class Autosize final : public QObject {
+public:
+    Autosize(QLabel* label, int fit)
+        : QObject(label)
+        , label_(label)
+        , fit_(fit)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == label_ && event->type() == QEvent::Show) {
+            size();
+            deleteLater();
+            label_->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    void size()
+    {
+        label_->adjustSize();
+        if (fit_ <= 0 || label_->width() <= fit_)
+            return;
+        QFont font = label_->font();
+        const int natural = QFontMetrics(font).horizontalAdvance(label_->text());
+        if (natural <= fit_)
+            return;
+        font.setStretch(std::max(50, fit_ * 100 / natural));
+        label_->setFont(font);
+        label_->adjustSize();
+        label_->resize(std::min(label_->width(), fit_), label_->height());
+    }
+
+    QLabel* label_;
+    int fit_;
+};
+
+}  // namespace
+
 void Label_place(QLabel* label, const QRect& rect, const Label_look& look)
 {
     label->setFont(look.font);
@@ -71,22 +116,10 @@ void Label_place(QLabel* label, const QRect& rect, const Label_look& look)
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
     if (rect.size().isEmpty()) {
         label->move(rect.topLeft());
-        label->adjustSize();
+        label->installEventFilter(new Autosize(label, look.fit));
     } else {
         label->setGeometry(rect);
     }
-}
-
-void Label_fit(QLabel* label, int width)
-{
-    QFont font = label->font();
-    const int natural = QFontMetrics(font).horizontalAdvance(label->text());
-    if (natural <= width || natural == 0)
-        return;
-    font.setStretch(std::max(50, width * 100 / natural));
-    label->setFont(font);
-    label->adjustSize();
-    label->resize(std::min(label->width(), width), label->height());
 }
 
 QColor Colorref(unsigned value)

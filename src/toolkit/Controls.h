@@ -45,14 +45,16 @@ struct Label_look {
     QColor back = Qt::transparent;  // transparent: the parent shows through
     bool border = false;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+    // A label sized to its text is condensed to at most this width (0: no limit). The
+    // substitute fonts' Latin letters run wider than the original's, and a fixed box would
+    // otherwise cut the text.
+    int fit = 0;
 };
 
-// Styles `label` and puts it at `rect`; an empty size means "sized to its text".
+// Styles `label` and puts it at `rect`. An empty size means "sized to its text", which happens
+// when the label first shows: measuring text loads the fonts, and a window being made should
+// not wait for fonts that only its hidden labels use.
 void Label_place(QLabel* label, const QRect& rect, const Label_look& look);
-
-// Condenses the label's font so its text fits `width` pixels. The substitute fonts' Latin
-// letters run wider than the original's, and a fixed box would otherwise cut the text.
-void Label_fit(QLabel* label, int width);
 
 // A 24-bit Windows color, 0x00BBGGRR, as a QColor.
 QColor Colorref(unsigned value);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Fonts.h"
 
+#include "toolkit/Art.h"
+
 #include <QFont>
 #include <QStringList>
 
@@ -9,18 +11,13 @@
 const QString Font_gothic = QStringLiteral("ＭＳ ゴシック");
 const QString Font_pgothic = QStringLiteral("ＭＳ Ｐゴシック");
 
-static void init_art()
-{
-    Q_INIT_RESOURCE(art);
-}
-
 void Toolkit_init()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    init_art();
+    Art_init();
     QFont::insertSubstitutions(Font_gothic, QStringList() << QStringLiteral("IPAGothic")
                                                           << QStringLiteral("IPAゴシック"));
     QFont::insertSubstitutions(Font_pgothic, QStringList() << QStringLiteral("IPAPGothic")

@@ -331,6 +331,16 @@ Picture Picture_decode(const QByteArray& bytes, QString* problem)
     return picture;
 }
 
+void Picture_decoders_load()
+{
+    QByteArray nothing;
+    QBuffer device(&nothing);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
+    (void)reader.format();
+}
+
 Picture Picture_load(const QString& name, const QString& where)
 {
     const Lookup found = File_lookup(QStringLiteral("img"), name);

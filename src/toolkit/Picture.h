@@ -37,6 +37,10 @@ Picture Picture_decode(const QByteArray& bytes, QString* problem);
 // A story shows the same pictures again and again, so decoded ones are kept (see below).
 Picture Picture_load(const QString& name, const QString& where);
 
+// Loads every picture decoder now. Recognising a picture by its content asks each of them, so
+// the first picture shown would otherwise wait for all of them to load.
+void Picture_decoders_load();
+
 // The pictures Picture_load keeps, by path. One is used again only while its file keeps its
 // size, modification and change times and inode, so a file changed on disk is read afresh; a
 // file modified less than two seconds before it was read is not kept, since a second change in
