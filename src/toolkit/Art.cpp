@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Art.h"
 
-#include <QFileInfo>
-#include <QImageReader>
+#include "toolkit/ArtPack.h"
+
+#include <QResource>
 
 void Art_init()
 {
@@ -11,9 +12,7 @@ void Art_init()
 
 QImage Art_image(const QString& name)
 {
-    QImageReader reader(QStringLiteral(":/art/") + name, QFileInfo(name).suffix().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    return Art_unpack(QResource(QStringLiteral(":/art/") + name).uncompressedData());
 }
 
 QPixmap Art_pixmap(const QString& name)

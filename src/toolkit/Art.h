@@ -9,9 +9,8 @@
 // Registers the artwork; Toolkit_init does it.
 void Art_init();
 
-// A picture of the artwork by its file name ("title_back.gif"), decoded in the format its name
-// gives: finding the format from the content would load every picture decoder, which holds
-// the first window back by milliseconds.
+// A picture of the artwork by the name of its file in art/ ("title_back.gif"); a null image for
+// a name that is not there.
 QImage Art_image(const QString& name);
 QPixmap Art_pixmap(const QString& name);
 
