@@ -43,16 +43,8 @@ cleanup() {
 trap cleanup EXIT
 
 # ---- an X server of our own ------------------------------------------------------------------
-for n in 76 77 78 79; do
-    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
-    Xvfb :$n -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=:$n
-    for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    kill "$xvfb_pid" 2>/dev/null; xvfb_pid=''
-done
-[ -n "$xvfb_pid" ] || { say "no free display among :76 to :79"; exit 2; }
+source "$root/scripts/windows.sh"
+x_server_start 76 79 || { say "no free display among :76 to :79"; exit 2; }
 
 export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 export QT_LOGGING_RULES='qt.qpa.*=false'
@@ -97,33 +89,6 @@ startup() {
 }
 
 # ---- the real nemori driven through the whole story ------------------------------------------
-# Windows of the game already handled, by id.
-known=''
-wait_window() { # size [seconds]: a visible window of that size not yet known, in $found
-    local size=$1 tries=$((${2:-15} * 10)) w
-    [ "$tries" -ge 1 ] || tries=1
-    for _ in $(seq "$tries"); do
-        for w in $(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null); do
-            case " $known " in *" $w "*) continue ;; esac
-            if xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: $size\$"; then
-                found=$w
-                known="$known $w"
-                return 0
-            fi
-        done
-        sleep 0.1
-    done
-    return 1
-}
-gone() { # window: waits until it is unmapped
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -qx "$1" || { known=${known// $1/}; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-origin() { xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'; }
-click() { local x y; read -r x y < <(origin "$1"); xdotool mousemove $((x + $2)) $((y + $3)) click 1; }
 # How many pixels of a rectangle of window `1` are exactly color `6` (hex).
 count_color() {
     local x y

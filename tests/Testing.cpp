@@ -47,6 +47,15 @@ QByteArray Cp932(const QString& text)
     return Cp932_encode(text).value_or(QByteArray("?"));
 }
 
+QByteArray File_write(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
+    QFile f(QFile::decodeName(path));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
+}
+
 QByteArray Wav_bytes(int ms)
 {
     const int frames = 22050 * ms / 1000;

@@ -70,5 +70,8 @@ private:
 // A mono 16-bit PCM WAV, 22050 Hz, of `ms` milliseconds of silence.
 QByteArray Wav_bytes(int ms);
 
+// Writes `bytes` to the file `name` in `dir`; its path as the bytes the mixer is given.
+QByteArray File_write(const QTemporaryDir& dir, const char* name, const QByteArray& bytes);
+
 // Encodes UTF-8 source text to code page 932 bytes (for fixtures).
 QByteArray Cp932(const QString& text);

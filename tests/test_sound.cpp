@@ -8,19 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-QByteArray write(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
-{
-    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
-    QFile f(QFile::decodeName(path));
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-    return path;
-}
-
-}  // namespace
-
 class Test_sound : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -34,7 +21,8 @@ void Test_sound::plays_and_tells_its_length()
     MixerSound sound;
     for (const int ms : {250, 1200}) {
         QString problem;
-        const std::optional<int> length = sound.play(write(dir, "tone.wav", Wav_bytes(ms)), &problem);
+        const std::optional<int> length
+            = sound.play(File_write(dir, "tone.wav", Wav_bytes(ms)), &problem);
         QVERIFY2(length.has_value(), qPrintable(problem));
         QVERIFY2(std::abs(*length - ms) <= 2, qPrintable(QString::number(*length)));
     }
@@ -52,7 +40,7 @@ void Test_sound::bad_files_are_refused_with_a_reason()
     };
     for (const auto& [name, bytes] : cases) {
         QString problem;
-        QVERIFY(!sound.play(write(dir, name, bytes), &problem).has_value());
+        QVERIFY(!sound.play(File_write(dir, name, bytes), &problem).has_value());
         QVERIFY(!problem.isEmpty());
     }
     QString problem;

@@ -17,26 +17,13 @@ private Q_SLOTS:
     void without_a_clock_the_device_stays_open();
 };
 
-namespace {
-
-QByteArray write(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
-{
-    const QByteArray path = QFile::encodeName(dir.path()) + '/' + name;
-    QFile f(QFile::decodeName(path));
-    if (f.open(QIODevice::WriteOnly))
-        f.write(bytes);
-    return path;
-}
-
-} // namespace
-
 void Test_sound_idle::closes_after_the_last_sound_and_opens_again()
 {
     QTemporaryDir dir;
     ManualClock clock;
     MixerSound sound(clock);
     QVERIFY(!sound.device_open()); // nothing is opened before the first sound
-    const QByteArray tone = write(dir, "tone.wav", Wav_bytes(200));
+    const QByteArray tone = File_write(dir, "tone.wav", Wav_bytes(200));
     QString problem;
     QVERIFY2(sound.play(tone, &problem), qPrintable(problem));
     QVERIFY(sound.device_open());
@@ -52,7 +39,7 @@ void Test_sound_idle::closes_after_the_last_sound_and_opens_again()
     QVERIFY(sound.device_open());
 
     // A file that does not play leaves the device to close as well.
-    QVERIFY(!sound.play(write(dir, "bad.wav", "not a sound"), &problem));
+    QVERIFY(!sound.play(File_write(dir, "bad.wav", "not a sound"), &problem));
     clock.advance(MixerSound::Idle_close_ms);
     QVERIFY(!sound.device_open());
 }
@@ -65,7 +52,7 @@ void Test_sound_idle::a_sound_still_playing_keeps_the_device()
     MixerSound sound(clock);
     QString problem;
     const std::optional<int> length
-        = sound.play(write(dir, "long.wav", Wav_bytes(20000)), &problem);
+        = sound.play(File_write(dir, "long.wav", Wav_bytes(20000)), &problem);
     QVERIFY2(length, qPrintable(problem));
     clock.advance(*length + 3 * MixerSound::Idle_close_ms);
     QVERIFY(sound.device_open());
@@ -79,7 +66,7 @@ void Test_sound_idle::without_a_clock_the_device_stays_open()
     QTemporaryDir dir;
     MixerSound sound;
     QString problem;
-    QVERIFY2(sound.play(write(dir, "tone.wav", Wav_bytes(100)), &problem), qPrintable(problem));
+    QVERIFY2(sound.play(File_write(dir, "tone.wav", Wav_bytes(100)), &problem), qPrintable(problem));
     sound.stop();
     QVERIFY(sound.device_open());
 }

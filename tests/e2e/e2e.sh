@@ -27,17 +27,8 @@ trap cleanup EXIT
 fail() { failed=1; echo "e2e: FAIL: $*"; exit 1; }
 step() { echo "e2e: $*"; }
 
-# An X server on the first free display from :90.
-for n in $(seq 90 120); do
-    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
-    Xvfb :$n -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=:$n
-    for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    kill "$xvfb_pid" 2>/dev/null; xvfb_pid=''
-done
-[ -n "$xvfb_pid" ] || fail "no X server started"
+source "$(dirname "$0")/../../scripts/windows.sh"
+x_server_start 90 120 || fail "no X server started"
 
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
@@ -51,40 +42,6 @@ start() {
     title=$found
 }
 
-# Waits (at most `2`s, default 15) until a visible window of the game has size `1`; its id in
-# $found. Windows already known in $known are not taken.
-known=''
-wait_window() {
-    local size=$1 limit=${2:-15} w tries
-    tries=$((limit * 10)); [ "$tries" -ge 1 ] || tries=1
-    for _ in $(seq "$tries"); do
-        for w in $(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null); do
-            case " $known " in *" $w "*) continue ;; esac
-            if xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: $size\$"; then
-                found=$w
-                known="$known $w"
-                return 0
-            fi
-        done
-        sleep 0.1
-    done
-    return 1
-}
-
-gone() {  # waits until window `1` is no longer mapped
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | grep -qx "$1" || { known=${known// $1/}; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
-origin() { xdotool getwindowgeometry "$1" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'; }
-click() {  # click window `1` at its client point (`2`, `3`)
-    local x y
-    read -r x y < <(origin "$1")
-    xdotool mousemove $((x + $2)) $((y + $3)) click 1
-}
 hover() {
     local x y
     read -r x y < <(origin "$1")
