@@ -60,9 +60,11 @@ inline QImage Art_unpack(const QByteArray& bytes)
         || bytes.size() != Header_size + qsizetype(colors) * 4 + image.sizeInBytes())
         return {};
     const char* at = bytes.constData() + Header_size;
-    QList<QRgb> table(colors);
-    std::memcpy(table.data(), at, colors * 4);
-    image.setColorTable(table);
+    if (colors > 0) {
+        QList<QRgb> table(colors);
+        std::memcpy(table.data(), at, colors * 4);
+        image.setColorTable(table);
+    }
     std::memcpy(image.bits(), at + colors * 4, image.sizeInBytes());
     return image;
 }
