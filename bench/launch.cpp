@@ -5,7 +5,6 @@
 // Prints "mapped_ms T", "NAME_ms T" for each "mark NAME NS" line the program writes to its
 // standard output (NS on CLOCK_MONOTONIC, so both sides read one clock) until the mark MARK,
 // and "vmhwm_kb K".
-// The program finds the exec time in NEMORI_BENCH_T0 (nanoseconds, CLOCK_MONOTONIC).
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -117,7 +116,6 @@ int main(int argc, char* argv[])
     if (child < 0)
         return 1;
     if (child == 0) {
-        setenv("NEMORI_BENCH_T0", std::to_string(t0).c_str(), 1);
         dup2(out[1], STDOUT_FILENO);
         execvp(argv[i], argv + i);
         std::perror("bench_launch: exec");
@@ -131,10 +129,13 @@ int main(int argc, char* argv[])
     std::string pending;
     bool failed = false;
     while (mapped < 0 || !until_seen) {
-        while (mapped < 0 && XPending(display)) {
+        // Every event is read, also after the mapping: one left unread keeps the connection
+        // readable, and poll would return at once, spinning through the figure being timed.
+        while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && window_pid(display, event.xmap.window) == child)
+            if (mapped < 0 && event.type == MapNotify
+                && window_pid(display, event.xmap.window) == child)
                 mapped = now_ns();
         }
         if (mapped >= 0 && until_seen)

@@ -35,7 +35,7 @@ launch=$build/bench/bench_launch
 work=$(mktemp -d /tmp/nemori-bench.XXXXXX)
 xvfb_pid='' game_pid=''
 cleanup() {
-    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+    stop_game
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -96,6 +96,12 @@ count_color() {
     import -window root "$work/shot.png" 2>/dev/null
     convert "$work/shot.png" -crop "$4x$5+$((x + $2))+$((y + $3))" +repage -depth 8 txt:- | grep -ci "#$6\b"
 }
+# Ends the nemori of the story, also one that a failed run left behind, so that it cannot take
+# the next run's keys and clicks.
+stop_game() {
+    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+    game_pid=''
+}
 task_sum() { cat /proc/"$game_pid"/task/*/"$1" 2>/dev/null | awk -v f="$2" -v k="${3:-}" 'k == "" || $1 == k {s += $f} END {print s + 0}'; }
 
 story() {
@@ -103,6 +109,7 @@ story() {
     rm -rf "$config"
     mkdir -p "$config"
     store=$config/pk_nemr/pk_nemr.ini
+    stop_game
     known=''
     XDG_CONFIG_HOME=$config "$build/nemori" >"$work/nemori.log" 2>&1 &
     game_pid=$!
@@ -160,9 +167,7 @@ story() {
     [ $ended = 1 ] || { say "the story did not reach its end panel"; return 1; }
     record story_rss_kb "$(awk '/^VmHWM/ {print $2}' /proc/"$game_pid"/status)"
     [ -n "${NEMORI_BENCH_SMAPS:-}" ] && cp /proc/"$game_pid"/smaps "$NEMORI_BENCH_SMAPS"
-    kill "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-    game_pid=''
+    stop_game
 }
 
 # ---- in-process figures ----------------------------------------------------------------------

@@ -20,7 +20,9 @@ set(nemori_desktop_in ${CMAKE_SOURCE_DIR}/packaging/nemori.desktop.in)
 set(nemori_desktop_out ${CMAKE_BINARY_DIR}/packaging/nemori.desktop)
 install(CODE "
   set(exec \"\${CMAKE_INSTALL_PREFIX}/bin/nemori\")
-  foreach(c \"\\\\\" \"\\\"\" \"`\" \"$\")
+  # A backslash is escaped twice over (as a string, then inside the quotes): four stand for one.
+  string(REPLACE \"\\\\\" \"\\\\\\\\\\\\\\\\\" exec \"\${exec}\")
+  foreach(c \"\\\"\" \"`\" \"$\")
     string(REPLACE \"\${c}\" \"\\\\\\\\\${c}\" exec \"\${exec}\")
   endforeach()
   string(REPLACE \"%\" \"%%\" exec \"\${exec}\")

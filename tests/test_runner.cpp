@@ -111,9 +111,13 @@ void Test_runner::prologue_end_opens_the_options_before_chapter_one()
     Sandbox box;
     Progress_write(3);
     box.write_chapter(0, {"8,1,a,b"});
-    box.write_chapter(1, {"8,1,one,c"});
+    box.write_chapter(1, {"8,1,one,c", "8,1,two,d"});
     int progress_during_dialog = -1;
-    Modal_handler modal([&](QDialog*) { progress_during_dialog = Progress_read(); });
+    Modal_handler modal([&](QDialog*) {
+        progress_during_dialog = Progress_read();
+        Game_state.Message_type = 1;
+        Game_state.Message_timer = 5;
+    });
     Game game(box);
     game.start();
     QVERIFY(modal.seen.isEmpty());
@@ -123,6 +127,11 @@ void Test_runner::prologue_end_opens_the_options_before_chapter_one()
     QCOMPARE(Progress_read(), std::int16_t(1));
     box.clock.advance(1000);
     QCOMPARE(game.name(), QStringLiteral("one"));
+    // The automatic mode and delay chosen in that dialog hold in chapter one.
+    box.clock.advance(4999);
+    QCOMPARE(game.name(), QStringLiteral("one"));
+    box.clock.advance(1);
+    QCOMPARE(game.name(), QStringLiteral("two"));
 }
 
 void Test_runner::epilogue_ends_in_the_end_panel()

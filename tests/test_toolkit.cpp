@@ -125,6 +125,11 @@ void Test_toolkit::lookup_ignores_case_and_takes_backslashes()
     const Lookup door = File_lookup(QStringLiteral("snd"), QStringLiteral("se\\door.wav"));
     QVERIFY2(door.found(), qPrintable(door.problem));
     QVERIFY(door.path.endsWith("/snd/SE/Door.WAV"));
+    // "." names the folder it stands in.
+    const Lookup dotted = File_lookup(QStringLiteral("snd"), QStringLiteral(".\\se\\.\\door.wav"));
+    QVERIFY2(dotted.found(), qPrintable(dotted.problem));
+    QCOMPARE(dotted.path, door.path);
+    QVERIFY(!File_lookup(QStringLiteral("img"), QStringLiteral("./.")).found());
 }
 
 void Test_toolkit::lookup_matches_code_page_932_names_on_disk()

@@ -266,6 +266,8 @@ void Form1::Options_show()
 {
     Form2 options(services_.clock, this);
     options.exec();
+    // The delay chosen holds from now on, also after the dialog that ends the prologue.
+    tm_Auto.set_interval(Int16_mul(Game_state.Message_timer, 1000));
 }
 
 void Form1::Stage_click()
@@ -277,7 +279,6 @@ void Form1::Stage_click()
     Options_show();
     if (closed_)
         return;
-    tm_Auto.set_interval(Int16_mul(Game_state.Message_timer, 1000));
     if (Game_state.Message_type == 1 && (was_enabled || !message.lbl_Next->isHidden()))
         tm_Auto.set_enabled(true);
 }

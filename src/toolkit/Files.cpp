@@ -92,7 +92,8 @@ Lookup File_lookup(const QString& folder, const QString& name)
 
     const bool absolute = relative.startsWith(QLatin1Char('/'))
                           || (relative.size() >= 2 && relative[1] == QLatin1Char(':'));
-    const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    parts.removeAll(QStringLiteral("."));
     if (absolute || parts.contains(QStringLiteral(".."))) {
         result.problem = QStringLiteral("refused: the name leaves its folder");
         return result;
@@ -106,8 +107,6 @@ Lookup File_lookup(const QString& folder, const QString& name)
     std::optional<QByteArray> part = find_entry(path, folder);
     for (qsizetype i = 0; part && i < parts.size(); ++i) {
         path += '/' + *part;
-        if (parts[i] == QLatin1String("."))
-            continue;
         part = find_entry(path, parts[i]);
     }
     if (!part) {

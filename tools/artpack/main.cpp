@@ -17,6 +17,7 @@ QImage indexed(const QImage& image)
 {
     QHash<QRgb, int> index;
     QImage out(image.size(), QImage::Format_Indexed8);
+    out.fill(0); // the rows' padding too, so that a build packs the same bytes every time
     QList<QRgb> table;
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
