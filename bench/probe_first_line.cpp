@@ -8,10 +8,9 @@
 #include "player/MessageWindow.h"
 #include "screens/Form0.h"
 #include "state/Module1.h"
-#include "toolkit/Art.h"
+#include "toolkit/App.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Files.h"
-#include "toolkit/Fonts.h"
 #include "toolkit/Services.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Surface.h"
@@ -117,12 +116,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: probe_first_line GAME_FOLDER\n");
         return 2;
     }
-    // As nemori's main(), less the names it gives the application.
+    // As nemori's main(), on the story given.
+    App_memory_init();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("nemori"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("nemori"));
-    Toolkit_init();
-    QApplication::setWindowIcon(Window_icon());
+    App_init();
     App_folder_set(QString::fromLocal8Bit(argv[1]));
 
     RealClock clock;

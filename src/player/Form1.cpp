@@ -102,9 +102,9 @@ void Form1::Chapter_open(int n)
 {
     if (closed_)
         return;
-    file_shown_ = QStringLiteral("dat/n") + NN(n);
-    file_invalid_said_ = false;
     const Lookup found = File_lookup(QStringLiteral("dat"), QStringLiteral("n") + NN(n));
+    file_shown_ = found.shown;
+    file_invalid_said_ = false;
     if (!found.found() || !file1_.open(found.path)) {
         Report(QStringLiteral("%1: cannot open the chapter: %2")
                    .arg(file_shown_, found.found() ? file1_.problem() : found.problem));

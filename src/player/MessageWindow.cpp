@@ -103,8 +103,6 @@ bool Message_window::Message_show(const Message_arg& message)
     if (!clock_.process_events() || closed_)
         return false;
 
-    // One schedule for the whole message, so the pace does not drift with the lateness of each
-    // pause; a pause that ran long (a dialog opened meanwhile) starts the schedule anew.
     qint64 deadline = clock_.now();
     for (qsizetype i = 0; i < message.lines.size(); ++i) {
         const QString line = with_name(message.lines[i]);
@@ -115,14 +113,8 @@ bool Message_window::Message_show(const Message_arg& message)
                 draw_char(c, x, top);
             msg1->refresh();
             const int speed = Game_state.Message_speed;
-            if (speed < 3) {
-                const int step = std::max(0, (speed + 1) * 50);
-                deadline += step;
-                if (deadline <= clock_.now())
-                    deadline = clock_.now() + step;
-                if (!clock_.pause_until(deadline) || closed_)
-                    return false;
-            }
+            if (speed < 3 && (!clock_.pause_step(deadline, Typing_step_ms(speed)) || closed_))
+                return false;
             x += Pen_step;
         }
         if (Game_state.Message_speed >= 3 && (!clock_.process_events() || closed_))

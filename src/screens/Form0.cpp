@@ -6,6 +6,7 @@
 #include "screens/Form4.h"
 #include "screens/Form5.h"
 #include "state/Module1.h"
+#include "toolkit/App.h"
 #include "toolkit/Art.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Report.h"
@@ -78,11 +79,7 @@ void Form0::Entries_show()
 
 QString Form0::Version_text()
 {
-    // Minor and revision run together: 1.2.0 reads "1.20".
-    return QStringLiteral("ピルカ ネモリ Ver.%1.%2%3")
-        .arg(NEMORI_VERSION_MAJOR)
-        .arg(NEMORI_VERSION_MINOR)
-        .arg(NEMORI_VERSION_PATCH);
+    return QStringLiteral("ピルカ ネモリ Ver.") + App_version();
 }
 
 void Form0::Hover_clear()

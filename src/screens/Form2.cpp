@@ -164,18 +164,13 @@ void Form2::Option1_Click(int index)
         return;
     }
     const QPointer<Form2> self(this);
-    const int step = (index + 1) * 50;
     Label4->setText(QString());
     Preview_busy = true;
-    // One schedule for the whole text, as the message window types, so the pace does not
-    // drift with the lateness of each pause.
+    // Typed as the message window types.
     qint64 deadline = clock_.now();
     for (qsizetype k = 1; k <= Preview_text.size(); ++k) {
         Label4->setText(Preview_text.left(k));
-        deadline += step;
-        if (deadline <= clock_.now())
-            deadline = clock_.now() + step;
-        const bool went_on = clock_.pause_until(deadline);
+        const bool went_on = clock_.pause_step(deadline, Typing_step_ms(index));
         if (!self)
             return;
         if (!went_on || closed_)

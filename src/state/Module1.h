@@ -10,7 +10,7 @@
 struct Game_state_t {
     std::int16_t Chapter_no = 0;     // 0 prologue, 1 to 4 chapters, 5 epilogue
     QString Chara_nm;                // the hero's name, put in for "＠"
-    std::int16_t Message_speed = 0;  // 0 fast, 1 normal, 2 slow, 3 instant
+    std::int16_t Message_speed = 0;  // 0 fast, 1 normal, 2 slow, 3 instant (Typing_step_ms)
     std::int16_t Message_type = 0;   // 0 manual advance, 1 automatic
     std::int16_t Message_timer = 0;  // seconds before an automatic advance
     std::int16_t Sound_use = 0;      // 1 sound effects on
@@ -34,6 +34,12 @@ void Setting_save();
 std::int16_t Progress_read();
 void Progress_write(std::int16_t chapter);
 void Name_write(const QString& name);
+
+// The pause after each typed character at text speed 0, 1 or 2: 50, 100 or 150 ms.
+constexpr int Typing_step_ms(int speed)
+{
+    return (speed + 1) * 50;
+}
 
 // 16-bit arithmetic as the original did it: the product wraps.
 inline std::int16_t Int16_mul(int a, int b)

@@ -22,7 +22,7 @@ QPixmap Art_pixmap(const QString& name)
 
 QIcon Window_icon()
 {
-    // 64 px is enough for the window system, as desktops take larger ones from the installed
-    // icon theme; the 256 px one as well would hold the title window back further.
+    // 64 px is enough for the window system: desktops take larger ones from the icon theme,
+    // where the installation puts the 256 px one.
     return QIcon(Art_pixmap(QStringLiteral("icon.png")));
 }

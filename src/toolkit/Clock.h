@@ -65,6 +65,17 @@ public:
     // Runs the events that are pending now, then returns (the original's DoEvents).
     bool process_events() { return pause_until(now()); }
 
+    // Moves `deadline` on by `step` ms and pauses until it. Text typed on one schedule keeps
+    // its pace whatever the lateness of each pause; a pause that ran long (a dialog opened
+    // meanwhile) starts the schedule anew. Returns what pause_until returns.
+    bool pause_step(qint64& deadline, int step)
+    {
+        deadline += step;
+        if (deadline <= now())
+            deadline = now() + step;
+        return pause_until(deadline);
+    }
+
     // Ends every pause that is running now; each returns false. A window that closes calls it
     // so that no interrupted typing or reading draws again.
     virtual void interrupt() = 0;
