@@ -31,6 +31,7 @@ Sandbox::Sandbox()
     for (const char* sub : {"dat", "img", "snd"})
         QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
     Report_set_box([this](const QString& text) { reports << text; });
+    Store_reports_reset();
     Game_state = Game_state_t{};
     Game_reset();
 }

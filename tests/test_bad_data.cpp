@@ -514,12 +514,12 @@ void Test_bad_data::store_data()
         << QByteArray("[setting\nChapter_no===\n[setting]\nMessage_speed=2\n")
         << QStringList{"the settings are damaged; what cannot be read takes its default"} << false
         << "5" << 2;
-    // A store that cannot be read is reported once per process, not once per key or window:
-    // the case above has told it already.
+    // A store that can be neither read nor written: each said once, not once per key.
     QTest::newRow("a folder where the store should be")
         << QByteArray("/")
-        << QStringList{"cannot save the settings; progress and options will not be kept"} << false
-        << QString() << 1;
+        << QStringList{"cannot read the settings; using the defaults",
+               "cannot save the settings; progress and options will not be kept"}
+        << false << QString() << 1;
 }
 
 void Test_bad_data::store()

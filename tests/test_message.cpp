@@ -80,8 +80,10 @@ void Test_message::marker_points_at_the_speaker_column()
 
 void Test_message::hero_name_replaces_the_placeholder()
 {
-    Shown s(QStringLiteral("8,1,＠と＠,x"));
-    QCOMPARE(s.form.message.msg0->text(), QStringLiteral("ミナとミナ"));
+    {
+        Shown s(QStringLiteral("8,1,＠と＠,x"));
+        QCOMPARE(s.form.message.msg0->text(), QStringLiteral("ミナとミナ"));
+    }
     // In the text as well: "＠" becomes two characters, so the line is three pen steps long.
     Shown t(QStringLiteral("8,1,a,＠!"));
     QVERIFY(t.ink(32, 0, 16, 18));
@@ -159,9 +161,13 @@ void Test_message::stage_click_mid_message_applies_the_new_speed()
 void Test_message::unrepresentable_characters_draw_as_question_marks()
 {
     // A typed name can hold what the scripts cannot.
-    Shown accented(QStringLiteral("8,1,a,＠"), 3, QStringLiteral("Zoé"));
+    QImage accented;
+    {
+        Shown s(QStringLiteral("8,1,a,＠"), 3, QStringLiteral("Zoé"));
+        accented = s.form.message.msg1->image();
+    }
     Shown question(QStringLiteral("8,1,a,Zo?"));
-    QCOMPARE(accented.form.message.msg1->image(), question.form.message.msg1->image());
+    QCOMPARE(accented, question.form.message.msg1->image());
 }
 
 QTEST_MAIN(Test_message)

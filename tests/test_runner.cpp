@@ -277,21 +277,24 @@ void Test_runner::chapter_title_and_clear()
 
 void Test_runner::sounds()
 {
-    Sandbox box;
-    box.write_file(QStringLiteral("snd/Door.wav"), "RIFF");
-    box.write_file(QStringLiteral("snd/bell.wav"), "RIFF");
-    box.sound.lengths["Door.wav"] = 1200;
-    box.write_chapter(0, {"1,door.wav", "2,bell.wav", "1,missing.wav", "8,1,a,b"});
-    Game_state.Message_speed = 3;
-    Game game(box);
-    game.start();
-    QCOMPARE(box.sound.played.size(), 2);
-    QVERIFY(box.sound.played[0].endsWith("/snd/Door.wav"));
-    QCOMPARE(box.clock.paused_total, 1200);  // only the synchronous sound is waited for
-    QCOMPARE(box.reports.size(), 1);
-    QVERIFY2(box.reports[0].startsWith(QStringLiteral("dat/n00:3: snd/missing.wav: file not found")),
-             qPrintable(box.reports[0]));
-    QCOMPARE(game.name(), QStringLiteral("a"));
+    {
+        Sandbox box;
+        box.write_file(QStringLiteral("snd/Door.wav"), "RIFF");
+        box.write_file(QStringLiteral("snd/bell.wav"), "RIFF");
+        box.sound.lengths["Door.wav"] = 1200;
+        box.write_chapter(0, {"1,door.wav", "2,bell.wav", "1,missing.wav", "8,1,a,b"});
+        Game_state.Message_speed = 3;
+        Game game(box);
+        game.start();
+        QCOMPARE(box.sound.played.size(), 2);
+        QVERIFY(box.sound.played[0].endsWith("/snd/Door.wav"));
+        QCOMPARE(box.clock.paused_total, 1200);  // only the synchronous sound is waited for
+        QCOMPARE(box.reports.size(), 1);
+        QVERIFY2(box.reports[0].startsWith(
+                     QStringLiteral("dat/n00:3: snd/missing.wav: file not found")),
+                 qPrintable(box.reports[0]));
+        QCOMPARE(game.name(), QStringLiteral("a"));
+    }
 
     Sandbox off;
     off.write_file(QStringLiteral("snd/door.wav"), "RIFF");

@@ -11,6 +11,10 @@ namespace {
 
 const QString Group = QStringLiteral("setting");
 
+// Each kind of problem is reported once per process, not once per key or window.
+bool read_said = false;
+bool write_said = false;
+
 void report_once(bool& said, const QString& text)
 {
     if (said)
@@ -29,9 +33,14 @@ QString Store_path()
     return base + QStringLiteral("/pk_nemr/pk_nemr.ini");
 }
 
+void Store_reports_reset()
+{
+    read_said = write_said = false;
+}
+
 std::optional<QString> Store_read(const QString& key)
 {
-    static bool said = false;
+    bool& said = read_said;
     const QString path = Store_path();
     const QFileInfo info(path);
     if (!info.exists())
@@ -59,7 +68,7 @@ std::optional<QString> Store_read(const QString& key)
 
 bool Store_write(const QString& key, const QString& value)
 {
-    static bool said = false;
+    bool& said = write_said;
     const QString path = Store_path();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSettings settings(path, QSettings::IniFormat);

@@ -15,3 +15,7 @@ std::optional<QString> Store_read(const QString& key);
 
 // Writes `key`; false (reported once per process) when the store cannot be written.
 bool Store_write(const QString& key, const QString& value);
+
+// Forgets which problems were reported, so that the next of each kind is reported again: a
+// fresh start, as a test wants one.
+void Store_reports_reset();
