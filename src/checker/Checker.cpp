@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "checker/Checker.h"
 
+#include "player/MessageWindow.h"
 #include "player/Script.h"
 #include "player/Stage.h"
 #include "state/Module1.h"
@@ -25,10 +26,11 @@
 namespace {
 
 constexpr int Chapter_count = 6;
-// The message box clips at 561 px and 81 px: 35 characters of 16 px, 4 lines of 18 px.
-constexpr qsizetype Line_cells = 35;
-constexpr qsizetype Box_lines = 4;
-constexpr char16_t Placeholder = 0xFF20; // "＠", the hero's name
+// What the message box shows whole: 35 characters of 16 px, 4 lines of 18 px (a fifth shows
+// only its top).
+constexpr qsizetype Line_cells = Message_window::Clip_right / Message_window::Pen_step;
+constexpr qsizetype Box_lines = Message_window::Clip_bottom / Message_window::Line_step;
+static_assert(Line_cells == 35 && Box_lines == 4);
 
 const QString Usage
     = QStringLiteral("usage: nemori [--check [FOLDER] [--quiet] | --help | --version]");
@@ -92,15 +94,9 @@ public:
         const auto it = pictures_.find(name);
         if (it != pictures_.end())
             return it->second;
-        const Lookup found = File_lookup(QStringLiteral("img"), name);
-        QString problem = found.problem;
-        if (found.found()) {
-            if (const std::optional<QByteArray> bytes
-                = File_read(found.path, &problem, Picture_file_limit))
-                Picture_decode(*bytes, &problem);
-        }
-        return pictures_[name]
-            = problem.isEmpty() ? QString() : found.shown + QStringLiteral(": ") + problem;
+        QString problem;
+        Picture_find(name, &problem);
+        return pictures_[name] = problem;
     }
 
     QString sound_problem(const QString& name)
@@ -108,14 +104,10 @@ public:
         const auto it = sounds_.find(name);
         if (it != sounds_.end())
             return it->second;
-        const Lookup found = File_lookup(QStringLiteral("snd"), name);
-        QString problem = found.problem;
-        if (found.found()) {
-            if (sound_.play(found.path, &problem))
-                sound_.stop();
-        }
-        return sounds_[name]
-            = problem.isEmpty() ? QString() : found.shown + QStringLiteral(": ") + problem;
+        QString problem;
+        if (Sound_play_file(sound_, name, &problem))
+            sound_.stop();
+        return sounds_[name] = problem;
     }
 
 private:
@@ -260,8 +252,9 @@ private:
                         .arg(Box_lines));
         for (qsizetype i = 0; i < std::min(m.lines.size(), Box_lines); ++i) {
             // Most readers keep the name the name entry offers.
-            const qsizetype width
-                = QString(m.lines[i]).replace(QChar(Placeholder), Default_name).size();
+            const qsizetype width = QString(m.lines[i])
+                                        .replace(QChar(Message_window::Name_placeholder), Default_name)
+                                        .size();
             if (width > Line_cells)
                 warning(QStringLiteral("text line %1 is %2 characters long; the box shows %3")
                             .arg(i + 1)

@@ -237,13 +237,10 @@ int Form1::Line_exec(const QString& text)
 
 void Form1::Sound_play(const QString& name, const QString& text, bool wait)
 {
-    const Lookup found = File_lookup(QStringLiteral("snd"), name);
-    QString problem = found.problem;
-    std::optional<int> length;
-    if (found.found())
-        length = services_.sound.play(found.path, &problem);
+    QString problem;
+    const std::optional<int> length = Sound_play_file(services_.sound, name, &problem);
     if (!length) {
-        report_line(QStringLiteral("%1: %2").arg(found.shown, problem), text);
+        report_line(problem, text);
         return;
     }
     // The reader waits for the sound; the window still repaints and closes, and what the

@@ -14,11 +14,9 @@
 
 namespace {
 
-const QChar Placeholder(0xFF20);  // "＠", the hero's name
-
 QString with_name(QString field)
 {
-    return field.replace(Placeholder, Game_state.Chara_nm);
+    return field.replace(QChar(Message_window::Name_placeholder), Game_state.Chara_nm);
 }
 
 const QFont& Text_font()

@@ -343,8 +343,17 @@ void Picture_decoders_load()
 
 Picture Picture_load(const QString& name, const QString& where)
 {
+    QString problem;
+    const Picture picture = Picture_find(name, &problem);
+    if (picture.empty())
+        Report((where.isEmpty() ? QString() : where + QStringLiteral(": ")) + problem);
+    return picture;
+}
+
+Picture Picture_find(const QString& name, QString* problem)
+{
     const Lookup found = File_lookup(QStringLiteral("img"), name);
-    QString problem = found.problem;
+    QString why = found.problem;
     Picture picture;
     if (found.found()) {
         // Stamped before reading: a file that changes meanwhile is read again next time.
@@ -353,15 +362,13 @@ Picture Picture_load(const QString& name, const QString& where)
             if (const Picture* kept = cache().get(found.path, *stamp))
                 return *kept;
         }
-        if (const std::optional<QByteArray> bytes
-            = File_read(found.path, &problem, Picture_file_limit))
-            picture = Picture_decode(*bytes, &problem);
+        if (const std::optional<QByteArray> bytes = File_read(found.path, &why, Picture_file_limit))
+            picture = Picture_decode(*bytes, &why);
         if (stamp && !picture.empty())
             cache().put(found.path, *stamp, picture);
     }
-    if (picture.empty())
-        Report((where.isEmpty() ? QString() : where + QStringLiteral(": ")) + found.shown
-            + QStringLiteral(": ") + problem);
+    if (picture.empty() && problem)
+        *problem = found.shown + QStringLiteral(": ") + why;
     return picture;
 }
 

@@ -36,6 +36,8 @@ Picture Picture_decode(const QByteArray& bytes, QString* problem);
 // or bad file is reported as "<where>: img/<name>: <problem>" and gives an empty picture.
 // A story shows the same pictures again and again, so decoded ones are kept (see below).
 Picture Picture_load(const QString& name, const QString& where);
+// The same, silent: on failure `problem` is what Picture_load reports after "<where>: ".
+Picture Picture_find(const QString& name, QString* problem);
 
 // Loads every picture decoder now. Recognising a picture by its content asks each of them, so
 // the first picture shown would otherwise wait for all of them to load.

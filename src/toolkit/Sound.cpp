@@ -2,6 +2,7 @@
 #include "toolkit/Sound.h"
 
 #include "toolkit/Clock.h"
+#include "toolkit/Files.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -196,4 +197,16 @@ void MixerSound::stop()
         return;
     mixer().Mix_HaltChannel(Channel);
     close_when_idle(0);
+}
+
+std::optional<int> Sound_play_file(Sound& sound, const QString& name, QString* problem)
+{
+    const Lookup found = File_lookup(QStringLiteral("snd"), name);
+    QString why = found.problem;
+    std::optional<int> length;
+    if (found.found())
+        length = sound.play(found.path, &why);
+    if (!length && problem)
+        *problem = found.shown + QStringLiteral(": ") + why;
+    return length;
 }

@@ -20,6 +20,10 @@ public:
     virtual void stop() = 0;
 };
 
+// Plays snd/`name` as the sound commands name it; nullopt, with `problem` set to what the player
+// reports ("snd/door.wav: file not found"), when it cannot.
+std::optional<int> Sound_play_file(Sound& sound, const QString& name, QString* problem);
+
 // SDL2_mixer, opened at the first sound. Given a clock, it closes the device again two seconds
 // after the last sound ended: an open device keeps SDL's mixing thread waking dozens of times a
 // second, even in silence. It honours SDL_AUDIODRIVER; when no device opens it falls back to
