@@ -51,7 +51,8 @@ export QT_LOGGING_RULES='qt.qpa.*=false'
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 # The first-line probe's story: the prologue's opening (a background, a character list, a
-# character, a message) without its title card, sound and two-second wait.
+# character, the traveller's first message) without its title card, sound, two-second wait and
+# the narration before it.
 game=$work/game
 mkdir -p "$game/dat" && cp -r "$root/data/img" "$root/data/snd" "$game/"
 printf '3,3\r\nB,1,42\r\n6,42\r\n8,2,旅人,……今夜の宿は、まだ見つからないな。,この本に書く話も、ここしばらく増えていない。\r\n' \

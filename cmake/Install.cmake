@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # `cmake --install <build> --prefix P`: nemori and the bundled story in a folder of their own,
 # P/lib/nemori (the player reads dat/, img/ and snd/ beside its binary), a launcher script
-# P/bin/nemori, a desktop entry and the icon. Also the optional tools.
+# P/bin/nemori, a desktop entry and the icon.
 
 set(NEMORI_INSTALL_DIR lib/nemori)
 install(TARGETS nemori RUNTIME DESTINATION ${NEMORI_INSTALL_DIR})
@@ -34,7 +34,3 @@ install(CODE "
     FILES \"${nemori_desktop_out}\")
 ")
 
-option(NEMORI_TOOLS "Build the artwork generator (target artgen_run re-renders art/)" OFF)
-if(NEMORI_TOOLS)
-  add_subdirectory(tools/artgen)
-endif()

@@ -18,9 +18,10 @@ NEMORI_RUN_PACKAGES=(
     libsdl2-mixer-dev fonts-ipafont-gothic
 )
 # What the tests add: a real X server and a driver for the end-to-end test, screenshots,
-# clang with its sanitizer and fuzzer runtimes, and Google Benchmark for bench/.
+# Python for the check that data/dat/ is what tools/story/ writes, clang with its sanitizer
+# and fuzzer runtimes, and Google Benchmark for bench/.
 NEMORI_TEST_PACKAGES=(
-    xvfb xauth xdotool x11-utils imagemagick
+    xvfb xauth xdotool x11-utils imagemagick python3
     clang libclang-rt-14-dev libbenchmark-dev
 )
 

@@ -278,7 +278,8 @@ def main(argv):
         print(f"make_story: {e}", file=sys.stderr)
         return 1
     stale = 0
-    os.makedirs(OUTPUT, exist_ok=True)
+    if not check:
+        os.makedirs(OUTPUT, exist_ok=True)
     for n, data in chapters:
         target = os.path.join(OUTPUT, f"n{n:02d}")
         if check:

@@ -13,11 +13,9 @@
 
 #include <QCloseEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 
 Form1::Form1(Services& services, QWidget* parent)
     : QDialog(parent),
@@ -61,8 +59,7 @@ Form1::Form1(Services& services, QWidget* parent)
     connect(stage.main, &Surface::clicked, this, &Form1::Stage_click);
     connect(message.lbl_Next, &ClickLabel::clicked, this, &Form1::Advance);
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Window_center(this);
 
     // The window's load: the first line is read 100 ms after it opens.
     tm_Auto.set_interval(Int16_mul(Game_state.Message_timer, 1000));

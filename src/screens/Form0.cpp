@@ -13,10 +13,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
 Form0::Form0(Services& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -39,8 +37,7 @@ Form0::Form0(Services& services, QWidget* parent)
 
     Form_Load();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Window_center(this);
 }
 
 Form0::Entry Form0::entry(const char* name, const QRect& place, void (Form0::*click)())

@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 
 namespace {
@@ -137,9 +136,7 @@ Form2::Form2(Clock& clock, QWidget* parent)
     connect(VScroll1, &QScrollBar::valueChanged, this, &Form2::VScroll1_Change);
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    Window_center(this);
 }
 
 void Form2::Form_Load()

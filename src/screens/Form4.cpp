@@ -7,9 +7,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 Form4::Form4(Services& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -39,9 +37,7 @@ Form4::Form4(Services& services, QWidget* parent)
     // The load.
     Chapter_buttons();
 
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    Window_center(this);
 }
 
 void Form4::Chapter_buttons()

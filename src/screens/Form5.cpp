@@ -5,10 +5,8 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -59,9 +57,7 @@ Form5::Form5(QWidget* parent)
     Command1->setFont(Font_make(Font_pgothic, 12, true));
     connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
 
-    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        move(screen->availableGeometry().center() - rect().center());
+    Window_center(this);
 }
 
 void Form5::Command1_Click()

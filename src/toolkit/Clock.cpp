@@ -46,7 +46,6 @@ void ClockTimer::arm()
     if (interval_ <= 0)
         return;  // enabled but never fires
     deadline_ = clock_.now() + interval_;
-    ++generation_;
     clock_.timer_armed(*this);
 }
 

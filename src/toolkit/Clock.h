@@ -42,7 +42,6 @@ private:
     int interval_ = 0;
     bool enabled_ = false;
     qint64 deadline_ = 0;
-    quint64 generation_ = 0;
     void* native_ = nullptr;  // the clock's own handle for this timer
 };
 

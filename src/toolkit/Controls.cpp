@@ -2,7 +2,9 @@
 #include "toolkit/Controls.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
@@ -120,6 +122,13 @@ void Label_place(QLabel* label, const QRect& rect, const Label_look& look)
     } else {
         label->setGeometry(rect);
     }
+}
+
+void Window_center(QWidget* window)
+{
+    const QWidget* parent = window->parentWidget();
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 QColor Colorref(unsigned value)

@@ -56,5 +56,9 @@ struct Label_look {
 // not wait for fonts that only its hidden labels use.
 void Label_place(QLabel* label, const QRect& rect, const Label_look& look);
 
+// Puts a window of fixed size in the middle of the screen its parent is on (the primary screen
+// for a window without parent), as the original's forms open centred.
+void Window_center(QWidget* window);
+
 // A 24-bit Windows color, 0x00BBGGRR, as a QColor.
 QColor Colorref(unsigned value);
