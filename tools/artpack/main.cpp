@@ -10,6 +10,7 @@
 #include <QImageReader>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -17,7 +18,9 @@ QImage indexed(const QImage& image)
 {
     QHash<QRgb, int> index;
     QImage out(image.size(), QImage::Format_Indexed8);
-    out.fill(0); // the rows' padding too, so that a build packs the same bytes every time
+    // Rows' padding included (QImage::fill leaves it alone), so that a build packs the same
+    // bytes every time.
+    std::memset(out.bits(), 0, size_t(out.sizeInBytes()));
     QList<QRgb> table;
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
