@@ -83,7 +83,7 @@ void BM_chapter_read(benchmark::State& state)
             return;
         }
         while (!file.at_end()) {
-            const Script_line line = Line_parse(file.read_line());
+            const ScriptLine line = Line_parse(file.read_line());
             benchmark::DoNotOptimize(line.op);
         }
     }

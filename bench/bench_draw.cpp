@@ -4,6 +4,7 @@
 #include "draw/DrawEffect.h"
 #include "player/Stage.h"
 #include "state/Module1.h"
+#include "toolkit/App.h"
 #include "toolkit/Files.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Report.h"
@@ -88,7 +89,7 @@ void BM_memcpy_frame(benchmark::State& state)
 }
 
 void draw_bench(benchmark::State& state, const QImage& image, int x, int w,
-    Draw_kernel kernel = Draw_kernel::Best)
+    DrawKernel kernel = DrawKernel::Best)
 {
     Draw_kernel_set(kernel);
     const Picture picture{Picture::Bitmap, image};
@@ -98,7 +99,7 @@ void draw_bench(benchmark::State& state, const QImage& image, int x, int w,
         benchmark::DoNotOptimize(dest.constBits());
         benchmark::ClobberMemory();
     }
-    Draw_kernel_set(Draw_kernel::Best);
+    Draw_kernel_set(DrawKernel::Best);
 }
 
 void BM_draw_character(benchmark::State& state)
@@ -109,12 +110,12 @@ void BM_draw_character(benchmark::State& state)
 // The plainer kernels, for machines without AVX2.
 void BM_draw_character_sse2(benchmark::State& state)
 {
-    draw_bench(state, character(), 200, 200, Draw_kernel::Sse2);
+    draw_bench(state, character(), 200, 200, DrawKernel::Sse2);
 }
 
 void BM_draw_character_plain(benchmark::State& state)
 {
-    draw_bench(state, character(), 200, 200, Draw_kernel::Plain);
+    draw_bench(state, character(), 200, 200, DrawKernel::Plain);
 }
 
 void BM_draw_character_mirrored(benchmark::State& state)

@@ -5,6 +5,7 @@
 
 #include "player/Stage.h"
 #include "state/Module1.h"
+#include "toolkit/App.h"
 #include "toolkit/Files.h"
 
 #include <QWidget>

@@ -32,7 +32,7 @@
 
 namespace {
 
-class Silent_sound final : public Sound {
+class SilentSound final : public Sound {
 public:
     std::optional<int> play(const QByteArray&, QString*) override { return 0; }
     void stop() override { }
@@ -129,7 +129,7 @@ int main(int argc, char* argv[])
         speeds = {0, 1, 2};
 
     RealClock clock;
-    Silent_sound sound;
+    SilentSound sound;
     Services services{clock, sound};
     int status = 0;
     for (const int speed : speeds) {

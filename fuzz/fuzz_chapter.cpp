@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!line.contains(QLatin1Char('\r')), "a line holds no CR");
         check(!file.line_invalid() || line.contains(QChar::ReplacementCharacter),
             "bad bytes show as U+FFFD");
-        const Script_line parsed = Line_parse(line);
+        const ScriptLine parsed = Line_parse(line);
         check(parsed.op != Op::Bad || !parsed.problem.isEmpty(), "a bad line says why");
     }
     check(bytes.isEmpty() || lines >= 1, "bytes give at least one line");

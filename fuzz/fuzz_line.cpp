@@ -20,7 +20,7 @@ void check(bool ok, const char* what)
 // A message argument parses into a column digit, a name and lines that join back to the text.
 void check_message(const QString& argument)
 {
-    Message_arg message;
+    MessageArg message;
     QString problem;
     if (!Message_parse(argument, message, problem)) {
         check(!problem.isEmpty(), "a refused message says why");
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // Two bytes a unit, lone surrogates and all: what a decoder could ever hand the parser.
     const QString text(reinterpret_cast<const QChar*>(data), qsizetype(size / 2));
-    const Script_line line = Line_parse(text);
+    const ScriptLine line = Line_parse(text);
     check_message(text);
 
     switch (line.op) {
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case Op::Message_wait:
     case Op::Message: {
-        Message_arg again;
+        MessageArg again;
         QString problem;
         check(Message_parse(text.mid(2), again, problem), "a message line parses its argument");
         check(again.column == line.message.column && again.name == line.message.name

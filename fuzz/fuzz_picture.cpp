@@ -114,16 +114,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (picture.kind == Picture::Bitmap) {
         for (const Place& p : Compared) {
             QImage want = filled(250, 40);
-            Draw_kernel_set(Draw_kernel::Plain);
+            Draw_kernel_set(DrawKernel::Plain);
             Draw_transparent(want, p.x, p.y, p.w, p.h, picture);
-            for (const Draw_kernel k : {Draw_kernel::Sse2, Draw_kernel::Best}) {
+            for (const DrawKernel k : {DrawKernel::Sse2, DrawKernel::Best}) {
                 QImage got = filled(250, 40);
                 Draw_kernel_set(k);
                 Draw_transparent(got, p.x, p.y, p.w, p.h, picture);
                 check(got == want, "kernels agree");
             }
         }
-        Draw_kernel_set(Draw_kernel::Best);
+        Draw_kernel_set(DrawKernel::Best);
     }
     return 0;
 }

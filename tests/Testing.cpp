@@ -2,6 +2,7 @@
 #include "Testing.h"
 
 #include "state/Module1.h"
+#include "toolkit/App.h"
 #include "toolkit/Files.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Report.h"
@@ -15,7 +16,7 @@
 #include <QPointer>
 #include <QSettings>
 
-std::optional<int> Recording_sound::play(const QByteArray& path, QString*)
+std::optional<int> RecordingSound::play(const QByteArray& path, QString*)
 {
     played.push_back(path);
     const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
@@ -32,7 +33,7 @@ Sandbox::Sandbox()
         QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
     Report_set_box([this](const QString& text) { reports << text; });
     Store_reports_reset();
-    Game_state = Game_state_t{};
+    Game_state = GameState{};
     Game_reset();
 }
 
@@ -111,26 +112,26 @@ QString Sandbox::store_text() const
 namespace {
 // The handlers alive now, newest last: only the newest answers, so a test's own handler wins
 // over the sandbox's catch-all, also while its answer runs the clock.
-std::vector<Modal_handler*>& handlers()
+std::vector<ModalHandler*>& handlers()
 {
-    static std::vector<Modal_handler*> list;
+    static std::vector<ModalHandler*> list;
     return list;
 }
 }  // namespace
 
-Modal_handler::Modal_handler(std::function<void(QDialog*)> answer) : answer_(std::move(answer))
+ModalHandler::ModalHandler(std::function<void(QDialog*)> answer) : answer_(std::move(answer))
 {
     handlers().push_back(this);
     qApp->installEventFilter(this);
 }
 
-Modal_handler::~Modal_handler()
+ModalHandler::~ModalHandler()
 {
     qApp->removeEventFilter(this);
     std::erase(handlers(), this);
 }
 
-bool Modal_handler::eventFilter(QObject* watched, QEvent* event)
+bool ModalHandler::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && handlers().back() == this) {
         auto* dialog = qobject_cast<QDialog*>(watched);

@@ -16,7 +16,7 @@
 #include <functional>
 #include <map>
 
-class Recording_sound final : public Sound {
+class RecordingSound final : public Sound {
 public:
     std::optional<int> play(const QByteArray& path, QString* problem) override;
     void stop() override { ++stops; }
@@ -28,10 +28,10 @@ public:
 
 // While alive, answers every modal dialog that opens: records its class and runs `answer` on
 // it (by default it just closes it), as a reader clicking through would.
-class Modal_handler : public QObject {
+class ModalHandler : public QObject {
 public:
-    explicit Modal_handler(std::function<void(QDialog*)> answer = {});
-    ~Modal_handler() override;
+    explicit ModalHandler(std::function<void(QDialog*)> answer = {});
+    ~ModalHandler() override;
     QStringList seen;
 
 protected:
@@ -56,11 +56,11 @@ public:
     void store_set(const QString& key, const QString& value);
 
     ManualClock clock;
-    Recording_sound sound;
+    RecordingSound sound;
     Services services{clock, sound};
     QStringList reports;
     // Closes any dialog a test did not expect, so a test fails instead of hanging.
-    Modal_handler unexpected_dialogs;
+    ModalHandler unexpected_dialogs;
 
 private:
     QTemporaryDir dir_;

@@ -4,6 +4,7 @@
 
 #include "Testing.h"
 
+#include "toolkit/App.h"
 #include "toolkit/Art.h"
 #include "toolkit/ArtPack.h"
 #include "toolkit/Fonts.h"
@@ -15,7 +16,7 @@
 #include <cstdint>
 #include <cstring>
 
-class Test_art : public QObject {
+class TestArt : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { Toolkit_init(); }
@@ -25,7 +26,7 @@ private Q_SLOTS:
     void damaged_packs_are_refused();
 };
 
-void Test_art::every_picture_is_packed_as_it_is_drawn()
+void TestArt::every_picture_is_packed_as_it_is_drawn()
 {
     const QDir art(qEnvironmentVariable("NEMORI_SOURCE_DIR") + QStringLiteral("/art"));
     // The 256 px icon is only installed, for desktops.
@@ -50,7 +51,7 @@ void Test_art::every_picture_is_packed_as_it_is_drawn()
     QVERIFY(Art_image(QStringLiteral("nothing.gif")).isNull());
 }
 
-void Test_art::packing_keeps_each_format()
+void TestArt::packing_keeps_each_format()
 {
     QImage indexed(3, 2, QImage::Format_Indexed8);
     indexed.setColorTable({qRgba(0, 0, 0, 0), qRgb(255, 0, 128), qRgb(1, 2, 3)});
@@ -68,7 +69,7 @@ void Test_art::packing_keeps_each_format()
     QVERIFY(Art_pack(argb.convertToFormat(QImage::Format_RGB888)).isEmpty());
 }
 
-void Test_art::damaged_packs_are_refused_data()
+void TestArt::damaged_packs_are_refused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QImage image(4, 2, QImage::Format_Indexed8);
@@ -94,11 +95,11 @@ void Test_art::damaged_packs_are_refused_data()
     QTest::newRow("colors it does not hold") << with_field(4, 3);
 }
 
-void Test_art::damaged_packs_are_refused()
+void TestArt::damaged_packs_are_refused()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(Art_unpack(bytes).isNull());
 }
 
-QTEST_MAIN(Test_art)
+QTEST_MAIN(TestArt)
 #include "test_art.moc"

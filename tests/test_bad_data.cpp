@@ -8,7 +8,7 @@
 #include "player/Form1.h"
 #include "screens/Form2.h"
 #include "state/Module1.h"
-#include "toolkit/Controls.h"
+#include "toolkit/ClickLabel.h"
 #include "toolkit/Store.h"
 #include "toolkit/Surface.h"
 
@@ -176,7 +176,7 @@ QString Long_text(qsizetype n)
 
 Q_DECLARE_METATYPE(Check)
 
-class Test_bad_data : public QObject {
+class TestBadData : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void script_data();
@@ -194,7 +194,7 @@ private Q_SLOTS:
 };
 
 // Every script case runs as the epilogue, whose end shows the end panel and reads nothing more.
-void Test_bad_data::script_data()
+void TestBadData::script_data()
 {
     QTest::addColumn<QByteArray>("chapter");
     QTest::addColumn<QStringList>("reports");
@@ -306,7 +306,7 @@ void Test_bad_data::script_data()
             "8,2,b,1,2,3,4,5,6,7,8,9"}) << QStringList{} << last_name_b;
 }
 
-void Test_bad_data::script()
+void TestBadData::script()
 {
     QFETCH(QByteArray, chapter);
     QFETCH(QStringList, reports);
@@ -328,7 +328,7 @@ void Test_bad_data::script()
     QCOMPARE(box.store_text().trimmed(), QStringLiteral("[setting]\nChapter_no=5"));
 }
 
-void Test_bad_data::files_data()
+void TestBadData::files_data()
 {
     QTest::addColumn<QByteArray>("chapter");
     QTest::addColumn<QString>("file"); // written into the game folder ...
@@ -442,7 +442,7 @@ void Test_bad_data::files_data()
         << false;
 }
 
-void Test_bad_data::files()
+void TestBadData::files()
 {
     QFETCH(QByteArray, chapter);
     QFETCH(QString, file);
@@ -481,7 +481,7 @@ void Test_bad_data::files()
     }
 }
 
-void Test_bad_data::store_data()
+void TestBadData::store_data()
 {
     QTest::addColumn<QByteArray>("ini"); // the store file as found; "/" a folder instead
     QTest::addColumn<QStringList>("reports");
@@ -522,7 +522,7 @@ void Test_bad_data::store_data()
         << false << QString() << 1;
 }
 
-void Test_bad_data::store()
+void TestBadData::store()
 {
     QFETCH(QByteArray, ini);
     QFETCH(QStringList, reports);
@@ -566,7 +566,7 @@ void Test_bad_data::store()
 // A kill right after a chapter end must find the progress on disk. Killing a child process is
 // the real-window test's to do; here the store's half of it: the value is in the file when the
 // write returns, and no temporary file is left beside it.
-void Test_bad_data::store_write_is_on_disk_when_it_returns()
+void TestBadData::store_write_is_on_disk_when_it_returns()
 {
     Sandbox box;
     const QString path = Store_path();
@@ -594,7 +594,7 @@ void Test_bad_data::store_write_is_on_disk_when_it_returns()
         QStringList{"pk_nemr.ini"});
 }
 
-void Test_bad_data::closing_data()
+void TestBadData::closing_data()
 {
     QTest::addColumn<int>("chapter");
     QTest::addColumn<QStringList>("lines");
@@ -619,7 +619,7 @@ void Test_bad_data::closing_data()
         << 3 << QStringList{"2,long.wav", "C", "D"} << "Form3";
 }
 
-void Test_bad_data::closing()
+void TestBadData::closing()
 {
     QFETCH(int, chapter);
     QFETCH(QStringList, lines);
@@ -635,7 +635,7 @@ void Test_bad_data::closing()
 
     // The dialogs close the game window first, then themselves, as if the window system had
     // closed the game window behind them.
-    Modal_handler modal([&](QDialog* d) {
+    ModalHandler modal([&](QDialog* d) {
         if (when.startsWith(QStringLiteral("stage click"))
             || when == QLatin1String(d->metaObject()->className()))
             form.close();
@@ -644,9 +644,9 @@ void Test_bad_data::closing()
     const int at_pause
         = when.contains(QStringLiteral("pause")) ? when.section(QLatin1Char(' '), -1).toInt() : 0;
     int pauses = 0;
-    box.clock.on_pause = [&](Pause_input input) {
+    box.clock.on_pause = [&](PauseInput input) {
         ++pauses;
-        if (when == QLatin1String("sound") && input == Pause_input::Defer)
+        if (when == QLatin1String("sound") && input == PauseInput::Defer)
             form.close();
         else if (pauses == at_pause && stage_click)
             QTest::mouseClick(form.stage.main, Qt::LeftButton, {}, QPoint(300, 200));
@@ -678,7 +678,7 @@ void Test_bad_data::closing()
     game.reset(); // and the window goes away cleanly with its dialogs gone
 }
 
-void Test_bad_data::queued_input_data()
+void TestBadData::queued_input_data()
 {
     QTest::addColumn<int>("enters");
     QTest::addColumn<int>("clicks");
@@ -687,7 +687,7 @@ void Test_bad_data::queued_input_data()
     QTest::newRow("Enter presses and stage clicks mixed") << 40 << 20;
 }
 
-void Test_bad_data::queued_input()
+void TestBadData::queued_input()
 {
     QFETCH(int, enters);
     QFETCH(int, clicks);
@@ -699,7 +699,7 @@ void Test_bad_data::queued_input()
     Game_state.Chapter_no = 5;
     Game_state.Message_speed = 0;
     int dialogs = 0;
-    Modal_handler modal([&](QDialog*) { ++dialogs; });
+    ModalHandler modal([&](QDialog*) { ++dialogs; });
     Game game(box);
     box.clock.advance(100);
     QCOMPARE(game.name(), QStringLiteral("m0"));
@@ -733,7 +733,7 @@ void Test_bad_data::queued_input()
     QCOMPARE(Progress_read(), std::int16_t(5));
 }
 
-void Test_bad_data::stage_click_while_the_preview_types()
+void TestBadData::stage_click_while_the_preview_types()
 {
     Sandbox box;
     box.write_chapter(5, {"8,1,a,b", "8,1,c,d"});
@@ -744,13 +744,13 @@ void Test_bad_data::stage_click_while_the_preview_types()
 
     int dialogs = 0;
     QString preview;
-    Modal_handler modal([&](QDialog* d) {
+    ModalHandler modal([&](QDialog* d) {
         ++dialogs;
         auto* options = qobject_cast<Form2*>(d);
         if (!options || dialogs > 1)
             return;
         int pauses = 0;
-        box.clock.on_pause = [&](Pause_input) {
+        box.clock.on_pause = [&](PauseInput) {
             if (++pauses == 5) {
                 // The game window is behind a modal dialog: its stage takes no click, whether it
                 // comes from the window system or is posted to it.
@@ -781,5 +781,5 @@ void Test_bad_data::stage_click_while_the_preview_types()
     QVERIFY(box.reports.isEmpty());
 }
 
-QTEST_MAIN(Test_bad_data)
+QTEST_MAIN(TestBadData)
 #include "test_bad_data.moc"

@@ -9,7 +9,7 @@
 
 #include <QTest>
 
-class Test_chapter_decoding : public QObject {
+class TestChapterDecoding : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void whole_decoding_matches_careful_decoding_data();
@@ -30,7 +30,7 @@ QByteArray long_prefix()
 
 } // namespace
 
-void Test_chapter_decoding::whole_decoding_matches_careful_decoding_data()
+void TestChapterDecoding::whole_decoding_matches_careful_decoding_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("clean");
@@ -63,7 +63,7 @@ void Test_chapter_decoding::whole_decoding_matches_careful_decoding_data()
     }
 }
 
-void Test_chapter_decoding::whole_decoding_matches_careful_decoding()
+void TestChapterDecoding::whole_decoding_matches_careful_decoding()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, clean);
@@ -76,7 +76,7 @@ void Test_chapter_decoding::whole_decoding_matches_careful_decoding()
     }
 }
 
-void Test_chapter_decoding::a_bad_line_leaves_later_decoding_clean()
+void TestChapterDecoding::a_bad_line_leaves_later_decoding_clean()
 {
     // The converter is reused from call to call: its error must not outlive the call.
     QVERIFY(Cp932_decode(QByteArray("\xff", 1)).invalid);
@@ -88,7 +88,7 @@ void Test_chapter_decoding::a_bad_line_leaves_later_decoding_clean()
         Cp932_decode_clean(QByteArray("\x82\xa0", 2)).value_or(QString()), QStringLiteral("あ"));
 }
 
-void Test_chapter_decoding::long_chapter_reads_as_line_by_line_data()
+void TestChapterDecoding::long_chapter_reads_as_line_by_line_data()
 {
     QTest::addColumn<QByteArray>("tail");
     QTest::newRow("clean") << QByteArray("9,0,,end\r\n");
@@ -97,7 +97,7 @@ void Test_chapter_decoding::long_chapter_reads_as_line_by_line_data()
     QTest::newRow("control bytes") << QByteArray("ok\x1c\x7f\r\n");
 }
 
-void Test_chapter_decoding::long_chapter_reads_as_line_by_line()
+void TestChapterDecoding::long_chapter_reads_as_line_by_line()
 {
     QFETCH(QByteArray, tail);
     const QByteArray bytes = long_prefix() + tail;
@@ -127,5 +127,5 @@ void Test_chapter_decoding::long_chapter_reads_as_line_by_line()
     QCOMPARE(file.line_number(), int(expected.size()));
 }
 
-QTEST_MAIN(Test_chapter_decoding)
+QTEST_MAIN(TestChapterDecoding)
 #include "test_chapter_decoding.moc"

@@ -6,6 +6,7 @@
 #include "Testing.h"
 
 #include "checker/Checker.h"
+#include "toolkit/App.h"
 #include "toolkit/Files.h"
 
 #include <QTest>
@@ -27,7 +28,7 @@ QString source_data()
 
 } // namespace
 
-class Test_checker : public QObject {
+class TestChecker : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void every_finding_in_a_broken_folder();
@@ -39,7 +40,7 @@ private Q_SLOTS:
     void command_line();
 };
 
-void Test_checker::every_finding_in_a_broken_folder()
+void TestChecker::every_finding_in_a_broken_folder()
 {
     Sandbox sandbox;
     // Names on disk in another case than in the script: the player finds them, so must this.
@@ -89,7 +90,7 @@ void Test_checker::every_finding_in_a_broken_folder()
     sandbox.write_chapter(3, {QStringLiteral("6,4"), QStringLiteral("B,")});
     sandbox.write_chapter(4, {QStringLiteral("A"), QStringLiteral("0,32")});
 
-    const Check_result result = Check_folder(sandbox.folder());
+    const CheckResult result = Check_folder(sandbox.folder());
 
     const QStringList expected = {
         QStringLiteral("dat/n01:3: img/back07: file not found: \"3,7\""),
@@ -132,22 +133,22 @@ void Test_checker::every_finding_in_a_broken_folder()
     QCOMPARE(App_folder(), sandbox.folder());
 }
 
-void Test_checker::quiet_prints_only_the_summary()
+void TestChecker::quiet_prints_only_the_summary()
 {
     Sandbox sandbox;
     for (int n = 0; n < 6; ++n)
         sandbox.write_chapter(n, {QStringLiteral("3,9")});
-    const Check_result result = Check_folder(sandbox.folder(), {.quiet = true});
+    const CheckResult result = Check_folder(sandbox.folder(), {.quiet = true});
     QCOMPARE(result.output, QStringList{QStringLiteral("6 files, 6 lines: 6 errors, 0 warnings")});
     QCOMPARE(result.findings.size(), std::size_t(6));
     QCOMPARE(result.status, 1);
 }
 
-void Test_checker::bundled_story_is_clean()
+void TestChecker::bundled_story_is_clean()
 {
-    const Check_result result = Check_folder(source_data());
+    const CheckResult result = Check_folder(source_data());
     QCOMPARE(result.problem, QString());
-    for (const Check_finding& f : result.findings)
+    for (const CheckFinding& f : result.findings)
         qWarning("%s", qPrintable(f.text));
     QVERIFY(result.findings.empty());
     QCOMPARE(result.files, 6);
@@ -155,7 +156,7 @@ void Test_checker::bundled_story_is_clean()
     QCOMPARE(result.status, 0);
 }
 
-void Test_checker::unreadable_folders_data()
+void TestChecker::unreadable_folders_data()
 {
     QTest::addColumn<QString>("relative");
     QTest::addColumn<QString>("problem");
@@ -167,7 +168,7 @@ void Test_checker::unreadable_folders_data()
                                    << ": no dat folder";
 }
 
-void Test_checker::unreadable_folders()
+void TestChecker::unreadable_folders()
 {
     QFETCH(QString, relative);
     QFETCH(QString, problem);
@@ -175,13 +176,13 @@ void Test_checker::unreadable_folders()
     sandbox.write_file(QStringLiteral("file"), "x");
     sandbox.write_file(QStringLiteral("empty/img/back01"), bmp(600));
     const QString folder = sandbox.folder() + QLatin1Char('/') + relative;
-    const Check_result result = Check_folder(folder);
+    const CheckResult result = Check_folder(folder);
     QCOMPARE(result.status, 2);
     QCOMPARE(result.problem, folder + problem);
     QVERIFY(result.output.isEmpty());
 }
 
-void Test_checker::command_line_data()
+void TestChecker::command_line_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
@@ -199,7 +200,7 @@ void Test_checker::command_line_data()
     QTest::newRow("two folders") << QStringList{"--check", story, story} << 2;
 }
 
-void Test_checker::command_line()
+void TestChecker::command_line()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
@@ -210,5 +211,5 @@ void Test_checker::command_line()
     QCOMPARE(Check_main(QStringList{QStringLiteral("nemori")} + arguments), status);
 }
 
-QTEST_MAIN(Test_checker)
+QTEST_MAIN(TestChecker)
 #include "test_checker.moc"

@@ -45,7 +45,7 @@ QList<QRgb> row_of(const QImage& image, int y = 0)
 
 } // namespace
 
-class Test_draw : public QObject {
+class TestDraw : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void key_is_exact_data();
@@ -65,7 +65,7 @@ private Q_SLOTS:
     void other_destination_formats();
 };
 
-void Test_draw::key_is_exact_data()
+void TestDraw::key_is_exact_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("keyed"); // the key leaves the destination as it was
@@ -84,7 +84,7 @@ void Test_draw::key_is_exact_data()
     QTest::newRow("ico") << Encoded(picture.convertToFormat(QImage::Format_ARGB32), "ico") << false;
 }
 
-void Test_draw::key_is_exact()
+void TestDraw::key_is_exact()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, keyed);
@@ -102,13 +102,13 @@ void Test_draw::key_is_exact()
     QCOMPARE(row_of(dest, 3), QList<QRgb>({Z, Z, Z, Z, Z, Z, Z, Z}));
 }
 
-void Test_draw::every_kernel_gives_the_same_pixels_data()
+void TestDraw::every_kernel_gives_the_same_pixels_data()
 {
     QTest::addColumn<int>("kernel");
     QTest::addColumn<int>("x");
     QTest::addColumn<bool>("mirrored");
-    const std::pair<Draw_kernel, const char*> kernels[]
-        = {{Draw_kernel::Best, "best"}, {Draw_kernel::Sse2, "sse2"}, {Draw_kernel::Plain, "plain"}};
+    const std::pair<DrawKernel, const char*> kernels[]
+        = {{DrawKernel::Best, "best"}, {DrawKernel::Sse2, "sse2"}, {DrawKernel::Plain, "plain"}};
     for (const auto& [kernel, name] : kernels)
         for (int x : {-5, 0, 3, 20})
             for (bool mirrored : {false, true})
@@ -116,7 +116,7 @@ void Test_draw::every_kernel_gives_the_same_pixels_data()
                     << int(kernel) << x << mirrored;
 }
 
-void Test_draw::every_kernel_gives_the_same_pixels()
+void TestDraw::every_kernel_gives_the_same_pixels()
 {
     QFETCH(int, kernel);
     QFETCH(int, x);
@@ -143,13 +143,13 @@ void Test_draw::every_kernel_gives_the_same_pixels()
                 expected.setPixel(x + c, y + 1, p | 0xFF000000u);
         }
 
-    Draw_kernel_set(Draw_kernel(kernel));
+    Draw_kernel_set(DrawKernel(kernel));
     Draw_transparent(dest, x, 1, mirrored ? -37 : 37, 5, Picture{Picture::Bitmap, picture});
-    Draw_kernel_set(Draw_kernel::Best);
+    Draw_kernel_set(DrawKernel::Best);
     QCOMPARE(dest, expected);
 }
 
-void Test_draw::placement_data()
+void TestDraw::placement_data()
 {
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("w");
@@ -173,7 +173,7 @@ void Test_draw::placement_data()
     QTest::newRow("stretched to two") << 1 << 2 << 1 << QList<QRgb>{Z, A, C, Z, Z, Z, Z};
 }
 
-void Test_draw::placement()
+void TestDraw::placement()
 {
     QFETCH(int, x);
     QFETCH(int, w);
@@ -184,7 +184,7 @@ void Test_draw::placement()
     QCOMPARE(row_of(dest), expected);
 }
 
-void Test_draw::stretch_is_nearest_neighbour()
+void TestDraw::stretch_is_nearest_neighbour()
 {
     QImage picture(2, 2, QImage::Format_RGB32);
     picture.setPixel(0, 0, A);
@@ -207,7 +207,7 @@ void Test_draw::stretch_is_nearest_neighbour()
     QCOMPARE(shrunk.pixel(0, 0), B);
 }
 
-void Test_draw::clipped_at_every_edge()
+void TestDraw::clipped_at_every_edge()
 {
     const Picture picture = bitmap(filled(4, 4, A));
     for (const QPoint at : {QPoint(-2, -2), QPoint(4, -2), QPoint(-2, 4), QPoint(4, 4)}) {
@@ -229,7 +229,7 @@ void Test_draw::clipped_at_every_edge()
     QCOMPARE(dest.pixel(3, 3), A);
 }
 
-void Test_draw::key_frames_a_figure()
+void TestDraw::key_frames_a_figure()
 {
     // A 20 x 40 character standing in a key-colored frame, in the middle of a 60 x 40 stage.
     QImage figure = filled(20, 40, Key);
@@ -246,7 +246,7 @@ void Test_draw::key_frames_a_figure()
     QCOMPARE(stage.pixel(10, 20), Z);
 }
 
-void Test_draw::mask_color_can_change()
+void TestDraw::mask_color_can_change()
 {
     const QColor saved = Mask_color;
     Mask_color = QColor(A);
@@ -256,7 +256,7 @@ void Test_draw::mask_color_can_change()
     QCOMPARE(row_of(dest), QList<QRgb>({Z, Key, B}));
 }
 
-void Test_draw::icons_blend_by_their_alpha()
+void TestDraw::icons_blend_by_their_alpha()
 {
     QImage icon(4, 1, QImage::Format_ARGB32);
     icon.setPixel(0, 0, qRgba(200, 0, 0, 255));
@@ -285,7 +285,7 @@ void Test_draw::icons_blend_by_their_alpha()
     QCOMPARE(big.pixel(10, 10), Z);
 }
 
-void Test_draw::draws_nothing_data()
+void TestDraw::draws_nothing_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QImage>("image");
@@ -295,7 +295,7 @@ void Test_draw::draws_nothing_data()
     QTest::newRow("bitmap without pixels") << int(Picture::Bitmap) << QImage();
 }
 
-void Test_draw::draws_nothing()
+void TestDraw::draws_nothing()
 {
     QFETCH(int, kind);
     QFETCH(QImage, image);
@@ -305,7 +305,7 @@ void Test_draw::draws_nothing()
     QCOMPARE(dest, filled(4, 4, Z));
 }
 
-void Test_draw::jpeg_draws_opaque()
+void TestDraw::jpeg_draws_opaque()
 {
     // A background as JPEG: no key in it, every pixel drawn, stretched like any bitmap.
     QString problem;
@@ -317,7 +317,7 @@ void Test_draw::jpeg_draws_opaque()
         QVERIFY(qAbs(qGreen(dest.pixel(p)) - 200) <= 4 && qBlue(dest.pixel(p)) < 40);
 }
 
-void Test_draw::other_destination_formats()
+void TestDraw::other_destination_formats()
 {
     QImage argb = filled(3, 1, qRgba(1, 2, 3, 0), QImage::Format_ARGB32);
     Draw_transparent(argb, 0, 0, 3, 1, bitmap(row_image({A, Key, B})));
@@ -331,5 +331,5 @@ void Test_draw::other_destination_formats()
     QCOMPARE(row_of(rgb888), QList<QRgb>({B, Z, A}));
 }
 
-QTEST_MAIN(Test_draw)
+QTEST_MAIN(TestDraw)
 #include "test_draw.moc"

@@ -9,7 +9,7 @@
 #include "screens/Form0.h"
 #include "screens/Form5.h"
 #include "state/Module1.h"
-#include "toolkit/Controls.h"
+#include "toolkit/ClickLabel.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -19,10 +19,10 @@
 namespace {
 
 // Reads a message box when it shows, then presses its OK.
-class Box_reader : public QObject {
+class BoxReader : public QObject {
 public:
-    Box_reader() { qApp->installEventFilter(this); }
-    ~Box_reader() override { qApp->removeEventFilter(this); }
+    BoxReader() { qApp->installEventFilter(this); }
+    ~BoxReader() override { qApp->removeEventFilter(this); }
     QStringList texts, titles;
     std::function<void()> on_show;
 
@@ -64,7 +64,7 @@ const QList<bool> None{false, false, false, false, false};
 
 } // namespace
 
-class Test_form0 : public QObject {
+class TestForm0 : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void entries_at_load_data();
@@ -82,7 +82,7 @@ private Q_SLOTS:
     void only_quit_closes_the_window();
 };
 
-void Test_form0::entries_at_load_data()
+void TestForm0::entries_at_load_data()
 {
     QTest::addColumn<QString>("stored"); // empty: no key
     QTest::addColumn<QList<bool>>("expected");
@@ -96,7 +96,7 @@ void Test_form0::entries_at_load_data()
     QTest::newRow("not a number") << "x" << QList<bool>{true, false, true, true, false};
 }
 
-void Test_form0::entries_at_load()
+void TestForm0::entries_at_load()
 {
     QFETCH(QString, stored);
     QFETCH(QList<bool>, expected);
@@ -108,7 +108,7 @@ void Test_form0::entries_at_load()
     QCOMPARE(lit(form), None);
 }
 
-void Test_form0::load_sets_the_key_and_reads_the_options()
+void TestForm0::load_sets_the_key_and_reads_the_options()
 {
     Sandbox box;
     Mask_color = Qt::black;
@@ -123,7 +123,7 @@ void Test_form0::load_sets_the_key_and_reads_the_options()
     QVERIFY(box.store_text().contains(QStringLiteral("Chapter_no=3"))); // nothing written
 }
 
-void Test_form0::window_layout()
+void TestForm0::window_layout()
 {
     Sandbox box;
     box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("5"));
@@ -147,7 +147,7 @@ void Test_form0::window_layout()
     }
 }
 
-void Test_form0::hover_lights_until_the_background()
+void TestForm0::hover_lights_until_the_background()
 {
     Sandbox box;
     Form0 form(box.services);
@@ -168,13 +168,13 @@ void Test_form0::hover_lights_until_the_background()
     QCOMPARE(lit(form), None);
 }
 
-void Test_form0::new_game_plays_the_prologue_and_shows_continue()
+void TestForm0::new_game_plays_the_prologue_and_shows_continue()
 {
     Sandbox box;
     box.write_chapter(0, {});
     box.write_chapter(1, {"8,1,ミナ,はじまり"});
     QString name_in_chapter_one;
-    Modal_handler modal([&](QDialog* d) {
+    ModalHandler modal([&](QDialog* d) {
         auto* game = qobject_cast<Form1*>(d);
         if (!game)
             return; // the options dialog at the end of the prologue: OK as it stands
@@ -195,15 +195,15 @@ void Test_form0::new_game_plays_the_prologue_and_shows_continue()
     QCOMPARE(lit(form), None); // cleared before the game window opened
 }
 
-void Test_form0::new_game_starts_from_the_defaults()
+void TestForm0::new_game_starts_from_the_defaults()
 {
     Sandbox box;
     box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("3"));
     box.store_set(QStringLiteral("Message_speed"), QStringLiteral("0"));
     box.store_set(QStringLiteral("Sound_use"), QStringLiteral("0"));
-    Game_state_t during{};
+    GameState during{};
     QWidget* parent = nullptr;
-    Modal_handler modal([&](QDialog* d) {
+    ModalHandler modal([&](QDialog* d) {
         during = Game_state;
         parent = d->parentWidget();
     });
@@ -223,11 +223,11 @@ void Test_form0::new_game_starts_from_the_defaults()
     QVERIFY(box.store_text().contains(QStringLiteral("Message_speed=0")));
 }
 
-void Test_form0::entries_are_never_hidden_again()
+void TestForm0::entries_are_never_hidden_again()
 {
     Sandbox box;
     std::int16_t write = 5;
-    Modal_handler modal([&](QDialog*) { Progress_write(write); });
+    ModalHandler modal([&](QDialog*) { Progress_write(write); });
     Form0 form(box.services);
     QCOMPARE(entries(form), (QList<bool>{true, false, true, true, false}));
     QTest::mouseClick(form.pic_new[0], Qt::LeftButton);
@@ -239,11 +239,11 @@ void Test_form0::entries_are_never_hidden_again()
     QCOMPARE(entries(form), (QList<bool>{true, true, true, true, true}));
 }
 
-void Test_form0::continue_opens_the_select_and_refreshes_the_profile()
+void TestForm0::continue_opens_the_select_and_refreshes_the_profile()
 {
     Sandbox box;
     box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("4"));
-    Modal_handler modal([&](QDialog*) { Progress_write(5); });
+    ModalHandler modal([&](QDialog*) { Progress_write(5); });
     Form0 form(box.services);
     QTest::mouseMove(form.pic_load[0], {5, 5});
     QTest::mouseClick(form.pic_load[1], Qt::LeftButton);
@@ -253,12 +253,12 @@ void Test_form0::continue_opens_the_select_and_refreshes_the_profile()
     QCOMPARE(lit(form), None);
 }
 
-void Test_form0::profile_opens_at_the_epilogue_and_closes()
+void TestForm0::profile_opens_at_the_epilogue_and_closes()
 {
     Sandbox box;
     box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("5"));
     bool closed_by_close = false;
-    Modal_handler modal([&](QDialog* d) {
+    ModalHandler modal([&](QDialog* d) {
         auto* profile = qobject_cast<Form5*>(d);
         QVERIFY(profile);
         QTest::mouseClick(profile->Command1, Qt::LeftButton);
@@ -272,12 +272,12 @@ void Test_form0::profile_opens_at_the_epilogue_and_closes()
     QCOMPARE(entries(form), (QList<bool>{true, true, true, true, true}));
 }
 
-void Test_form0::version_box()
+void TestForm0::version_box()
 {
     Sandbox box;
     Form0 form(box.services);
     form.show();
-    Box_reader reader;
+    BoxReader reader;
     QList<bool> lit_while_shown;
     reader.on_show = [&] { lit_while_shown = lit(form); };
     QTest::mouseMove(form.pic_info[0], {5, 5});
@@ -288,7 +288,7 @@ void Test_form0::version_box()
     QCOMPARE(Form0::Version_text(), QStringLiteral("ピルカ ネモリ Ver.1.20"));
 }
 
-void Test_form0::quit_ends_at_once_saving_nothing()
+void TestForm0::quit_ends_at_once_saving_nothing()
 {
     Sandbox box;
     Form0 form(box.services);
@@ -300,7 +300,7 @@ void Test_form0::quit_ends_at_once_saving_nothing()
     QVERIFY(box.store_text().isEmpty());
 }
 
-void Test_form0::only_quit_closes_the_window()
+void TestForm0::only_quit_closes_the_window()
 {
     Sandbox box;
     Form0 form(box.services);
@@ -311,5 +311,5 @@ void Test_form0::only_quit_closes_the_window()
     QVERIFY(form.isVisible());
 }
 
-QTEST_MAIN(Test_form0)
+QTEST_MAIN(TestForm0)
 #include "test_form0.moc"

@@ -45,7 +45,7 @@ void click(QWidget* w)
 
 }  // namespace
 
-class Test_form2 : public QObject {
+class TestForm2 : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void layout_data();
@@ -68,7 +68,7 @@ private Q_SLOTS:
     void exec_returns_after_ok();
 };
 
-void Test_form2::layout_data()
+void TestForm2::layout_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QRect>("place");
@@ -90,7 +90,7 @@ void Test_form2::layout_data()
     QTest::newRow("ok") << "Command1" << QRect(8, 264, 281, 25) << "OK";
 }
 
-void Test_form2::layout()
+void TestForm2::layout()
 {
     QFETCH(QString, control);
     QFETCH(QRect, place);
@@ -126,7 +126,7 @@ void Test_form2::layout()
     }
 }
 
-void Test_form2::load_shows_the_stored_options_data()
+void TestForm2::load_shows_the_stored_options_data()
 {
     QTest::addColumn<int>("speed");
     QTest::addColumn<int>("type");
@@ -142,7 +142,7 @@ void Test_form2::load_shows_the_stored_options_data()
     QTest::newRow("longest delay") << 1 << 1 << 10 << 0 << 1;
 }
 
-void Test_form2::load_shows_the_stored_options()
+void TestForm2::load_shows_the_stored_options()
 {
     QFETCH(int, speed);
     QFETCH(int, type);
@@ -168,7 +168,7 @@ void Test_form2::load_shows_the_stored_options()
     QVERIFY(!form.Preview_busy);
 }
 
-void Test_form2::hover_texts_data()
+void TestForm2::hover_texts_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("index");
@@ -183,7 +183,7 @@ void Test_form2::hover_texts_data()
     QTest::newRow("sound off") << 3 << 1 << "効果音を再生しません";
 }
 
-void Test_form2::hover_texts()
+void TestForm2::hover_texts()
 {
     QFETCH(int, row);
     QFETCH(int, index);
@@ -205,7 +205,7 @@ void Test_form2::hover_texts()
     QCOMPARE(form.Label4->text(), text);
 }
 
-void Test_form2::preview_types_at_the_speed_of_its_button_data()
+void TestForm2::preview_types_at_the_speed_of_its_button_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("step");
@@ -215,7 +215,7 @@ void Test_form2::preview_types_at_the_speed_of_its_button_data()
     QTest::newRow("遅い") << 2 << 150;
 }
 
-void Test_form2::preview_types_at_the_speed_of_its_button()
+void TestForm2::preview_types_at_the_speed_of_its_button()
 {
     QFETCH(int, index);
     QFETCH(int, step);
@@ -225,7 +225,7 @@ void Test_form2::preview_types_at_the_speed_of_its_button()
     open(form);
     QStringList shown;
     QList<qint64> times;
-    box.clock.on_pause = [&](Pause_input) {
+    box.clock.on_pause = [&](PauseInput) {
         QVERIFY(form.Preview_busy);
         shown << form.Label4->text();
         times << box.clock.now();
@@ -243,13 +243,13 @@ void Test_form2::preview_types_at_the_speed_of_its_button()
     QCOMPARE(checked(form.Option1), index);
 }
 
-void Test_form2::second_preview_click_is_turned_away()
+void TestForm2::second_preview_click_is_turned_away()
 {
     Sandbox box;
     Form2 form(box.clock);
     open(form);
     int pauses = 0;
-    box.clock.on_pause = [&](Pause_input) {
+    box.clock.on_pause = [&](PauseInput) {
         if (++pauses == 5) {
             click(form.Option1[0]);  // "速い"
             click(form.Option1[3]);  // "最速" would show its text at once
@@ -270,7 +270,7 @@ void Test_form2::second_preview_click_is_turned_away()
     QCOMPARE(box.clock.paused_total, 17 * 150 + 17 * 50);
 }
 
-void Test_form2::instant_speed_shows_its_text_at_once()
+void TestForm2::instant_speed_shows_its_text_at_once()
 {
     Sandbox box;
     Form2 form(box.clock);
@@ -281,13 +281,13 @@ void Test_form2::instant_speed_shows_its_text_at_once()
     QVERIFY(!form.Preview_busy);
 }
 
-void Test_form2::preview_stops_when_the_dialog_closes()
+void TestForm2::preview_stops_when_the_dialog_closes()
 {
     Sandbox box;
     Form2 form(box.clock);
     open(form);
     int pauses = 0;
-    box.clock.on_pause = [&](Pause_input) {
+    box.clock.on_pause = [&](PauseInput) {
         if (++pauses == 5)
             click(form.Command1);
     };
@@ -302,13 +302,13 @@ void Test_form2::preview_stops_when_the_dialog_closes()
     QCOMPARE(Store_read(QStringLiteral("Message_speed")), QStringLiteral("2"));
 }
 
-void Test_form2::preview_stops_when_the_clock_is_interrupted()
+void TestForm2::preview_stops_when_the_clock_is_interrupted()
 {
     Sandbox box;
     Form2 form(box.clock);
     open(form);
     int pauses = 0;
-    box.clock.on_pause = [&](Pause_input) {
+    box.clock.on_pause = [&](PauseInput) {
         if (++pauses == 3)
             box.clock.interrupt();
     };
@@ -318,7 +318,7 @@ void Test_form2::preview_stops_when_the_clock_is_interrupted()
     QVERIFY(!form.Preview_busy);
 }
 
-void Test_form2::ok_stores_every_option_data()
+void TestForm2::ok_stores_every_option_data()
 {
     QTest::addColumn<int>("speed");
     QTest::addColumn<int>("type");
@@ -332,7 +332,7 @@ void Test_form2::ok_stores_every_option_data()
     QTest::newRow("遅い, auto after 10 s, sound off") << 2 << 1 << 10 << 1 << 0;
 }
 
-void Test_form2::ok_stores_every_option()
+void TestForm2::ok_stores_every_option()
 {
     QFETCH(int, speed);
     QFETCH(int, type);
@@ -360,7 +360,7 @@ void Test_form2::ok_stores_every_option()
     QCOMPARE(Store_read(QStringLiteral("Sound_use")), QString::number(sound));
 }
 
-void Test_form2::scroll_bar_sets_the_interval_data()
+void TestForm2::scroll_bar_sets_the_interval_data()
 {
     QTest::addColumn<int>("start");
     QTest::addColumn<int>("action");
@@ -375,7 +375,7 @@ void Test_form2::scroll_bar_sets_the_interval_data()
     QTest::newRow("page down") << 9 << int(QAbstractSlider::SliderPageStepAdd) << "10";
 }
 
-void Test_form2::scroll_bar_sets_the_interval()
+void TestForm2::scroll_bar_sets_the_interval()
 {
     QFETCH(int, start);
     QFETCH(int, action);
@@ -389,7 +389,7 @@ void Test_form2::scroll_bar_sets_the_interval()
     QCOMPARE(form.lbl_Interval->text(), shown);
 }
 
-void Test_form2::escape_and_close_requests_do_not_close()
+void TestForm2::escape_and_close_requests_do_not_close()
 {
     Sandbox box;
     Form2 form(box.clock);
@@ -403,7 +403,7 @@ void Test_form2::escape_and_close_requests_do_not_close()
     QCOMPARE(Store_read(QStringLiteral("Message_speed")), std::nullopt);
 }
 
-void Test_form2::exec_returns_after_ok()
+void TestForm2::exec_returns_after_ok()
 {
     Sandbox box;
     Form2 form(box.clock);
@@ -415,5 +415,5 @@ void Test_form2::exec_returns_after_ok()
     QCOMPARE(Store_read(QStringLiteral("Sound_use")), QStringLiteral("0"));
 }
 
-QTEST_MAIN(Test_form2)
+QTEST_MAIN(TestForm2)
 #include "test_form2.moc"

@@ -15,7 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
-class Test_form3 : public QObject {
+class TestForm3 : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void layout();
@@ -26,7 +26,7 @@ private Q_SLOTS:
     void exec_returns_after_ok();
 };
 
-void Test_form3::layout()
+void TestForm3::layout()
 {
     Sandbox box;
     Form3 form;
@@ -39,7 +39,7 @@ void Test_form3::layout()
     QCOMPARE(form.Command2->text(), QStringLiteral("OK"));
 }
 
-void Test_form3::ok_takes_the_name_data()
+void TestForm3::ok_takes_the_name_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("name");
@@ -61,7 +61,7 @@ void Test_form3::ok_takes_the_name_data()
                            << "Mina";
 }
 
-void Test_form3::ok_takes_the_name()
+void TestForm3::ok_takes_the_name()
 {
     QFETCH(QString, typed);
     QFETCH(QString, name);
@@ -77,7 +77,7 @@ void Test_form3::ok_takes_the_name()
     QCOMPARE(Store_read(QStringLiteral("Chara_nm")), name);
 }
 
-void Test_form3::enter_in_the_text_box_is_ok()
+void TestForm3::enter_in_the_text_box_is_ok()
 {
     Sandbox box;
     Form3 form;
@@ -97,7 +97,7 @@ void Test_form3::enter_in_the_text_box_is_ok()
     QCOMPARE(Store_read(QStringLiteral("Chara_nm")), QStringLiteral("ミナ"));
 }
 
-void Test_form3::escape_and_close_requests_do_not_close()
+void TestForm3::escape_and_close_requests_do_not_close()
 {
     Sandbox box;
     Game_state.Chara_nm = QStringLiteral("前");
@@ -111,7 +111,7 @@ void Test_form3::escape_and_close_requests_do_not_close()
     QCOMPARE(Store_read(QStringLiteral("Chara_nm")), std::nullopt);
 }
 
-void Test_form3::exec_returns_after_ok()
+void TestForm3::exec_returns_after_ok()
 {
     Sandbox box;
     Form3 form;
@@ -121,5 +121,5 @@ void Test_form3::exec_returns_after_ok()
     QCOMPARE(Store_read(QStringLiteral("Chara_nm")), Default_name);
 }
 
-QTEST_MAIN(Test_form3)
+QTEST_MAIN(TestForm3)
 #include "test_form3.moc"

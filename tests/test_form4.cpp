@@ -26,7 +26,7 @@ QStringList shown_captions(const Form4& form)
 
 } // namespace
 
-class Test_form4 : public QObject {
+class TestForm4 : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void buttons_for_the_progress_data();
@@ -37,7 +37,7 @@ private Q_SLOTS:
     void replay_of_the_latest_chapter_goes_on_and_new_buttons_appear();
 };
 
-void Test_form4::buttons_for_the_progress_data()
+void TestForm4::buttons_for_the_progress_data()
 {
     QTest::addColumn<QString>("stored"); // empty: no key
     QTest::addColumn<QStringList>("expected");
@@ -51,7 +51,7 @@ void Test_form4::buttons_for_the_progress_data()
     QTest::newRow("negative") << "-2" << QStringList{"BACK"};
 }
 
-void Test_form4::buttons_for_the_progress()
+void TestForm4::buttons_for_the_progress()
 {
     QFETCH(QString, stored);
     QFETCH(QStringList, expected);
@@ -62,7 +62,7 @@ void Test_form4::buttons_for_the_progress()
     QCOMPARE(shown_captions(form), expected);
 }
 
-void Test_form4::layout()
+void TestForm4::layout()
 {
     Sandbox box;
     Form4 form(box.services);
@@ -78,7 +78,7 @@ void Test_form4::layout()
     }
 }
 
-void Test_form4::back_is_the_way_out()
+void TestForm4::back_is_the_way_out()
 {
     Sandbox box;
     Form4 form(box.services);
@@ -91,17 +91,17 @@ void Test_form4::back_is_the_way_out()
     QCOMPARE(form.result(), int(QDialog::Accepted));
 }
 
-void Test_form4::replay_of_an_earlier_chapter_returns_to_the_select()
+void TestForm4::replay_of_an_earlier_chapter_returns_to_the_select()
 {
     Sandbox box;
     box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("3"));
     box.store_set(QStringLiteral("Message_speed"), QStringLiteral("2"));
     box.write_chapter(1, {"9,1,ミナ,一章"});
     box.write_chapter(2, {"8,1,ミナ,二章"});
-    Game_state_t during{};
+    GameState during{};
     bool closed_itself = false;
     QWidget* parent = nullptr;
-    Modal_handler modal([&](QDialog* d) {
+    ModalHandler modal([&](QDialog* d) {
         during = Game_state;
         parent = d->parentWidget();
         box.clock.advance(100); // chapter 1 opens, runs to its end and closes the window
@@ -122,7 +122,7 @@ void Test_form4::replay_of_an_earlier_chapter_returns_to_the_select()
     QCOMPARE(shown_captions(form), (QStringList{"Chapter 1", "Chapter 2", "Chapter 3", "BACK"}));
 }
 
-void Test_form4::replay_of_the_latest_chapter_goes_on_and_new_buttons_appear()
+void TestForm4::replay_of_the_latest_chapter_goes_on_and_new_buttons_appear()
 {
     Sandbox box;
     box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("3"));
@@ -131,7 +131,7 @@ void Test_form4::replay_of_the_latest_chapter_goes_on_and_new_buttons_appear()
     QString name_in_chapter_four;
     bool button_before_return = true;
     Form4 form(box.services);
-    Modal_handler modal([&](QDialog* d) {
+    ModalHandler modal([&](QDialog* d) {
         auto* game = qobject_cast<Form1*>(d);
         box.clock.advance(100); // chapter 3 ends: progress 4
         box.clock.advance(1000); // chapter 4 opens in the same window
@@ -149,5 +149,5 @@ void Test_form4::replay_of_the_latest_chapter_goes_on_and_new_buttons_appear()
         (QStringList{"Chapter 1", "Chapter 2", "Chapter 3", "Chapter 4", "BACK"}));
 }
 
-QTEST_MAIN(Test_form4)
+QTEST_MAIN(TestForm4)
 #include "test_form4.moc"

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-class Test_form5 : public QObject {
+class TestForm5 : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void page_layout();
@@ -17,7 +17,7 @@ private Q_SLOTS:
     void close_is_the_way_out();
 };
 
-void Test_form5::page_layout()
+void TestForm5::page_layout()
 {
     Sandbox box;
     Form5 form;
@@ -43,7 +43,7 @@ void Test_form5::page_layout()
     QVERIFY(form.Command1->font().bold());
 }
 
-void Test_form5::every_line_fits_its_label()
+void TestForm5::every_line_fits_its_label()
 {
     Sandbox box;
     Form5 form;
@@ -56,7 +56,7 @@ void Test_form5::every_line_fits_its_label()
     }
 }
 
-void Test_form5::close_is_the_way_out()
+void TestForm5::close_is_the_way_out()
 {
     Sandbox box;
     Form5 form;
@@ -69,5 +69,5 @@ void Test_form5::close_is_the_way_out()
     QCOMPARE(form.result(), int(QDialog::Accepted));
 }
 
-QTEST_MAIN(Test_form5)
+QTEST_MAIN(TestForm5)
 #include "test_form5.moc"

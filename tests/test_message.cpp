@@ -5,7 +5,7 @@
 
 #include "player/Form1.h"
 #include "state/Module1.h"
-#include "toolkit/Controls.h"
+#include "toolkit/ClickLabel.h"
 #include "toolkit/Surface.h"
 
 #include <QLabel>
@@ -42,7 +42,7 @@ struct Shown {
 
 }  // namespace
 
-class Test_message : public QObject {
+class TestMessage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void marker_points_at_the_speaker_column_data();
@@ -56,7 +56,7 @@ private Q_SLOTS:
     void unrepresentable_characters_draw_as_question_marks();
 };
 
-void Test_message::marker_points_at_the_speaker_column_data()
+void TestMessage::marker_points_at_the_speaker_column_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("left");
@@ -67,7 +67,7 @@ void Test_message::marker_points_at_the_speaker_column_data()
     QTest::newRow("9 is off the stage") << 9 << 1610;
 }
 
-void Test_message::marker_points_at_the_speaker_column()
+void TestMessage::marker_points_at_the_speaker_column()
 {
     QFETCH(int, column);
     QFETCH(int, left);
@@ -78,7 +78,7 @@ void Test_message::marker_points_at_the_speaker_column()
     QCOMPARE(s.form.message.huki->size(), QSize(32, 32));
 }
 
-void Test_message::hero_name_replaces_the_placeholder()
+void TestMessage::hero_name_replaces_the_placeholder()
 {
     {
         Shown s(QStringLiteral("8,1,＠と＠,x"));
@@ -90,7 +90,7 @@ void Test_message::hero_name_replaces_the_placeholder()
     QVERIFY(!t.ink(48, 0, 16, 18));
 }
 
-void Test_message::every_character_moves_the_pen_16_px()
+void TestMessage::every_character_moves_the_pen_16_px()
 {
     // Half-width characters leave a gap: "i" is narrow, the next one still starts 16 px on.
     Shown s(QStringLiteral("8,1,a,i i"));
@@ -100,7 +100,7 @@ void Test_message::every_character_moves_the_pen_16_px()
     QVERIFY(!s.ink(48, 0, 521, 81));
 }
 
-void Test_message::lines_are_18_px_apart_and_clipped()
+void TestMessage::lines_are_18_px_apart_and_clipped()
 {
     const QString full = QString(36, QChar(0x2500));  // "─" runs across its whole cell
     Shown s(QStringLiteral("8,1,a,%1,■,■,■,■,■").arg(full));
@@ -114,7 +114,7 @@ void Test_message::lines_are_18_px_apart_and_clipped()
     QCOMPARE(s.form.message.msg1->image().height(), 81);
 }
 
-void Test_message::pace_per_speed_data()
+void TestMessage::pace_per_speed_data()
 {
     QTest::addColumn<int>("speed");
     QTest::addColumn<int>("per_char");
@@ -124,7 +124,7 @@ void Test_message::pace_per_speed_data()
     QTest::newRow("instant") << 3 << 0;
 }
 
-void Test_message::pace_per_speed()
+void TestMessage::pace_per_speed()
 {
     QFETCH(int, speed);
     QFETCH(int, per_char);
@@ -139,16 +139,16 @@ void Test_message::pace_per_speed()
     QVERIFY(!form.message.lbl_Next->isHidden());
 }
 
-void Test_message::stage_click_mid_message_applies_the_new_speed()
+void TestMessage::stage_click_mid_message_applies_the_new_speed()
 {
     Sandbox box;
     box.write_chapter(0, {QStringLiteral("8,1,a,あいうえおかき")});
     Game_state.Message_speed = 0;
     Form1 form(box.services);
     form.show();
-    Modal_handler modal([](QDialog*) { Game_state.Message_speed = 2; });
+    ModalHandler modal([](QDialog*) { Game_state.Message_speed = 2; });
     int pauses = 0;
-    box.clock.on_pause = [&](Pause_input) {
+    box.clock.on_pause = [&](PauseInput) {
         if (++pauses == 3)  // after the first character
             QTest::mouseClick(form.stage.main, Qt::LeftButton, {}, QPoint(100, 100));
     };
@@ -158,7 +158,7 @@ void Test_message::stage_click_mid_message_applies_the_new_speed()
     QCOMPARE(box.clock.paused_total, qint64(1 * 50 + 6 * 150));
 }
 
-void Test_message::unrepresentable_characters_draw_as_question_marks()
+void TestMessage::unrepresentable_characters_draw_as_question_marks()
 {
     // A typed name can hold what the scripts cannot.
     QImage accented;
@@ -170,5 +170,5 @@ void Test_message::unrepresentable_characters_draw_as_question_marks()
     QCOMPARE(accented, question.form.message.msg1->image());
 }
 
-QTEST_MAIN(Test_message)
+QTEST_MAIN(TestMessage)
 #include "test_message.moc"

@@ -51,7 +51,7 @@ bool near(QRgb a, QRgb b, int tolerance = 6)
 
 } // namespace
 
-class Test_picture : public QObject {
+class TestPicture : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void decodes_by_content_data();
@@ -68,7 +68,7 @@ private Q_SLOTS:
     void bundled_pictures();
 };
 
-void Test_picture::decodes_by_content_data()
+void TestPicture::decodes_by_content_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("kind");
@@ -88,7 +88,7 @@ void Test_picture::decodes_by_content_data()
                                << int(Picture::Bitmap) << QSize(3, 2) << true;
 }
 
-void Test_picture::decodes_by_content()
+void TestPicture::decodes_by_content()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, kind);
@@ -109,7 +109,7 @@ void Test_picture::decodes_by_content()
     }
 }
 
-void Test_picture::gif_shows_its_first_frame()
+void TestPicture::gif_shows_its_first_frame()
 {
     QString problem;
     const Picture picture = Picture_decode(
@@ -118,7 +118,7 @@ void Test_picture::gif_shows_its_first_frame()
     QCOMPARE(picture.image.pixel(2, 2), qRgb(200, 0, 0));
 }
 
-void Test_picture::icon_keeps_its_alpha()
+void TestPicture::icon_keeps_its_alpha()
 {
     QString problem;
     const Picture picture = Picture_decode(Encoded(icon_image(), "ico"), &problem);
@@ -128,7 +128,7 @@ void Test_picture::icon_keeps_its_alpha()
     QCOMPARE(picture.image.pixel(8, 8), qRgba(200, 40, 40, 255));
 }
 
-void Test_picture::bad_files_give_an_empty_picture_data()
+void TestPicture::bad_files_give_an_empty_picture_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("problem");
@@ -166,7 +166,7 @@ void Test_picture::bad_files_give_an_empty_picture_data()
     QTest::newRow("jpeg too wide") << Encoded(filled(4097, 8, Key), "jpeg") << "4097 × 8";
 }
 
-void Test_picture::bad_files_give_an_empty_picture()
+void TestPicture::bad_files_give_an_empty_picture()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, problem);
@@ -177,7 +177,7 @@ void Test_picture::bad_files_give_an_empty_picture()
     QVERIFY2(said.contains(problem), qPrintable(said));
 }
 
-void Test_picture::load_reports_with_the_place()
+void TestPicture::load_reports_with_the_place()
 {
     Sandbox sandbox;
     sandbox.write_file(QStringLiteral("img/ed01"), Encoded(filled(200, 400, Key), "bmp").left(300));
@@ -190,7 +190,7 @@ void Test_picture::load_reports_with_the_place()
             QStringLiteral("img/back05: file not found")}));
 }
 
-void Test_picture::load_finds_names_whatever_their_case()
+void TestPicture::load_finds_names_whatever_their_case()
 {
     Sandbox sandbox;
     sandbox.write_file(
@@ -201,7 +201,7 @@ void Test_picture::load_finds_names_whatever_their_case()
     QVERIFY(sandbox.reports.isEmpty());
 }
 
-void Test_picture::show_fills_the_background_first_data()
+void TestPicture::show_fills_the_background_first_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QRgb>("inside"); // at (8, 8)
@@ -215,7 +215,7 @@ void Test_picture::show_fills_the_background_first_data()
     QTest::newRow("empty") << QByteArray() << white << white;
 }
 
-void Test_picture::show_fills_the_background_first()
+void TestPicture::show_fills_the_background_first()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QRgb, inside);
@@ -229,7 +229,7 @@ void Test_picture::show_fills_the_background_first()
     QCOMPARE(buffer.image.pixel(19, 19), qRgb(255, 255, 255));
 }
 
-void Test_picture::bundled_pictures_data()
+void TestPicture::bundled_pictures_data()
 {
     QTest::addColumn<QString>("path");
     const QDir folder(qEnvironmentVariable("NEMORI_SOURCE_DIR") + QStringLiteral("/data/img"));
@@ -241,7 +241,7 @@ void Test_picture::bundled_pictures_data()
 
 // The story's own pictures: each loads by content, a background or event picture fills the stage
 // and a character its column with the key around it (an icon has its own transparency instead).
-void Test_picture::bundled_pictures()
+void TestPicture::bundled_pictures()
 {
     QFETCH(QString, path);
     QFile file(path);
@@ -263,5 +263,5 @@ void Test_picture::bundled_pictures()
     }
 }
 
-QTEST_MAIN(Test_picture)
+QTEST_MAIN(TestPicture)
 #include "test_picture.moc"

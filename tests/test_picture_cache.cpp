@@ -54,7 +54,7 @@ Picture load(const QString& name)
 
 } // namespace
 
-class Test_picture_cache : public QObject {
+class TestPictureCache : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -69,18 +69,18 @@ private Q_SLOTS:
     void a_picture_larger_than_the_limit_is_not_kept();
 };
 
-void Test_picture_cache::init()
+void TestPictureCache::init()
 {
     Picture_cache_clear();
 }
 
-void Test_picture_cache::cleanup()
+void TestPictureCache::cleanup()
 {
     Picture_cache_limit_set(Picture_cache_default_limit);
     Picture_cache_clear();
 }
 
-void Test_picture_cache::an_unchanged_file_is_decoded_once()
+void TestPictureCache::an_unchanged_file_is_decoded_once()
 {
     Sandbox sandbox;
     sandbox.write_file(QStringLiteral("img/back01"), bmp(Red));
@@ -93,7 +93,7 @@ void Test_picture_cache::an_unchanged_file_is_decoded_once()
     QVERIFY(sandbox.reports.isEmpty());
 }
 
-void Test_picture_cache::a_changed_file_is_read_again_data()
+void TestPictureCache::a_changed_file_is_read_again_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QRgb>("shown");
@@ -103,7 +103,7 @@ void Test_picture_cache::a_changed_file_is_read_again_data()
     QTest::newRow("only its time changed") << "touch" << Red;
 }
 
-void Test_picture_cache::a_changed_file_is_read_again()
+void TestPictureCache::a_changed_file_is_read_again()
 {
     QFETCH(QString, change);
     QFETCH(QRgb, shown);
@@ -140,7 +140,7 @@ void Test_picture_cache::a_changed_file_is_read_again()
     QVERIFY(sandbox.reports.isEmpty());
 }
 
-void Test_picture_cache::a_file_written_just_now_is_not_kept()
+void TestPictureCache::a_file_written_just_now_is_not_kept()
 {
     // Rewritten at once with the same size, the file may keep every time it had: only not
     // keeping it shows the new pixels.
@@ -152,7 +152,7 @@ void Test_picture_cache::a_file_written_just_now_is_not_kept()
     QCOMPARE(Picture_cache_bytes(), 0);
 }
 
-void Test_picture_cache::a_file_gone_bad_is_reported_data()
+void TestPictureCache::a_file_gone_bad_is_reported_data()
 {
     QTest::addColumn<QByteArray>("bytes"); // empty: the file is removed
     QTest::addColumn<QString>("report");
@@ -161,7 +161,7 @@ void Test_picture_cache::a_file_gone_bad_is_reported_data()
                                << "dat/n01:3: img/ed01: the file is cut short";
 }
 
-void Test_picture_cache::a_file_gone_bad_is_reported()
+void TestPictureCache::a_file_gone_bad_is_reported()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, report);
@@ -183,7 +183,7 @@ void Test_picture_cache::a_file_gone_bad_is_reported()
         QCOMPARE(Picture_cache_bytes(), 0); // the bad version put the good one out
 }
 
-void Test_picture_cache::the_least_recently_used_go_first()
+void TestPictureCache::the_least_recently_used_go_first()
 {
     Sandbox sandbox;
     for (const char* name : {"ed01", "ed02", "ed03"}) {
@@ -206,7 +206,7 @@ void Test_picture_cache::the_least_recently_used_go_first()
     QVERIFY(sandbox.reports.isEmpty());
 }
 
-void Test_picture_cache::a_picture_larger_than_the_limit_is_not_kept()
+void TestPictureCache::a_picture_larger_than_the_limit_is_not_kept()
 {
     Sandbox sandbox;
     sandbox.write_file(QStringLiteral("img/back01"), bmp(Red));
@@ -219,5 +219,5 @@ void Test_picture_cache::a_picture_larger_than_the_limit_is_not_kept()
     QCOMPARE(Picture_cache_bytes(), 0);
 }
 
-QTEST_MAIN(Test_picture_cache)
+QTEST_MAIN(TestPictureCache)
 #include "test_picture_cache.moc"

@@ -6,8 +6,9 @@
 
 #include "player/Form1.h"
 #include "state/Module1.h"
+#include "toolkit/ClickLabel.h"
 #include "toolkit/Store.h"
-#include "toolkit/Controls.h"
+
 #include "toolkit/Surface.h"
 
 #include <QLabel>
@@ -32,7 +33,7 @@ struct Game {
 
 }  // namespace
 
-class Test_runner : public QObject {
+class TestRunner : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void empty_chapter_steps_to_the_next_one_second_later();
@@ -54,7 +55,7 @@ private Q_SLOTS:
     void name_entry_lies_over_the_message_area();
 };
 
-void Test_runner::empty_chapter_steps_to_the_next_one_second_later()
+void TestRunner::empty_chapter_steps_to_the_next_one_second_later()
 {
     Sandbox box;
     box.write_chapter(2, {});
@@ -72,7 +73,7 @@ void Test_runner::empty_chapter_steps_to_the_next_one_second_later()
     QVERIFY(game.waiting());
 }
 
-void Test_runner::chapter_ends_data()
+void TestRunner::chapter_ends_data()
 {
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("chapter");
@@ -85,7 +86,7 @@ void Test_runner::chapter_ends_data()
     QTest::newRow("replay past the stored progress goes on") << 1 << 3 << 1 << 4 << false;
 }
 
-void Test_runner::chapter_ends()
+void TestRunner::chapter_ends()
 {
     QFETCH(int, stored);
     QFETCH(int, chapter);
@@ -106,14 +107,14 @@ void Test_runner::chapter_ends()
     QCOMPARE(game.form.tm_Next.enabled(), !closes);
 }
 
-void Test_runner::prologue_end_opens_the_options_before_chapter_one()
+void TestRunner::prologue_end_opens_the_options_before_chapter_one()
 {
     Sandbox box;
     Progress_write(3);
     box.write_chapter(0, {"8,1,a,b"});
     box.write_chapter(1, {"8,1,one,c", "8,1,two,d"});
     int progress_during_dialog = -1;
-    Modal_handler modal([&](QDialog*) {
+    ModalHandler modal([&](QDialog*) {
         progress_during_dialog = Progress_read();
         Game_state.Message_type = 1;
         Game_state.Message_timer = 5;
@@ -134,7 +135,7 @@ void Test_runner::prologue_end_opens_the_options_before_chapter_one()
     QCOMPARE(game.name(), QStringLiteral("two"));
 }
 
-void Test_runner::epilogue_ends_in_the_end_panel()
+void TestRunner::epilogue_ends_in_the_end_panel()
 {
     for (const int replay : {0, 1}) {
         Sandbox box;
@@ -161,7 +162,7 @@ void Test_runner::epilogue_ends_in_the_end_panel()
     }
 }
 
-void Test_runner::timed_wait_advances_after_its_seconds()
+void TestRunner::timed_wait_advances_after_its_seconds()
 {
     Sandbox box;
     box.write_chapter(0, {"9,1,a,b", "0,3", "8,2,after,c"});
@@ -175,7 +176,7 @@ void Test_runner::timed_wait_advances_after_its_seconds()
     QCOMPARE(game.name(), QStringLiteral("after"));
 }
 
-void Test_runner::keys_act_only_while_the_marker_shows()
+void TestRunner::keys_act_only_while_the_marker_shows()
 {
     Sandbox box;
     box.write_chapter(0, {"0,2", "8,1,first,x", "8,1,second,y"});
@@ -196,7 +197,7 @@ void Test_runner::keys_act_only_while_the_marker_shows()
     QCOMPARE(game.name(), QStringLiteral("second"));
 }
 
-void Test_runner::marker_click_advances()
+void TestRunner::marker_click_advances()
 {
     Sandbox box;
     box.write_chapter(0, {"8,1,first,x", "8,1,second,y"});
@@ -206,7 +207,7 @@ void Test_runner::marker_click_advances()
     QCOMPARE(game.name(), QStringLiteral("second"));
 }
 
-void Test_runner::automatic_advance_and_the_stage_click()
+void TestRunner::automatic_advance_and_the_stage_click()
 {
     Sandbox box;
     box.write_chapter(0, {"8,1,first,x", "8,1,second,y", "8,1,third,z"});
@@ -220,7 +221,7 @@ void Test_runner::automatic_advance_and_the_stage_click()
 
     // A stage click takes the delay chosen in the dialog and restarts the full interval.
     box.clock.advance(2000);
-    Modal_handler modal([](QDialog*) { Game_state.Message_timer = 5; });
+    ModalHandler modal([](QDialog*) { Game_state.Message_timer = 5; });
     QTest::mouseClick(game.form.stage.main, Qt::LeftButton, {}, QPoint(300, 200));
     QCOMPARE(modal.seen, QStringList{"Form2"});
     QCOMPARE(game.form.tm_Auto.interval(), 5000);
@@ -230,12 +231,12 @@ void Test_runner::automatic_advance_and_the_stage_click()
     QCOMPARE(game.name(), QStringLiteral("third"));
 
     // Switched to manual in the dialog: the timer stays off.
-    Modal_handler manual([](QDialog*) { Game_state.Message_type = 0; });
+    ModalHandler manual([](QDialog*) { Game_state.Message_type = 0; });
     QTest::mouseClick(game.form.stage.main, Qt::LeftButton, {}, QPoint(10, 10));
     QVERIFY(!game.form.tm_Auto.enabled());
 }
 
-void Test_runner::message_without_wait_goes_on_and_draws_over()
+void TestRunner::message_without_wait_goes_on_and_draws_over()
 {
     Sandbox box;
     box.write_chapter(0, {"9,1,first,ＡＡ", "8,2,second,　　ＢＢ"});
@@ -254,7 +255,7 @@ void Test_runner::message_without_wait_goes_on_and_draws_over()
     QVERIFY(ink(0) && ink(16) && ink(32) && ink(48));
 }
 
-void Test_runner::chapter_title_and_clear()
+void TestRunner::chapter_title_and_clear()
 {
     const std::pair<int, const char*> chapters[] = {{0, "Chapter 0"}, {3, "Chapter 3"}, {5, "Epilogue"}};
     for (const auto& [chapter, title] : chapters) {
@@ -275,7 +276,7 @@ void Test_runner::chapter_title_and_clear()
     }
 }
 
-void Test_runner::sounds()
+void TestRunner::sounds()
 {
     {
         Sandbox box;
@@ -308,7 +309,7 @@ void Test_runner::sounds()
     QCOMPARE(off.clock.paused_total, 0);
 }
 
-void Test_runner::bad_lines_are_reported_and_skipped()
+void TestRunner::bad_lines_are_reported_and_skipped()
 {
     Sandbox box;
     QByteArray bytes = "0,99\r\n3\r\n8,x\r\nZ,unknown\r\n9,1,\xff\xfe,x\r\nD\r\n";
@@ -328,7 +329,7 @@ void Test_runner::bad_lines_are_reported_and_skipped()
     QCOMPARE(Game_state.Chara_cnt, std::int16_t(20));
 }
 
-void Test_runner::missing_chapter_closes_the_window_keeping_progress()
+void TestRunner::missing_chapter_closes_the_window_keeping_progress()
 {
     Sandbox box;
     Progress_write(3);
@@ -342,7 +343,7 @@ void Test_runner::missing_chapter_closes_the_window_keeping_progress()
     QVERIFY(box.reports[0].startsWith(QStringLiteral("dat/n03: cannot open the chapter")));
 }
 
-void Test_runner::closing_stops_reading_data()
+void TestRunner::closing_stops_reading_data()
 {
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("close_at_pause");
@@ -352,7 +353,7 @@ void Test_runner::closing_stops_reading_data()
     QTest::newRow("during the name's processing") << QStringList{"8,1,a,", "D"} << 1;
 }
 
-void Test_runner::closing_stops_reading()
+void TestRunner::closing_stops_reading()
 {
     QFETCH(QStringList, lines);
     QFETCH(int, close_at_pause);
@@ -362,7 +363,7 @@ void Test_runner::closing_stops_reading()
     box.write_chapter(0, lines);
     Game game(box);
     int pauses = 0;
-    box.clock.on_pause = [&](Pause_input) {
+    box.clock.on_pause = [&](PauseInput) {
         if (++pauses == close_at_pause)
             game.form.close();
     };
@@ -377,12 +378,12 @@ void Test_runner::closing_stops_reading()
     QVERIFY(game.form.lbl_Chapter->isHidden());
 }
 
-void Test_runner::name_entry_lies_over_the_message_area()
+void TestRunner::name_entry_lies_over_the_message_area()
 {
     Sandbox box;
     box.write_chapter(0, {"C", "8,1,＠,＠です"});
     QPoint at;
-    Modal_handler modal([&](QDialog* d) {
+    ModalHandler modal([&](QDialog* d) {
         at = d->pos();
         Game_state.Chara_nm = QStringLiteral("ミナ");
     });
@@ -393,5 +394,5 @@ void Test_runner::name_entry_lies_over_the_message_area()
     QCOMPARE(game.name(), QStringLiteral("ミナ"));
 }
 
-QTEST_MAIN(Test_runner)
+QTEST_MAIN(TestRunner)
 #include "test_runner.moc"

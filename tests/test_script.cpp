@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-class Test_script : public QObject {
+class TestScript : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void lines_data();
@@ -15,7 +15,7 @@ private Q_SLOTS:
     void long_lists_are_cut_with_a_warning();
 };
 
-void Test_script::lines_data()
+void TestScript::lines_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("op");
@@ -66,13 +66,13 @@ void Test_script::lines_data()
     row("full-width digit is no command", "３,1", Op::Skip);
 }
 
-void Test_script::lines()
+void TestScript::lines()
 {
     QFETCH(QString, line);
     QFETCH(int, op);
     QFETCH(int, number);
     QFETCH(QString, text);
-    const Script_line parsed = Line_parse(line);
+    const ScriptLine parsed = Line_parse(line);
     QCOMPARE(int(parsed.op), op);
     if (parsed.op == Op::Bad) {
         QVERIFY(!parsed.problem.isEmpty());
@@ -82,7 +82,7 @@ void Test_script::lines()
     QCOMPARE(parsed.text, text);
 }
 
-void Test_script::messages_data()
+void TestScript::messages_data()
 {
     QTest::addColumn<QString>("argument");
     QTest::addColumn<int>("column");
@@ -98,10 +98,10 @@ void Test_script::messages_data()
     QTest::newRow("column 9") << "9,x" << 9 << "x" << QStringList{};
 }
 
-void Test_script::messages()
+void TestScript::messages()
 {
     QFETCH(QString, argument);
-    Message_arg m;
+    MessageArg m;
     QString problem;
     QVERIFY(Message_parse(argument, m, problem));
     QTEST(m.column, "column");
@@ -109,17 +109,17 @@ void Test_script::messages()
     QTEST(m.lines, "lines");
 }
 
-void Test_script::long_lists_are_cut_with_a_warning()
+void TestScript::long_lists_are_cut_with_a_warning()
 {
     QString line = QStringLiteral("B");
     for (int i = 0; i < 25; ++i)
         line += QStringLiteral(",%1").arg(-i);
-    const Script_line parsed = Line_parse(line);
+    const ScriptLine parsed = Line_parse(line);
     QCOMPARE(int(parsed.op), int(Op::Chara_list));
     QCOMPARE(parsed.ids.size(), std::size_t(21));
     QCOMPARE(parsed.ids[20], std::int16_t(20));
     QVERIFY(parsed.problem.contains(QStringLiteral("25")));
 }
 
-QTEST_GUILESS_MAIN(Test_script)
+QTEST_GUILESS_MAIN(TestScript)
 #include "test_script.moc"

@@ -9,7 +9,7 @@
 #include "screens/Form2.h"
 #include "screens/Form3.h"
 #include "state/Module1.h"
-#include "toolkit/Controls.h"
+#include "toolkit/ClickLabel.h"
 #include "toolkit/Surface.h"
 
 #include <QFile>
@@ -90,13 +90,13 @@ QStringList block(int index)
 
 } // namespace
 
-class Test_soak : public QObject {
+class TestSoak : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void long_chapter_plays_to_the_end_in_flat_memory();
 };
 
-void Test_soak::long_chapter_plays_to_the_end_in_flat_memory()
+void TestSoak::long_chapter_plays_to_the_end_in_flat_memory()
 {
     const int wanted = qEnvironmentVariableIsSet("NEMORI_SOAK_LINES")
         ? qEnvironmentVariableIntValue("NEMORI_SOAK_LINES")
@@ -130,7 +130,7 @@ void Test_soak::long_chapter_plays_to_the_end_in_flat_memory()
     box.write_chapter(5, {"8,1,end,x"});
 
     int names = 0, options = 0;
-    Modal_handler modal([&](QDialog* d) {
+    ModalHandler modal([&](QDialog* d) {
         if (auto* entry = qobject_cast<Form3*>(d)) {
             entry->Text1->setText(QStringLiteral("ミナ"));
             entry->Command2_Click();
@@ -196,5 +196,5 @@ void Test_soak::long_chapter_plays_to_the_end_in_flat_memory()
 #endif
 }
 
-QTEST_MAIN(Test_soak)
+QTEST_MAIN(TestSoak)
 #include "test_soak.moc"

@@ -8,14 +8,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class Test_sound : public QObject {
+class TestSound : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void plays_and_tells_its_length();
     void bad_files_are_refused_with_a_reason();
 };
 
-void Test_sound::plays_and_tells_its_length()
+void TestSound::plays_and_tells_its_length()
 {
     QTemporaryDir dir;
     MixerSound sound;
@@ -29,7 +29,7 @@ void Test_sound::plays_and_tells_its_length()
     sound.stop();
 }
 
-void Test_sound::bad_files_are_refused_with_a_reason()
+void TestSound::bad_files_are_refused_with_a_reason()
 {
     QTemporaryDir dir;
     MixerSound sound;
@@ -47,5 +47,5 @@ void Test_sound::bad_files_are_refused_with_a_reason()
     QVERIFY(!sound.play(QFile::encodeName(dir.path()) + "/missing.wav", &problem));
 }
 
-QTEST_GUILESS_MAIN(Test_sound)
+QTEST_GUILESS_MAIN(TestSound)
 #include "test_sound.moc"

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class Test_sound_idle : public QObject {
+class TestSoundIdle : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void closes_after_the_last_sound_and_opens_again();
@@ -17,7 +17,7 @@ private Q_SLOTS:
     void without_a_clock_the_device_stays_open();
 };
 
-void Test_sound_idle::closes_after_the_last_sound_and_opens_again()
+void TestSoundIdle::closes_after_the_last_sound_and_opens_again()
 {
     QTemporaryDir dir;
     ManualClock clock;
@@ -44,7 +44,7 @@ void Test_sound_idle::closes_after_the_last_sound_and_opens_again()
     QVERIFY(!sound.device_open());
 }
 
-void Test_sound_idle::a_sound_still_playing_keeps_the_device()
+void TestSoundIdle::a_sound_still_playing_keeps_the_device()
 {
     // The manual clock runs ahead of the sound, which still plays on the real one.
     QTemporaryDir dir;
@@ -61,7 +61,7 @@ void Test_sound_idle::a_sound_still_playing_keeps_the_device()
     QVERIFY(!sound.device_open());
 }
 
-void Test_sound_idle::without_a_clock_the_device_stays_open()
+void TestSoundIdle::without_a_clock_the_device_stays_open()
 {
     QTemporaryDir dir;
     MixerSound sound;
@@ -71,5 +71,5 @@ void Test_sound_idle::without_a_clock_the_device_stays_open()
     QVERIFY(sound.device_open());
 }
 
-QTEST_MAIN(Test_sound_idle)
+QTEST_MAIN(TestSoundIdle)
 #include "test_sound_idle.moc"

@@ -46,9 +46,9 @@ QRgb colour_of(int id)
     return qRgb(30 + id % 200, 60, 200 - id % 100);
 }
 
-class Stage_fixture {
+class StageFixture {
 public:
-    Stage_fixture()
+    StageFixture()
     {
         QImage back1 = filled(600, 400, Back1);
         for (int y = 396; y < 400; ++y)
@@ -89,7 +89,7 @@ public:
 
 } // namespace
 
-class Test_stage : public QObject {
+class TestStage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void buffers_at_load();
@@ -111,9 +111,9 @@ private Q_SLOTS:
     void names_found_whatever_their_case();
 };
 
-void Test_stage::buffers_at_load()
+void TestStage::buffers_at_load()
 {
-    Stage_fixture f;
+    StageFixture f;
     QCOMPARE(f.stage.main->size(), QSize(604, 400));
     QCOMPARE(f.stage.main->image().size(), QSize(600, 396));
     QCOMPARE(f.stage.main->image().pixel(0, 0), Black);
@@ -124,16 +124,16 @@ void Test_stage::buffers_at_load()
     QCOMPARE(f.stage.chara[22].image.pixel(0, 0), White);
 }
 
-void Test_stage::main_border_cuts_the_foot_of_each_copy()
+void TestStage::main_border_cuts_the_foot_of_each_copy()
 {
-    Stage_fixture f;
+    StageFixture f;
     f.stage.Back_show(1);
     QCOMPARE(f.stage.back.image.pixel(0, 396), Back1_foot);
     QVERIFY(f.columns_are(0, 600, Back1));
     QCOMPARE(f.stage.main->border(), 2);
 }
 
-void Test_stage::clearing_keeps_the_background_data()
+void TestStage::clearing_keeps_the_background_data()
 {
     QTest::addColumn<int>("n");
     QTest::addColumn<QRgb>("color");
@@ -141,11 +141,11 @@ void Test_stage::clearing_keeps_the_background_data()
     QTest::newRow("3,0") << 0 << White;
 }
 
-void Test_stage::clearing_keeps_the_background()
+void TestStage::clearing_keeps_the_background()
 {
     QFETCH(int, n);
     QFETCH(QRgb, color);
-    Stage_fixture f;
+    StageFixture f;
     f.stage.Back_show(1);
     f.stage.Back_show(n);
     QVERIFY(f.columns_are(0, 600, color));
@@ -157,9 +157,9 @@ void Test_stage::clearing_keeps_the_background()
     QVERIFY(f.columns_are(200, 600, color));
 }
 
-void Test_stage::event_pictures()
+void TestStage::event_pictures()
 {
-    Stage_fixture f;
+    StageFixture f;
     f.stage.Back_show(1);
 
     f.stage.Event_show(-2); // over the background, the key transparent
@@ -182,9 +182,9 @@ void Test_stage::event_pictures()
     QVERIFY(f.sandbox.reports.isEmpty());
 }
 
-void Test_stage::small_event_pictures()
+void TestStage::small_event_pictures()
 {
-    Stage_fixture f;
+    StageFixture f;
     f.stage.Back_show(1);
     // Opaque: the buffer, the picture at natural size over white.
     f.stage.Event_show(3);
@@ -197,9 +197,9 @@ void Test_stage::small_event_pictures()
     QVERIFY(f.columns_are(0, 600, Small_event));
 }
 
-void Test_stage::centre_column_cleared_to_the_background()
+void TestStage::centre_column_cleared_to_the_background()
 {
-    Stage_fixture f;
+    StageFixture f;
     f.stage.Back_show(1);
     f.stage.Event_show(2);
     f.stage.Chara_put(6, 0);
@@ -214,9 +214,9 @@ void Test_stage::centre_column_cleared_to_the_background()
     QVERIFY(f.columns_are(400, 600, Back2));
 }
 
-void Test_stage::characters_in_their_columns()
+void TestStage::characters_in_their_columns()
 {
-    Stage_fixture f;
+    StageFixture f;
     f.stage.Chara_load({1, 2, 3});
     f.stage.Back_show(1);
     f.stage.Chara_put(5, 1);
@@ -242,10 +242,10 @@ void Test_stage::characters_in_their_columns()
     QVERIFY(f.columns_are(200, 300, Event));
 }
 
-void Test_stage::mirrored_character()
+void TestStage::mirrored_character()
 {
-    Stage_fixture f;
-    const Script_line line = Line_parse(QStringLiteral("B,105"));
+    StageFixture f;
+    const ScriptLine line = Line_parse(QStringLiteral("B,105"));
     f.stage.Chara_load(line.ids);
     f.stage.Back_show(2);
     f.stage.Chara_put(5, -105);
@@ -259,7 +259,7 @@ void Test_stage::mirrored_character()
     QVERIFY(f.columns_are(200, 600, Back2));
 }
 
-void Test_stage::id_not_in_the_list_data()
+void TestStage::id_not_in_the_list_data()
 {
     QTest::addColumn<QList<int>>("earlier");
     QTest::addColumn<QList<int>>("list");
@@ -274,13 +274,13 @@ void Test_stage::id_not_in_the_list_data()
         << QList<int>{3} << QList<int>{} << 0 << colour_of(3);
 }
 
-void Test_stage::id_not_in_the_list()
+void TestStage::id_not_in_the_list()
 {
     QFETCH(QList<int>, earlier);
     QFETCH(QList<int>, list);
     QFETCH(int, slot);
     QFETCH(QRgb, drawn);
-    Stage_fixture f;
+    StageFixture f;
     const auto ids
         = [](const QList<int>& v) { return std::vector<std::int16_t>(v.begin(), v.end()); };
     if (!earlier.isEmpty())
@@ -294,10 +294,10 @@ void Test_stage::id_not_in_the_list()
     QCOMPARE(f.at(60, 50), Back1);
 }
 
-void Test_stage::list_makes_ids_positive()
+void TestStage::list_makes_ids_positive()
 {
-    Stage_fixture f;
-    const Script_line line = Line_parse(QStringLiteral("B,3,-41"));
+    StageFixture f;
+    const ScriptLine line = Line_parse(QStringLiteral("B,3,-41"));
     f.stage.Chara_load(line.ids);
     QCOMPARE(Game_state.Chara_cnt, std::int16_t(1));
     QCOMPARE(Game_state.Chara_tbl[0], std::int16_t(3));
@@ -310,7 +310,7 @@ void Test_stage::list_makes_ids_positive()
     QVERIFY(f.sandbox.reports.isEmpty());
 }
 
-void Test_stage::chara_file_names_data()
+void TestStage::chara_file_names_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("name");
@@ -336,16 +336,16 @@ void Test_stage::chara_file_names_data()
         QTest::newRow(name) << id << QString::fromLatin1(name);
 }
 
-void Test_stage::chara_file_names()
+void TestStage::chara_file_names()
 {
     QFETCH(int, id);
     QFETCH(QString, name);
     QCOMPARE(Chara_file(id), name);
 }
 
-void Test_stage::bad_pictures_are_reported_and_reading_goes_on()
+void TestStage::bad_pictures_are_reported_and_reading_goes_on()
 {
-    Stage_fixture f;
+    StageFixture f;
     const QImage body = figure(colour_of(1));
     const QByteArray bmp = Encoded(body, "bmp"), gif = Gif_bytes({body}),
                      jpeg = Encoded(body, "jpeg"), ico = Encoded(body.scaled(64, 64), "ico");
@@ -380,9 +380,9 @@ void Test_stage::bad_pictures_are_reported_and_reading_goes_on()
     QVERIFY(f.columns_are(0, 600, White));
 }
 
-void Test_stage::icon_as_a_character()
+void TestStage::icon_as_a_character()
 {
-    Stage_fixture f;
+    StageFixture f;
     QImage icon(32, 32, QImage::Format_ARGB32);
     icon.fill(qRgba(0, 0, 0, 0));
     for (int y = 8; y < 24; ++y)
@@ -403,14 +403,14 @@ void Test_stage::icon_as_a_character()
     QCOMPARE(f.at(200 + 100, 200), Back1);
 }
 
-void Test_stage::names_found_whatever_their_case()
+void TestStage::names_found_whatever_their_case()
 {
-    Stage_fixture f;
+    StageFixture f;
     f.write("img/BACK03", Encoded(filled(600, 400, Back2), "jpeg", 95));
     f.stage.Back_show(3);
     QVERIFY(f.sandbox.reports.isEmpty());
     QVERIFY(qAbs(qBlue(f.at(300, 200)) - qBlue(Back2)) <= 4);
 }
 
-QTEST_MAIN(Test_stage)
+QTEST_MAIN(TestStage)
 #include "test_stage.moc"

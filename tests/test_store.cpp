@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QTest>
 
-class Test_store : public QObject {
+class TestStore : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void first_run_reads_defaults();
@@ -23,10 +23,10 @@ private Q_SLOTS:
     void unwritable_store_is_reported_once();
 };
 
-void Test_store::first_run_reads_defaults()
+void TestStore::first_run_reads_defaults()
 {
     Sandbox box;
-    Game_state = Game_state_t{};
+    Game_state = GameState{};
     Setting_load();
     QCOMPARE(Progress_read(), std::int16_t(0));
     QCOMPARE(Game_state.Chara_nm, QStringLiteral("ラドヴィーク"));
@@ -37,7 +37,7 @@ void Test_store::first_run_reads_defaults()
     QVERIFY(!QFile::exists(Store_path()));  // reading creates nothing
 }
 
-void Test_store::options_round_trip()
+void TestStore::options_round_trip()
 {
     Sandbox box;
     Game_state.Chara_nm = QStringLiteral("ミナト");
@@ -47,7 +47,7 @@ void Test_store::options_round_trip()
     Game_state.Sound_use = 0;
     Setting_save();
     Progress_write(4);
-    Game_state = Game_state_t{};
+    Game_state = GameState{};
     Setting_load();
     QCOMPARE(Game_state.Chara_nm, QStringLiteral("ミナト"));
     QCOMPARE(Game_state.Message_speed, std::int16_t(3));
@@ -59,7 +59,7 @@ void Test_store::options_round_trip()
     QVERIFY(box.store_text().contains(QStringLiteral("Message_timer=10")));
 }
 
-void Test_store::names_round_trip_data()
+void TestStore::names_round_trip_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("spaces kept") << QStringLiteral("  ミナ  ");
@@ -69,7 +69,7 @@ void Test_store::names_round_trip_data()
     QTest::newRow("full-width") << QStringLiteral("ＡＢ　Ｃ");
 }
 
-void Test_store::names_round_trip()
+void TestStore::names_round_trip()
 {
     QFETCH(QString, name);
     Sandbox box;
@@ -78,7 +78,7 @@ void Test_store::names_round_trip()
     QCOMPARE(Game_state.Chara_nm, name);
 }
 
-void Test_store::bad_values_read_as_defaults_data()
+void TestStore::bad_values_read_as_defaults_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
@@ -94,7 +94,7 @@ void Test_store::bad_values_read_as_defaults_data()
     QTest::newRow("empty name") << "Chara_nm" << "";
 }
 
-void Test_store::bad_values_read_as_defaults()
+void TestStore::bad_values_read_as_defaults()
 {
     QFETCH(QString, key);
     QFETCH(QString, value);
@@ -107,7 +107,7 @@ void Test_store::bad_values_read_as_defaults()
     Setting_save();
     Store_write(key, value);
     Setting_load();
-    const Game_state_t defaults = [] {
+    const GameState defaults = [] {
         Game_reset();
         return Game_state;
     }();
@@ -128,7 +128,7 @@ void Test_store::bad_values_read_as_defaults()
         QCOMPARE(Game_state.Chara_nm, QStringLiteral("ミナ"));
 }
 
-void Test_store::progress_is_limited_to_the_chapters()
+void TestStore::progress_is_limited_to_the_chapters()
 {
     Sandbox box;
     const std::pair<const char*, int> cases[] = {
@@ -139,7 +139,7 @@ void Test_store::progress_is_limited_to_the_chapters()
     }
 }
 
-void Test_store::reset_writes_nothing()
+void TestStore::reset_writes_nothing()
 {
     Sandbox box;
     Progress_write(3);
@@ -151,7 +151,7 @@ void Test_store::reset_writes_nothing()
     QCOMPARE(Game_state.Chapter_no, std::int16_t(0));
 }
 
-void Test_store::unwritable_store_is_reported_once()
+void TestStore::unwritable_store_is_reported_once()
 {
     Sandbox box;
     // A folder where the store file should be: neither readable as settings nor writable.
@@ -164,5 +164,5 @@ void Test_store::unwritable_store_is_reported_once()
     QCOMPARE(box.reports.size(), 2);  // one for writing, one for reading
 }
 
-QTEST_MAIN(Test_store)
+QTEST_MAIN(TestStore)
 #include "test_store.moc"

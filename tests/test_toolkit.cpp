@@ -9,7 +9,7 @@
 
 #include <QTest>
 
-class Test_toolkit : public QObject {
+class TestToolkit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void line_ends_data();
@@ -27,7 +27,7 @@ private Q_SLOTS:
     void manual_clock_fires_timers_in_order();
 };
 
-void Test_toolkit::line_ends_data()
+void TestToolkit::line_ends_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("lines");
@@ -40,7 +40,7 @@ void Test_toolkit::line_ends_data()
     QTest::newRow("NUL kept") << QByteArray("a\0b\r\n", 5) << QStringList{QString::fromLatin1("a\0b", 3)};
 }
 
-void Test_toolkit::line_ends()
+void TestToolkit::line_ends()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
@@ -53,7 +53,7 @@ void Test_toolkit::line_ends()
     QCOMPARE(file.line_number(), int(lines.size()));
 }
 
-void Test_toolkit::code_page_932()
+void TestToolkit::code_page_932()
 {
     // Microsoft's mapping: 0x5C is the backslash, 0x8160 the full-width tilde.
     QCOMPARE(Cp932_decode(QByteArray("\x5c\x81\x60\x82\xa0", 5)).text, QStringLiteral("\\～あ"));
@@ -63,7 +63,7 @@ void Test_toolkit::code_page_932()
     QVERIFY(!Cp932_representable(QChar(0x00E9)));
 }
 
-void Test_toolkit::invalid_bytes_become_replacement_characters()
+void TestToolkit::invalid_bytes_become_replacement_characters()
 {
     ChapterFile file;
     // 0xFF is no code page 932 byte; the control bytes 0x1A, 0x1C and 0x7F stay themselves.
@@ -76,7 +76,7 @@ void Test_toolkit::invalid_bytes_become_replacement_characters()
     QVERIFY(file.line_invalid());
 }
 
-void Test_toolkit::numbers_data()
+void TestToolkit::numbers_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");  // 99999: no number
@@ -95,7 +95,7 @@ void Test_toolkit::numbers_data()
     QTest::newRow("full-width digits") << "３" << 99999;
 }
 
-void Test_toolkit::numbers()
+void TestToolkit::numbers()
 {
     QFETCH(QString, text);
     QFETCH(int, value);
@@ -103,7 +103,7 @@ void Test_toolkit::numbers()
     QCOMPARE(parsed ? int(*parsed) : 99999, value);
 }
 
-void Test_toolkit::nn()
+void TestToolkit::nn()
 {
     QCOMPARE(NN(7), QStringLiteral("07"));
     QCOMPARE(NN(0), QStringLiteral("00"));
@@ -112,7 +112,7 @@ void Test_toolkit::nn()
     QCOMPARE(NN(-5), QStringLiteral("-05"));
 }
 
-void Test_toolkit::lookup_ignores_case_and_takes_backslashes()
+void TestToolkit::lookup_ignores_case_and_takes_backslashes()
 {
     Sandbox box;
     QDir(box.folder()).rmdir(QStringLiteral("img"));
@@ -132,7 +132,7 @@ void Test_toolkit::lookup_ignores_case_and_takes_backslashes()
     QVERIFY(!File_lookup(QStringLiteral("img"), QStringLiteral("./.")).found());
 }
 
-void Test_toolkit::lookup_matches_code_page_932_names_on_disk()
+void TestToolkit::lookup_matches_code_page_932_names_on_disk()
 {
     Sandbox box;
     const QString name = QStringLiteral("ドア.wav");
@@ -152,7 +152,7 @@ void Test_toolkit::lookup_matches_code_page_932_names_on_disk()
     QCOMPARE(File_read(bell.path, &problem).value_or(QByteArray()), QByteArray("ansi"));
 }
 
-void Test_toolkit::lookup_refuses_names_that_leave_their_folder_data()
+void TestToolkit::lookup_refuses_names_that_leave_their_folder_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("parent") << "..\\dat\\n00";
@@ -162,7 +162,7 @@ void Test_toolkit::lookup_refuses_names_that_leave_their_folder_data()
     QTest::newRow("drive") << "C:\\x.wav";
 }
 
-void Test_toolkit::lookup_refuses_names_that_leave_their_folder()
+void TestToolkit::lookup_refuses_names_that_leave_their_folder()
 {
     QFETCH(QString, name);
     Sandbox box;
@@ -172,7 +172,7 @@ void Test_toolkit::lookup_refuses_names_that_leave_their_folder()
     QVERIFY(found.problem.contains(QStringLiteral("leaves its folder")));
 }
 
-void Test_toolkit::lookup_reports_folders_and_missing_files()
+void TestToolkit::lookup_reports_folders_and_missing_files()
 {
     Sandbox box;
     QDir(box.folder()).mkpath(QStringLiteral("img/back01"));
@@ -184,7 +184,7 @@ void Test_toolkit::lookup_reports_folders_and_missing_files()
     QVERIFY(!problem.isEmpty());
 }
 
-void Test_toolkit::manual_clock_fires_timers_in_order()
+void TestToolkit::manual_clock_fires_timers_in_order()
 {
     ManualClock clock;
     QStringList fired;
@@ -212,5 +212,5 @@ void Test_toolkit::manual_clock_fires_timers_in_order()
     QCOMPARE(clock.paused_total, 50);
 }
 
-QTEST_MAIN(Test_toolkit)
+QTEST_MAIN(TestToolkit)
 #include "test_toolkit.moc"

@@ -5,6 +5,7 @@
 #include "player/Script.h"
 #include "player/Stage.h"
 #include "state/Module1.h"
+#include "toolkit/App.h"
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Files.h"
 #include "toolkit/Picture.h"
@@ -28,8 +29,8 @@ namespace {
 constexpr int Chapter_count = 6;
 // What the message box shows whole: 35 characters of 16 px, 4 lines of 18 px (a fifth shows
 // only its top).
-constexpr qsizetype Line_cells = Message_window::Clip_right / Message_window::Pen_step;
-constexpr qsizetype Box_lines = Message_window::Clip_bottom / Message_window::Line_step;
+constexpr qsizetype Line_cells = MessageWindow::Clip_right / MessageWindow::Pen_step;
+constexpr qsizetype Box_lines = MessageWindow::Clip_bottom / MessageWindow::Line_step;
 static_assert(Line_cells == 35 && Box_lines == 4);
 
 const QString Usage
@@ -45,16 +46,16 @@ QString counted(int n, const char* what)
 
 // The checker is told where the game is, as the player is told by its own location; the
 // lookups read it from there, so it is set for the run and put back afterwards.
-class App_folder_guard {
+class AppFolderGuard {
 public:
-    explicit App_folder_guard(const QString& folder)
+    explicit AppFolderGuard(const QString& folder)
         : previous_(App_folder())
     {
         App_folder_set(folder);
     }
-    ~App_folder_guard() { App_folder_set(previous_); }
-    App_folder_guard(const App_folder_guard&) = delete;
-    App_folder_guard& operator=(const App_folder_guard&) = delete;
+    ~AppFolderGuard() { App_folder_set(previous_); }
+    AppFolderGuard(const AppFolderGuard&) = delete;
+    AppFolderGuard& operator=(const AppFolderGuard&) = delete;
 
 private:
     QString previous_;
@@ -62,23 +63,23 @@ private:
 
 // Sounds are checked by really loading them in the player's mixer; SDL's silent driver keeps
 // the run quiet and off the sound device.
-class Silent_audio {
+class SilentAudio {
 public:
-    Silent_audio()
+    SilentAudio()
         : was_set_(qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
         , previous_(qgetenv("SDL_AUDIODRIVER"))
     {
         qputenv("SDL_AUDIODRIVER", "dummy");
     }
-    ~Silent_audio()
+    ~SilentAudio()
     {
         if (was_set_)
             qputenv("SDL_AUDIODRIVER", previous_);
         else
             qunsetenv("SDL_AUDIODRIVER");
     }
-    Silent_audio(const Silent_audio&) = delete;
-    Silent_audio& operator=(const Silent_audio&) = delete;
+    SilentAudio(const SilentAudio&) = delete;
+    SilentAudio& operator=(const SilentAudio&) = delete;
 
 private:
     bool was_set_;
@@ -147,9 +148,9 @@ QString without_cp932(const QString& text, bool invalid)
         + QStringLiteral(" no code page 932 form");
 }
 
-class Chapter_check {
+class ChapterCheck {
 public:
-    Chapter_check(QString shown, Loader& loader)
+    ChapterCheck(QString shown, Loader& loader)
         : shown_(std::move(shown))
         , loader_(loader)
     {
@@ -161,7 +162,7 @@ public:
         text_ = text;
         if (invalid)
             error(QStringLiteral("bytes that are not code page 932 (shown as �)"));
-        const Script_line line = Line_parse(text);
+        const ScriptLine line = Line_parse(text);
         switch (line.op) {
         case Op::Skip:
             if (!text.isEmpty())
@@ -210,11 +211,11 @@ public:
         }
     }
 
-    std::vector<Check_finding> errors;
-    std::vector<Check_finding> warnings;
+    std::vector<CheckFinding> errors;
+    std::vector<CheckFinding> warnings;
 
 private:
-    void add(std::vector<Check_finding>& to, bool is_error, const QString& what)
+    void add(std::vector<CheckFinding>& to, bool is_error, const QString& what)
     {
         if (what.isEmpty())
             return;
@@ -241,7 +242,7 @@ private:
                         .arg(list_line_));
     }
 
-    void message(const Message_arg& m, bool invalid)
+    void message(const MessageArg& m, bool invalid)
     {
         qsizetype shown_lines = m.lines.size();
         while (shown_lines > 0 && m.lines[shown_lines - 1].isEmpty())
@@ -253,7 +254,7 @@ private:
         for (qsizetype i = 0; i < std::min(m.lines.size(), Box_lines); ++i) {
             // Most readers keep the name the name entry offers.
             const qsizetype width = QString(m.lines[i])
-                                        .replace(QChar(Message_window::Name_placeholder), Default_name)
+                                        .replace(QChar(MessageWindow::Name_placeholder), Default_name)
                                         .size();
             if (width > Line_cells)
                 warning(QStringLiteral("text line %1 is %2 characters long; the box shows %3")
@@ -297,17 +298,17 @@ void print(std::FILE* to, const QString& text)
 
 } // namespace
 
-Check_result Check_folder(const QString& folder, const Check_options& options)
+CheckResult Check_folder(const QString& folder, const CheckOptions& options)
 {
-    Check_result result;
+    CheckResult result;
     result.problem = unreadable(folder);
     if (!result.problem.isEmpty()) {
         result.status = 2;
         return result;
     }
 
-    const App_folder_guard app_folder(folder);
-    const Silent_audio silent;
+    const AppFolderGuard app_folder(folder);
+    const SilentAudio silent;
     Loader loader;
     for (int n = 0; n < Chapter_count; ++n) {
         const QString shown = QStringLiteral("dat/n") + NN(n);
@@ -320,7 +321,7 @@ Check_result Check_folder(const QString& folder, const Check_options& options)
             continue;
         }
         ++result.files;
-        Chapter_check check(shown, loader);
+        ChapterCheck check(shown, loader);
         while (!file.at_end()) {
             const QString text = file.read_line();
             check.line(file.line_number(), text, file.line_invalid());
@@ -330,7 +331,7 @@ Check_result Check_folder(const QString& folder, const Check_options& options)
         result.findings.insert(result.findings.end(), check.warnings.begin(), check.warnings.end());
     }
 
-    for (const Check_finding& f : result.findings) {
+    for (const CheckFinding& f : result.findings) {
         ++(f.error ? result.errors : result.warnings);
         if (!options.quiet)
             result.output << f.text;
@@ -348,7 +349,7 @@ int Check_main(const QStringList& arguments)
     bool check = false;
     bool help = false;
     bool version = false;
-    Check_options options;
+    CheckOptions options;
     std::optional<QString> folder;
     const auto refuse = [](const QString& why) {
         print(stderr, QStringLiteral("nemori: %1; %2").arg(why, Usage));
@@ -398,7 +399,7 @@ int Check_main(const QStringList& arguments)
         return refuse(arguments.size() > 1 ? QStringLiteral("--quiet goes with --check")
                                            : QStringLiteral("nothing to do"));
 
-    const Check_result result = Check_folder(folder.value_or(App_folder()), options);
+    const CheckResult result = Check_folder(folder.value_or(App_folder()), options);
     if (result.status == 2) {
         print(stderr, QStringLiteral("nemori: ") + result.problem);
         return 2;

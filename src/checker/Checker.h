@@ -8,18 +8,18 @@
 
 #include <vector>
 
-struct Check_options {
+struct CheckOptions {
     bool quiet = false; // the output holds only the summary line
 };
 
-struct Check_finding {
+struct CheckFinding {
     bool error = true; // else a warning: the line plays, but likely not as meant
     QString file; // "dat/n02"
     int line = 0; // from 1; 0 when it concerns the whole file
     QString text; // as printed: dat/n02:14: what: "the line"
 };
 
-struct Check_result {
+struct CheckResult {
     int status = 0; // 0 no errors (warnings allowed), 1 errors, 2 the folder cannot be read
     QString problem; // status 2: why, "/games/x: no dat folder"
     int files = 0; // chapter files read
@@ -27,7 +27,7 @@ struct Check_result {
     int errors = 0;
     int warnings = 0;
     // File by file from dat/n00, each file's errors before its warnings, both in line order.
-    std::vector<Check_finding> findings;
+    std::vector<CheckFinding> findings;
     QString summary; // "6 files, 412 lines: 2 errors, 3 warnings"
     QStringList output; // what --check prints on stdout: the findings unless quiet, the summary
 };
@@ -38,7 +38,7 @@ struct Check_result {
 // text the box clips (counting "＠" as the name the name entry offers), a character not in the
 // file's last character list, a non-empty line that is no command, and text with no code page
 // 932 form. Sounds are decoded on SDL's silent driver, so nothing is heard; nothing is shown.
-Check_result Check_folder(const QString& folder, const Check_options& options = {});
+CheckResult Check_folder(const QString& folder, const CheckOptions& options = {});
 
 // The command line of a non-interactive run (`arguments` as QCoreApplication::arguments(),
 // program name first): --check [FOLDER] (default: the executable's folder) with --quiet, --help,

@@ -119,14 +119,14 @@ struct Kernels {
     Row row_mirrored;
 };
 
-Kernels kernels_for(Draw_kernel kernel)
+Kernels kernels_for(DrawKernel kernel)
 {
 #if defined(NEMORI_X86)
-    if (kernel == Draw_kernel::Best && __builtin_cpu_supports("avx2"))
+    if (kernel == DrawKernel::Best && __builtin_cpu_supports("avx2"))
         return {avx2_row, avx2_row_mirrored};
 #endif
 #if defined(__SSE2__)
-    if (kernel != Draw_kernel::Plain)
+    if (kernel != DrawKernel::Plain)
         return {sse2_row, sse2_row_mirrored};
 #endif
     (void)kernel;
@@ -135,7 +135,7 @@ Kernels kernels_for(Draw_kernel kernel)
 
 Kernels& kernels()
 {
-    static Kernels chosen = kernels_for(Draw_kernel::Best);
+    static Kernels chosen = kernels_for(DrawKernel::Best);
     return chosen;
 }
 
@@ -216,7 +216,7 @@ void draw_icon(QImage& dest, int x, int y, int w, int h, const QImage& icon)
 
 } // namespace
 
-void Draw_kernel_set(Draw_kernel kernel)
+void Draw_kernel_set(DrawKernel kernel)
 {
     kernels() = kernels_for(kernel);
 }

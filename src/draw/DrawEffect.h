@@ -23,5 +23,5 @@ void Draw_transparent(QImage& dest, int x, int y, int w, int h, const Picture& p
 
 // The row kernels Draw_transparent runs: the best the processor has, unless a test or a
 // benchmark asks for a plainer one. Every kernel gives the same pixels.
-enum class Draw_kernel { Best, Sse2, Plain };
-void Draw_kernel_set(Draw_kernel kernel);
+enum class DrawKernel { Best, Sse2, Plain };
+void Draw_kernel_set(DrawKernel kernel);

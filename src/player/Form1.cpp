@@ -4,6 +4,7 @@
 #include "screens/Form2.h"
 #include "screens/Form3.h"
 #include "state/Module1.h"
+#include "toolkit/ClickLabel.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Files.h"
 #include "toolkit/Fonts.h"
@@ -165,7 +166,7 @@ void Form1::Chapter_end()
 
 int Form1::Line_exec(const QString& text)
 {
-    const Script_line line = Line_parse(text);
+    const ScriptLine line = Line_parse(text);
     stage.where = where();
     switch (line.op) {
     case Op::Skip:
@@ -243,7 +244,7 @@ void Form1::Sound_play(const QString& name, const QString& text, bool wait)
     // The reader waits for the sound; the window still repaints and closes, and what the
     // reader types meanwhile is handled once the sound has ended.
     if (wait)
-        services_.clock.pause_until(services_.clock.now() + *length, Pause_input::Defer);
+        services_.clock.pause_until(services_.clock.now() + *length, PauseInput::Defer);
 }
 
 void Form1::Name_entry()

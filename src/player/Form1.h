@@ -22,7 +22,7 @@ public:
     ~Form1() override;
 
     Stage stage;
-    Message_window message;
+    MessageWindow message;
     QLabel* lbl_Chapter;
     QWidget* pic_end;  // the end panel: "Fin."
     QLabel* Label3;
@@ -58,7 +58,7 @@ private:
     void report_line(const QString& problem, const QString& line);
 
     Services& services_;
-    Report_scope report_scope_;
+    ReportScope report_scope_;
     ChapterFile file1_;
     QString file_shown_;  // "dat/n01", as reports name it
     bool file_invalid_said_ = false;

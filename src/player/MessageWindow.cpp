@@ -4,6 +4,7 @@
 #include "state/Module1.h"
 #include "toolkit/Art.h"
 #include "toolkit/Clock.h"
+#include "toolkit/ClickLabel.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Surface.h"
@@ -16,7 +17,7 @@ namespace {
 
 QString with_name(QString field)
 {
-    return field.replace(QChar(Message_window::Name_placeholder), Game_state.Chara_nm);
+    return field.replace(QChar(MessageWindow::Name_placeholder), Game_state.Chara_nm);
 }
 
 const QFont& Text_font()
@@ -32,7 +33,7 @@ QImage Speaker_marker()
     return Art_image(QStringLiteral("huki.ico"));
 }
 
-Message_window::Message_window(QWidget* form, Surface* stage, Clock& clock, const bool& closed)
+MessageWindow::MessageWindow(QWidget* form, Surface* stage, Clock& clock, const bool& closed)
     : Label2(new QLabel(form)),
       msg0(new QLabel(form)),
       msg1(new Surface(form, QSize(569, 81), Qt::white)),
@@ -58,7 +59,7 @@ Message_window::Message_window(QWidget* form, Surface* stage, Clock& clock, cons
     huki->hide();
 }
 
-void Message_window::fonts_load() const
+void MessageWindow::fonts_load() const
 {
     for (const QFont& font : {msg0->font(), lbl_Next->font()})
         QFontMetrics(font).height();
@@ -71,14 +72,14 @@ void Message_window::fonts_load() const
                QStringLiteral("あ"));
 }
 
-void Message_window::clear()
+void MessageWindow::clear()
 {
     msg0->setText(QString());
     msg1->clear();
     msg1->refresh();
 }
 
-void Message_window::draw_char(QChar c, int x, int top)
+void MessageWindow::draw_char(QChar c, int x, int top)
 {
     // The original drew each character in the ANSI code page; what it cannot hold shows as "?".
     const QChar shown = Cp932_representable(c) ? c : QLatin1Char('?');
@@ -93,7 +94,7 @@ void Message_window::draw_char(QChar c, int x, int top)
                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString(shown));
 }
 
-bool Message_window::Message_show(const Message_arg& message)
+bool MessageWindow::Message_show(const MessageArg& message)
 {
     huki->move(stage_->client_origin() + QPoint((message.column - 1) * 200 + 10, 364));
     huki->show();

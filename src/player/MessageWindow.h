@@ -12,11 +12,11 @@ class QLabel;
 class QWidget;
 class Surface;
 
-class Message_window {
+class MessageWindow {
 public:
     // `form` holds the message area; the speaker marker lies on `stage`. `closed` turns true
     // when the game window closes, which ends any typing in progress.
-    Message_window(QWidget* form, Surface* stage, Clock& clock, const bool& closed);
+    MessageWindow(QWidget* form, Surface* stage, Clock& clock, const bool& closed);
 
     QLabel* Label2;        // the frame of the message area
     QLabel* msg0;          // the speaker's name
@@ -25,7 +25,7 @@ public:
     ClickLabel* huki;      // the speaker marker, above the speaker's column
 
     // Draws one message over what msg1 holds. False when the window closed meanwhile.
-    bool Message_show(const Message_arg& message);
+    bool Message_show(const MessageArg& message);
     // Empties the name and the text.
     void clear();
     // Loads the fonts that names, texts and the wait marker are drawn in.

@@ -44,7 +44,7 @@ const Command* find(QChar code)
     return nullptr;
 }
 
-Script_line bad(Script_line line, QString problem)
+ScriptLine bad(ScriptLine line, QString problem)
 {
     line.op = Op::Bad;
     line.problem = std::move(problem);
@@ -77,7 +77,7 @@ void split(QStringView text, Fields& fields)
 
 // Parsed from views of the line, so that only the fields kept are copied: a long chapter is
 // parsed line after line as it is read.
-bool message_parse(QStringView argument, Message_arg& out, QString& problem)
+bool message_parse(QStringView argument, MessageArg& out, QString& problem)
 {
     if (argument.isEmpty() || !(argument[0] >= QLatin1Char('0') && argument[0] <= QLatin1Char('9'))) {
         problem = QStringLiteral("message needs a column digit first");
@@ -101,14 +101,14 @@ bool message_parse(QStringView argument, Message_arg& out, QString& problem)
 
 }  // namespace
 
-bool Message_parse(const QString& argument, Message_arg& out, QString& problem)
+bool Message_parse(const QString& argument, MessageArg& out, QString& problem)
 {
     return message_parse(argument, out, problem);
 }
 
-Script_line Line_parse(const QString& text)
+ScriptLine Line_parse(const QString& text)
 {
-    Script_line line;
+    ScriptLine line;
     if (text.isEmpty())
         return line;
     line.code = text[0];

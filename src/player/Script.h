@@ -28,27 +28,27 @@ enum class Op {
     Bad,            // the command cannot run; `problem` says why
 };
 
-struct Message_arg {
+struct MessageArg {
     int column = 0;        // the speaker column digit, 1 to 3 on the stage
     QString name;          // field 0
     QStringList lines;     // fields 1 to last
 };
 
-struct Script_line {
+struct ScriptLine {
     Op op = Op::Skip;
     QChar code;
     int number = 0;                // Wait, Back, Event, Chara
     int column = 0;                // Chara: 5, 6 or 7
     QString text;                  // Sound_*: the file name
-    Message_arg message;           // Message*
+    MessageArg message;           // Message*
     std::vector<std::int16_t> ids; // Chara_list, already made positive and cut to 21
     QString problem;               // Bad: why; Chara_list: a warning when it was cut
 };
 
 constexpr int Chara_tbl_size = 21;
 
-Script_line Line_parse(const QString& line);
+ScriptLine Line_parse(const QString& line);
 
 // Parses the argument of the message commands. False, with `problem` set, when it is too short,
 // its first character is not a digit, or nothing follows the separator.
-bool Message_parse(const QString& argument, Message_arg& out, QString& problem);
+bool Message_parse(const QString& argument, MessageArg& out, QString& problem);

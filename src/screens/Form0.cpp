@@ -8,6 +8,7 @@
 #include "state/Module1.h"
 #include "toolkit/App.h"
 #include "toolkit/Art.h"
+#include "toolkit/ClickLabel.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Report.h"
 

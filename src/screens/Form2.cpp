@@ -5,6 +5,7 @@
 #include "toolkit/Art.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Controls.h"
+#include "toolkit/PictureButton.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Text.h"
 
@@ -100,7 +101,7 @@ Form2::Form2(Clock& clock, QWidget* parent)
     Label4->setTextFormat(Qt::PlainText);
     Label4->setWordWrap(true);
 
-    Command1 = new Picture_button(
+    Command1 = new PictureButton(
         QStringLiteral("OK"), Art_pixmap(QStringLiteral("button.gif")), this);
     Command1->setGeometry(8, 264, 281, 25);
     Command1->setFont(Font_make(Font_pgothic, 12, true));

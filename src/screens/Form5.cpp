@@ -43,7 +43,7 @@ Form5::Form5(QWidget* parent)
     , back_(Art_pixmap(QStringLiteral("profile_back.gif")))
 {
     setFixedSize(400, 500);
-    const Label_look look{.font = Font_make(Font_pgothic, 9), .text = Qt::white};
+    const LabelLook look{.font = Font_make(Font_pgothic, 9), .text = Qt::white};
     for (int i = 0; i < 20; ++i) {
         Label1[i] = new QLabel(QString::fromUtf8(Profile[i]), this);
         Label_place(Label1[i], {24, 80 + 16 * i, 352, 12}, look);

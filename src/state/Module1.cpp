@@ -4,7 +4,7 @@
 #include "toolkit/Store.h"
 #include "toolkit/Text.h"
 
-Game_state_t Game_state;
+GameState Game_state;
 
 const QString Default_name = QStringLiteral("ラドヴィーク");
 

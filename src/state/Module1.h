@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-struct Game_state_t {
+struct GameState {
     std::int16_t Chapter_no = 0;     // 0 prologue, 1 to 4 chapters, 5 epilogue
     QString Chara_nm;                // the hero's name, put in for "＠"
     std::int16_t Message_speed = 0;  // 0 fast, 1 normal, 2 slow, 3 instant (Typing_step_ms)
@@ -19,7 +19,7 @@ struct Game_state_t {
     std::int16_t Chara_cnt = 0;      // highest index of Chara_tbl the last list filled
 };
 
-extern Game_state_t Game_state;
+extern GameState Game_state;
 
 extern const QString Default_name;  // "ラドヴィーク"
 

@@ -5,6 +5,7 @@
 #include "toolkit/Fonts.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -26,6 +27,38 @@ void App_memory_init()
     // stay in the heap after they are freed; a fixed threshold hands them back at once.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+}
+
+namespace {
+
+QString& folder_override()
+{
+    static QString folder;
+    return folder;
+}
+
+}  // namespace
+
+QString App_folder()
+{
+    if (!folder_override().isEmpty())
+        return folder_override();
+    return QCoreApplication::applicationDirPath();
+}
+
+void App_folder_set(const QString& folder)
+{
+    folder_override() = folder;
+}
+
+void Toolkit_init()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Art_init();
+    Fonts_init();
 }
 
 void App_init()

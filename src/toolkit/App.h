@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The process's start as the player makes it: its memory policy, its names, its version.
+// The process as the player makes it: its memory policy, its names, its version, its folder.
 #pragma once
 
 #include <QString>
@@ -12,3 +12,11 @@ void App_memory_init();
 
 // Once the QApplication is made: names, version, built-in fonts and art, the window icon.
 void App_init();
+
+// Registers the font substitutes and the built-in artwork; once, before any window is made.
+// App_init does it; tests and tools that make windows without it call this.
+void Toolkit_init();
+
+// The executable's folder, without a trailing separator. Tests may point it elsewhere.
+QString App_folder();
+void App_folder_set(const QString& folder);

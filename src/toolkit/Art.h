@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 
-// Registers the artwork; Toolkit_init does it.
+// Registers the artwork; Toolkit_init (toolkit/App.h) does it.
 void Art_init();
 
 // A picture of the artwork by the name of its file in art/ ("title_back.gif"); a null image for

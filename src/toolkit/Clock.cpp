@@ -78,9 +78,9 @@ qint64 RealClock::now() const
     return impl_->elapsed.elapsed();
 }
 
-bool RealClock::pause_until(qint64 deadline, Pause_input input)
+bool RealClock::pause_until(qint64 deadline, PauseInput input)
 {
-    const auto flags = input == Pause_input::Defer ? QEventLoop::ExcludeUserInputEvents
+    const auto flags = input == PauseInput::Defer ? QEventLoop::ExcludeUserInputEvents
                                                    : QEventLoop::AllEvents;
     bool interrupted = false;
     const qint64 left = deadline - now();
@@ -139,7 +139,7 @@ void RealClock::timer_destroyed(ClockTimer& timer)
 
 // ---- ManualClock ----------------------------------------------------------------------------
 
-bool ManualClock::pause_until(qint64 deadline, Pause_input input)
+bool ManualClock::pause_until(qint64 deadline, PauseInput input)
 {
     interrupted_ = false;
     if (deadline > now_) {
@@ -147,7 +147,7 @@ bool ManualClock::pause_until(qint64 deadline, Pause_input input)
         move_to(deadline);
     }
     if (!interrupted_) {
-        QCoreApplication::processEvents(input == Pause_input::Defer
+        QCoreApplication::processEvents(input == PauseInput::Defer
                                             ? QEventLoop::ExcludeUserInputEvents
                                             : QEventLoop::AllEvents);
         if (on_pause)

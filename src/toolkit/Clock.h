@@ -45,7 +45,7 @@ private:
     void* native_ = nullptr;  // the clock's own handle for this timer
 };
 
-enum class Pause_input {
+enum class PauseInput {
     Handle,  // input events run during the pause, as when the original processed events
     Defer,   // input waits until the pause ends (a synchronous sound blocks the reader)
 };
@@ -59,7 +59,7 @@ public:
 
     // Runs pending events until `deadline`; the window repaints and handlers may run inside.
     // Returns false when interrupt() ended the pause early.
-    virtual bool pause_until(qint64 deadline, Pause_input input = Pause_input::Handle) = 0;
+    virtual bool pause_until(qint64 deadline, PauseInput input = PauseInput::Handle) = 0;
 
     // Runs the events that are pending now, then returns (the original's DoEvents).
     bool process_events() { return pause_until(now()); }
@@ -94,7 +94,7 @@ public:
     RealClock();
     ~RealClock() override;
     qint64 now() const override;
-    bool pause_until(qint64 deadline, Pause_input input = Pause_input::Handle) override;
+    bool pause_until(qint64 deadline, PauseInput input = PauseInput::Handle) override;
     void interrupt() override;
 
 protected:
@@ -113,7 +113,7 @@ private:
 class ManualClock final : public Clock {
 public:
     qint64 now() const override { return now_; }
-    bool pause_until(qint64 deadline, Pause_input input = Pause_input::Handle) override;
+    bool pause_until(qint64 deadline, PauseInput input = PauseInput::Handle) override;
     void interrupt() override { interrupted_ = true; }
 
     // Moves time on by `ms`, firing due timers in deadline order.
@@ -125,7 +125,7 @@ public:
     bool any_timer_armed() const { return !armed_.empty(); }
 
     // Called inside every pause after time has moved; the pause's input mode is passed.
-    std::function<void(Pause_input)> on_pause;
+    std::function<void(PauseInput)> on_pause;
     qint64 paused_total = 0;  // the sum of all pause lengths, for pace checks
 
 protected:

@@ -3,59 +3,9 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QScreen>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
 
 #include <algorithm>
-
-void ClickLabel::mousePressEvent(QMouseEvent* event)
-{
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool was_pressed = pressed_;
-    pressed_ = false;
-    event->accept();
-    if (was_pressed && event->button() == Qt::LeftButton
-        && rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
-}
-
-Picture_button::Picture_button(const QString& caption, const QPixmap& picture, QWidget* parent)
-    : QPushButton(caption, parent)
-    , picture_(picture)
-{
-}
-
-void Picture_button::paintEvent(QPaintEvent*)
-{
-    QStylePainter p(this);
-    const QRect r = rect();
-    const int shift = isDown() ? 1 : 0;
-    p.fillRect(r, palette().color(QPalette::Button));
-    p.drawPixmap(r.center() - picture_.rect().center() + QPoint(shift, shift), picture_);
-    const QColor light = isDown() ? QColor(64, 64, 64) : Qt::white;
-    const QColor dark = isDown() ? Qt::white : QColor(64, 64, 64);
-    p.setPen(light);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(dark);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    p.setPen(palette().color(QPalette::ButtonText));
-    p.drawText(r.translated(shift, shift), Qt::AlignCenter, text());
-    if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = r.adjusted(3, 3, -3, -3);
-        p.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-    }
-}
 
 namespace {
 
@@ -102,7 +52,7 @@ private:
 
 }  // namespace
 
-void Label_place(QLabel* label, const QRect& rect, const Label_look& look)
+void Label_place(QLabel* label, const QRect& rect, const LabelLook& look)
 {
     label->setFont(look.font);
     label->setAlignment(look.align);

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Files.h"
 
+#include "toolkit/App.h"
 #include "toolkit/Text.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -15,12 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString& folder_override()
-{
-    static QString folder;
-    return folder;
-}
 
 bool is_directory(const QByteArray& path)
 {
@@ -70,18 +64,6 @@ std::optional<QByteArray> find_entry(const QByteArray& dir, const QString& part)
 }
 
 }  // namespace
-
-QString App_folder()
-{
-    if (!folder_override().isEmpty())
-        return folder_override();
-    return QCoreApplication::applicationDirPath();
-}
-
-void App_folder_set(const QString& folder)
-{
-    folder_override() = folder;
-}
 
 Lookup File_lookup(const QString& folder, const QString& name)
 {

@@ -9,10 +9,6 @@
 
 #include <optional>
 
-// The executable's folder, without a trailing separator. Tests may point it elsewhere.
-QString App_folder();
-void App_folder_set(const QString& folder);
-
 struct Lookup {
     QByteArray path;   // native bytes, ready for open(); empty when not found
     QString shown;     // the name as reports show it, "img/back05"

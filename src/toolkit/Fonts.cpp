@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Fonts.h"
 
-#include "toolkit/Art.h"
-
 #include <QFont>
 #include <QStringList>
 
@@ -11,13 +9,8 @@
 const QString Font_gothic = QStringLiteral("ＭＳ ゴシック");
 const QString Font_pgothic = QStringLiteral("ＭＳ Ｐゴシック");
 
-void Toolkit_init()
+void Fonts_init()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    Art_init();
     QFont::insertSubstitutions(Font_gothic, QStringList() << QStringLiteral("IPAGothic")
                                                           << QStringLiteral("IPAゴシック"));
     QFont::insertSubstitutions(Font_pgothic, QStringList() << QStringLiteral("IPAPGothic")

@@ -8,8 +8,8 @@
 extern const QString Font_gothic;   // "ＭＳ ゴシック", fixed pitch
 extern const QString Font_pgothic;  // "ＭＳ Ｐゴシック", proportional
 
-// Registers the substitutes and the built-in artwork; call once before any window is made.
-void Toolkit_init();
+// Registers the substitutes for the two face names; Toolkit_init does it.
+void Fonts_init();
 
 // The face at the pixel size that `points` had on the original's 96 dpi screen.
 QFont Font_make(const QString& face, double points, bool bold = false);

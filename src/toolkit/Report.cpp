@@ -9,16 +9,16 @@
 
 namespace {
 
-struct Scope_state {
+struct ScopeState {
     QPointer<QWidget> parent;
     QSet<QString>* seen = nullptr;
     QSet<QString> process_seen;  // outside any game window: once per process
     std::function<void(const QString&)> box;
 };
 
-Scope_state& state()
+ScopeState& state()
 {
-    static Scope_state s;
+    static ScopeState s;
     return s;
 }
 
@@ -28,7 +28,7 @@ void Report(const QString& text)
 {
     std::fprintf(stderr, "nemori: %s\n", text.toUtf8().constData());
     std::fflush(stderr);
-    Scope_state& s = state();
+    ScopeState& s = state();
     QSet<QString>& seen = s.seen ? *s.seen : s.process_seen;
     if (seen.contains(text))
         return;
@@ -39,14 +39,14 @@ void Report(const QString& text)
         Message_box(s.parent, text, QStringLiteral("nemori"), true);
 }
 
-Report_scope::Report_scope(QWidget* parent)
+ReportScope::ReportScope(QWidget* parent)
     : previous_parent_(state().parent), previous_seen_(state().seen)
 {
     state().parent = parent;
     state().seen = new QSet<QString>;
 }
 
-Report_scope::~Report_scope()
+ReportScope::~ReportScope()
 {
     delete state().seen;
     state().parent = previous_parent_;

@@ -12,12 +12,12 @@ class QWidget;
 void Report(const QString& text);
 
 // While a scope lives, its window parents the boxes and each text is boxed once.
-class Report_scope {
+class ReportScope {
 public:
-    explicit Report_scope(QWidget* parent);
-    ~Report_scope();
-    Report_scope(const Report_scope&) = delete;
-    Report_scope& operator=(const Report_scope&) = delete;
+    explicit ReportScope(QWidget* parent);
+    ~ReportScope();
+    ReportScope(const ReportScope&) = delete;
+    ReportScope& operator=(const ReportScope&) = delete;
 
 private:
     QWidget* previous_parent_;

@@ -18,7 +18,7 @@ constexpr int Channel = 0;
 
 // SDL2_mixer brings some forty libraries (codecs, sound servers); loading them at the first
 // sound instead of at start-up lets the title window show sooner.
-struct Mixer_library {
+struct MixerLibrary {
     decltype(&::SDL_SetHint) SDL_SetHint = nullptr;
     decltype(&::SDL_InitSubSystem) SDL_InitSubSystem = nullptr;
     decltype(&::SDL_QuitSubSystem) SDL_QuitSubSystem = nullptr;
@@ -35,10 +35,10 @@ struct Mixer_library {
     QByteArray problem;  // why it did not load
 };
 
-const Mixer_library& mixer()
+const MixerLibrary& mixer()
 {
-    static const Mixer_library library = [] {
-        Mixer_library l;
+    static const MixerLibrary library = [] {
+        MixerLibrary l;
         void* handle = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             l.problem = ::dlerror();
@@ -65,7 +65,7 @@ const Mixer_library& mixer()
         find(l.Mix_HaltChannel, "Mix_HaltChannel");
         find(l.Mix_Playing, "Mix_Playing");
         if (!all)
-            l = Mixer_library{.problem = "libSDL2_mixer-2.0.so.0 lacks a function nemori uses"};
+            l = MixerLibrary{.problem = "libSDL2_mixer-2.0.so.0 lacks a function nemori uses"};
         return l;
     }();
     return library;
@@ -73,7 +73,7 @@ const Mixer_library& mixer()
 
 bool try_open()
 {
-    const Mixer_library& m = mixer();
+    const MixerLibrary& m = mixer();
     // SDL would otherwise take SIGINT and SIGTERM for a quit event that nobody reads, and the
     // game could then be stopped only by SIGKILL.
     m.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -110,7 +110,7 @@ bool MixerSound::open_device()
 {
     if (opened_)
         return true;
-    const Mixer_library& m = mixer();
+    const MixerLibrary& m = mixer();
     if (!m.problem.isEmpty()) {
         if (!silent_) {
             std::fprintf(stderr, "nemori: no sound (%s); sound effects are left out\n",
@@ -138,7 +138,7 @@ void MixerSound::close_device()
         idle_->set_enabled(false);
     if (!opened_)
         return;
-    const Mixer_library& m = mixer();
+    const MixerLibrary& m = mixer();
     m.Mix_HaltChannel(-1);
     if (chunk_) {
         m.Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
@@ -164,7 +164,7 @@ std::optional<int> MixerSound::play(const QByteArray& path, QString* problem)
             *problem = QStringLiteral("no sound output");
         return std::nullopt;
     }
-    const Mixer_library& m = mixer();
+    const MixerLibrary& m = mixer();
     m.Mix_HaltChannel(Channel);
     if (chunk_) {
         m.Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));

@@ -31,9 +31,9 @@ bool needs_careful_decoding(QByteArrayView bytes)
 // Opening the converter costs more than decoding a line, so one serves every call. Qt's
 // resetState() leaves the error count of a converter it runs through ICU as it was, so this one
 // clears it too: else every call after the first bad byte would look bad.
-class Reused_decoder : public QStringDecoder {
+class ReusedDecoder : public QStringDecoder {
 public:
-    Reused_decoder() : QStringDecoder(Cp932_name, QStringDecoder::Flag::Stateless) { }
+    ReusedDecoder() : QStringDecoder(Cp932_name, QStringDecoder::Flag::Stateless) { }
     void restart()
     {
         resetState();
@@ -42,9 +42,9 @@ public:
     }
 };
 
-Reused_decoder& shared_decoder()
+ReusedDecoder& shared_decoder()
 {
-    thread_local Reused_decoder decoder;
+    thread_local ReusedDecoder decoder;
     decoder.restart();
     return decoder;
 }
@@ -59,7 +59,7 @@ public:
 
     Cp932_table()
     {
-        Reused_decoder& decoder = shared_decoder();
+        ReusedDecoder& decoder = shared_decoder();
         const auto decode_one = [&decoder](QByteArrayView bytes) -> char16_t {
             decoder.restart();
             const QString c = decoder(bytes);
@@ -133,7 +133,7 @@ std::optional<QString> Cp932_decode_clean(QByteArrayView bytes)
         --from;
     if (needs_careful_decoding(bytes.sliced(from)))
         return std::nullopt;
-    Reused_decoder& decoder = shared_decoder();
+    ReusedDecoder& decoder = shared_decoder();
     QString text = decoder(bytes);
     if (decoder.hasError())
         return std::nullopt;
@@ -142,7 +142,7 @@ std::optional<QString> Cp932_decode_clean(QByteArrayView bytes)
 
 Decoded Cp932_decode(QByteArrayView bytes)
 {
-    Reused_decoder& decoder = shared_decoder();
+    ReusedDecoder& decoder = shared_decoder();
     Decoded out;
     out.text = decoder(bytes);
     if (!decoder.hasError() && !needs_careful_decoding(bytes))

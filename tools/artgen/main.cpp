@@ -339,14 +339,14 @@ void ornament(QPainter& p, double y, double left, double right)
 
 // ---- the title window ----
 
-struct Entry_art {
+struct EntryArt {
     const char* name; // file stem: title_<name>0.gif, title_<name>1.gif
     QRect place;
     QString latin; // the upper line, or the only one
     QString japanese; // the lower line; empty: one line
 };
 
-const Entry_art Entries[] = {
+const EntryArt Entries[] = {
     {"new", {119, 114, 63, 22}, QStringLiteral("NEW GAME"), QStringLiteral("はじめから")},
     {"load", {119, 141, 63, 24}, QStringLiteral("CONTINUE"), QStringLiteral("つづきから")},
     {"end", {119, 177, 63, 24}, QStringLiteral("EXIT"), QStringLiteral("おわる")},
@@ -385,7 +385,7 @@ QImage title_back()
 QImage exact_ground(const QImage& picture, const QImage& ground);
 
 // An entry drawn on its own piece of the title's background, normal or lit.
-QImage entry_picture(const QImage& back, const Entry_art& e, bool lit)
+QImage entry_picture(const QImage& back, const EntryArt& e, bool lit)
 {
     QImage img = back.copy(e.place);
     QPainter p(&img);
@@ -622,7 +622,7 @@ int main(int argc, char* argv[])
     const QImage title = title_back();
     ok &= save_gif(title, at("title_back.gif"), true);
     const QImage shown = as_shown(title, true);
-    for (const Entry_art& e : Entries) {
+    for (const EntryArt& e : Entries) {
         for (const bool lit : {false, true}) {
             const QString name
                 = QStringLiteral("title_%1%2.gif").arg(QLatin1String(e.name)).arg(lit ? 1 : 0);
