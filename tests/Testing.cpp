@@ -9,9 +9,9 @@
 #include "toolkit/Store.h"
 #include "toolkit/Text.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
@@ -74,8 +74,8 @@ QByteArray Wav_bytes(int ms)
     u32(36 + quint32(frames) * 2);
     out += "WAVEfmt ";
     u32(16);
-    u16(1);   // PCM
-    u16(1);   // mono
+    u16(1); // PCM
+    u16(1); // mono
     u32(22050);
     u32(22050 * 2);
     u16(2);
@@ -117,9 +117,10 @@ std::vector<ModalHandler*>& handlers()
     static std::vector<ModalHandler*> list;
     return list;
 }
-}  // namespace
+} // namespace
 
-ModalHandler::ModalHandler(std::function<void(QDialog*)> answer) : answer_(std::move(answer))
+ModalHandler::ModalHandler(std::function<void(QDialog*)> answer)
+    : answer_(std::move(answer))
 {
     handlers().push_back(this);
     qApp->installEventFilter(this);

@@ -22,7 +22,7 @@ public:
     void stop() override { ++stops; }
 
     QList<QByteArray> played;
-    std::map<QByteArray, int> lengths;  // by file name; 500 ms when not given
+    std::map<QByteArray, int> lengths; // by file name; 500 ms when not given
     int stops = 0;
 };
 

@@ -39,13 +39,14 @@ void TestArt::every_picture_is_packed_as_it_is_drawn()
         QVERIFY2(!source.isNull(), qPrintable(name));
         const QImage packed = Art_image(name);
         QCOMPARE(packed.convertToFormat(QImage::Format_ARGB32),
-                 source.convertToFormat(QImage::Format_ARGB32));
+            source.convertToFormat(QImage::Format_ARGB32));
         // Rows are padded with zeros, so that every build packs the same bytes.
         const qsizetype used = qsizetype(packed.width()) * packed.depth() / 8;
         for (int y = 0; y < packed.height(); ++y) {
             const uchar* row = packed.constScanLine(y);
-            QVERIFY2(std::all_of(row + used, row + packed.bytesPerLine(), [](uchar b) { return b == 0; }),
-                     qPrintable(name));
+            QVERIFY2(std::all_of(
+                         row + used, row + packed.bytesPerLine(), [](uchar b) { return b == 0; }),
+                qPrintable(name));
         }
     }
     QVERIFY(Art_image(QStringLiteral("nothing.gif")).isNull());

@@ -43,7 +43,7 @@ void click(QWidget* w)
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
 }
 
-}  // namespace
+} // namespace
 
 class TestForm2 : public QObject {
     Q_OBJECT
@@ -220,7 +220,7 @@ void TestForm2::preview_types_at_the_speed_of_its_button()
     QFETCH(int, index);
     QFETCH(int, step);
     Sandbox box;
-    Game_state.Message_speed = 3;  // the preview follows the button, not the stored speed
+    Game_state.Message_speed = 3; // the preview follows the button, not the stored speed
     Form2 form(box.clock);
     open(form);
     QStringList shown;
@@ -251,11 +251,11 @@ void TestForm2::second_preview_click_is_turned_away()
     int pauses = 0;
     box.clock.on_pause = [&](PauseInput) {
         if (++pauses == 5) {
-            click(form.Option1[0]);  // "速い"
-            click(form.Option1[3]);  // "最速" would show its text at once
+            click(form.Option1[0]); // "速い"
+            click(form.Option1[3]); // "最速" would show its text at once
         }
     };
-    click(form.Option1[2]);  // "遅い"
+    click(form.Option1[2]); // "遅い"
 
     QCOMPARE(pauses, 17);
     QCOMPARE(box.clock.paused_total, 17 * 150);

@@ -91,7 +91,7 @@ void TestForm3::enter_in_the_text_box_is_ok()
     QCOMPARE(form.Text1->text(), QStringLiteral("ミナ"));
     QTest::keyClick(form.Text1, Qt::Key_Return);
 
-    QCOMPARE(accepted.count(), 1);  // one Enter, one OK
+    QCOMPARE(accepted.count(), 1); // one Enter, one OK
     QVERIFY(!form.isVisible());
     QCOMPARE(Game_state.Chara_nm, QStringLiteral("ミナ"));
     QCOMPARE(Store_read(QStringLiteral("Chara_nm")), QStringLiteral("ミナ"));

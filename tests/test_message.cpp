@@ -40,7 +40,7 @@ struct Shown {
     Form1 form;
 };
 
-}  // namespace
+} // namespace
 
 class TestMessage : public QObject {
     Q_OBJECT
@@ -95,14 +95,14 @@ void TestMessage::every_character_moves_the_pen_16_px()
     // Half-width characters leave a gap: "i" is narrow, the next one still starts 16 px on.
     Shown s(QStringLiteral("8,1,a,i i"));
     QVERIFY(s.ink(0, 0, 16, 18));
-    QVERIFY(!s.ink(8, 0, 24, 18));  // the rest of the first cell and the space
+    QVERIFY(!s.ink(8, 0, 24, 18)); // the rest of the first cell and the space
     QVERIFY(s.ink(32, 0, 16, 18));
     QVERIFY(!s.ink(48, 0, 521, 81));
 }
 
 void TestMessage::lines_are_18_px_apart_and_clipped()
 {
-    const QString full = QString(36, QChar(0x2500));  // "─" runs across its whole cell
+    const QString full = QString(36, QChar(0x2500)); // "─" runs across its whole cell
     Shown s(QStringLiteral("8,1,a,%1,■,■,■,■,■").arg(full));
     // 35 cells fit wholly; the 36th at x 560 keeps one column, clipped at 561.
     QVERIFY(s.ink(544, 0, 16, 16));
@@ -110,7 +110,7 @@ void TestMessage::lines_are_18_px_apart_and_clipped()
     QVERIFY(!s.ink(561, 0, 8, 81));
     for (const int top : {18, 36, 54})
         QVERIFY(s.ink(0, top, 16, 16));
-    QVERIFY(s.ink(0, 72, 16, 9));  // the fifth line, cut at the bottom
+    QVERIFY(s.ink(0, 72, 16, 9)); // the fifth line, cut at the bottom
     QCOMPARE(s.form.message.msg1->image().height(), 81);
 }
 
@@ -130,7 +130,8 @@ void TestMessage::pace_per_speed()
     QFETCH(int, per_char);
     // 40 characters over the clip, an empty line, then 2: each costs its pause, even unseen.
     Sandbox box;
-    box.write_chapter(0, {QStringLiteral("8,1,a,%1,,xy,z,w,v,u").arg(QString(40, QLatin1Char('x')))});
+    box.write_chapter(
+        0, {QStringLiteral("8,1,a,%1,,xy,z,w,v,u").arg(QString(40, QLatin1Char('x')))});
     Game_state.Message_speed = std::int16_t(speed);
     Form1 form(box.services);
     form.show();
@@ -149,7 +150,7 @@ void TestMessage::stage_click_mid_message_applies_the_new_speed()
     ModalHandler modal([](QDialog*) { Game_state.Message_speed = 2; });
     int pauses = 0;
     box.clock.on_pause = [&](PauseInput) {
-        if (++pauses == 3)  // after the first character
+        if (++pauses == 3) // after the first character
             QTest::mouseClick(form.stage.main, Qt::LeftButton, {}, QPoint(100, 100));
     };
     box.clock.advance(100);

@@ -18,12 +18,14 @@ namespace {
 
 // A game window opened as the title's entries open it, shown so that keys and clicks reach it.
 struct Game {
-    explicit Game(Sandbox& box) : box(box), form(box.services) { form.show(); }
-    // Opens the chapter: the start timer fires 100 ms after loading.
-    void start()
+    explicit Game(Sandbox& box)
+        : box(box)
+        , form(box.services)
     {
-        box.clock.advance(100);
+        form.show();
     }
+    // Opens the chapter: the start timer fires 100 ms after loading.
+    void start() { box.clock.advance(100); }
     bool waiting() const { return !form.message.lbl_Next->isHidden(); }
     QString name() const { return form.message.msg0->text(); }
 
@@ -31,7 +33,7 @@ struct Game {
     Form1 form;
 };
 
-}  // namespace
+} // namespace
 
 class TestRunner : public QObject {
     Q_OBJECT
@@ -65,7 +67,7 @@ void TestRunner::empty_chapter_steps_to_the_next_one_second_later()
     game.start();
     QCOMPARE(Progress_read(), std::int16_t(3));
     QCOMPARE(Game_state.Chapter_no, std::int16_t(3));
-    QVERIFY(box.store_text().contains(QStringLiteral("Message_speed=1")));  // options saved too
+    QVERIFY(box.store_text().contains(QStringLiteral("Message_speed=1"))); // options saved too
     box.clock.advance(999);
     QVERIFY(game.name().isEmpty());
     box.clock.advance(1);
@@ -124,7 +126,7 @@ void TestRunner::prologue_end_opens_the_options_before_chapter_one()
     QVERIFY(modal.seen.isEmpty());
     QTest::keyClick(&game.form, Qt::Key_Return);
     QCOMPARE(modal.seen, QStringList{"Form2"});
-    QCOMPARE(progress_during_dialog, 3);  // the progress is written after the dialog
+    QCOMPARE(progress_during_dialog, 3); // the progress is written after the dialog
     QCOMPARE(Progress_read(), std::int16_t(1));
     box.clock.advance(1000);
     QCOMPARE(game.name(), QStringLiteral("one"));
@@ -156,7 +158,7 @@ void TestRunner::epilogue_ends_in_the_end_panel()
         }
         QVERIFY(!game.form.closed());
         QCOMPARE(Progress_read(), std::int16_t(5));
-        QVERIFY(!box.clock.any_timer_armed());  // nothing more is read
+        QVERIFY(!box.clock.any_timer_armed()); // nothing more is read
         QTest::keyClick(&game.form, Qt::Key_Space);
         QVERIFY(!game.form.pic_end->isHidden());
     }
@@ -192,8 +194,8 @@ void TestRunner::keys_act_only_while_the_marker_shows()
     for (const Qt::Key key : {Qt::Key_A, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Down})
         QTest::keyClick(&game.form, key);
     QCOMPARE(game.name(), QStringLiteral("first"));
-    QVERIFY(!game.form.closed());  // Escape never closes the window
-    QTest::keyClick(&game.form, Qt::Key_Enter);  // the keypad's Enter too
+    QVERIFY(!game.form.closed()); // Escape never closes the window
+    QTest::keyClick(&game.form, Qt::Key_Enter); // the keypad's Enter too
     QCOMPARE(game.name(), QStringLiteral("second"));
 }
 
@@ -257,7 +259,8 @@ void TestRunner::message_without_wait_goes_on_and_draws_over()
 
 void TestRunner::chapter_title_and_clear()
 {
-    const std::pair<int, const char*> chapters[] = {{0, "Chapter 0"}, {3, "Chapter 3"}, {5, "Epilogue"}};
+    const std::pair<int, const char*> chapters[]
+        = {{0, "Chapter 0"}, {3, "Chapter 3"}, {5, "Epilogue"}};
     for (const auto& [chapter, title] : chapters) {
         Sandbox box;
         box.write_chapter(chapter, {"D", "8,1,a,b", "E", "8,1,c,d", "A", "8,1,e,f"});
@@ -289,11 +292,11 @@ void TestRunner::sounds()
         game.start();
         QCOMPARE(box.sound.played.size(), 2);
         QVERIFY(box.sound.played[0].endsWith("/snd/Door.wav"));
-        QCOMPARE(box.clock.paused_total, 1200);  // only the synchronous sound is waited for
+        QCOMPARE(box.clock.paused_total, 1200); // only the synchronous sound is waited for
         QCOMPARE(box.reports.size(), 1);
-        QVERIFY2(box.reports[0].startsWith(
-                     QStringLiteral("dat/n00:3: snd/missing.wav: file not found")),
-                 qPrintable(box.reports[0]));
+        QVERIFY2(
+            box.reports[0].startsWith(QStringLiteral("dat/n00:3: snd/missing.wav: file not found")),
+            qPrintable(box.reports[0]));
         QCOMPARE(game.name(), QStringLiteral("a"));
     }
 
@@ -324,7 +327,8 @@ void TestRunner::bad_lines_are_reported_and_skipped()
     QCOMPARE(box.reports[0], QStringLiteral("dat/n00:1: wait needs 1 to 32 seconds: \"0,99\""));
     QVERIFY(box.reports[1].startsWith(QStringLiteral("dat/n00:2: background needs a number")));
     QVERIFY(box.reports[2].startsWith(QStringLiteral("dat/n00:3: message needs")));
-    QVERIFY(box.reports[3].startsWith(QStringLiteral("dat/n00:5: bytes that are not code page 932")));
+    QVERIFY(
+        box.reports[3].startsWith(QStringLiteral("dat/n00:5: bytes that are not code page 932")));
     QVERIFY(box.reports[4].startsWith(QStringLiteral("dat/n00:7: character list holds 22 ids")));
     QCOMPARE(Game_state.Chara_cnt, std::int16_t(20));
 }
@@ -348,7 +352,8 @@ void TestRunner::closing_stops_reading_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<int>("close_at_pause");
     QTest::newRow("while typing") << QStringList{"8,1,a,あいうえお", "D"} << 3;
-    QTest::newRow("while a message without wait types") << QStringList{"9,1,a,あいうえお", "D"} << 2;
+    QTest::newRow("while a message without wait types")
+        << QStringList{"9,1,a,あいうえお", "D"} << 2;
     QTest::newRow("during a synchronous sound") << QStringList{"1,long.wav", "D"} << 1;
     QTest::newRow("during the name's processing") << QStringList{"8,1,a,", "D"} << 1;
 }
@@ -370,11 +375,11 @@ void TestRunner::closing_stops_reading()
     game.start();
     box.clock.on_pause = nullptr;
     QVERIFY(game.form.closed());
-    QVERIFY(game.form.lbl_Chapter->isHidden());  // the next line never ran
+    QVERIFY(game.form.lbl_Chapter->isHidden()); // the next line never ran
     QVERIFY(!box.clock.any_timer_armed());
     QVERIFY(box.store_text().isEmpty());
     QTest::keyClick(&game.form, Qt::Key_Return);
-    game.form.Advance();  // a stray advance after closing reads nothing
+    game.form.Advance(); // a stray advance after closing reads nothing
     QVERIFY(game.form.lbl_Chapter->isHidden());
 }
 

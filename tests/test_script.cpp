@@ -23,7 +23,7 @@ void TestScript::lines_data()
     QTest::addColumn<QString>("text");
 
     const auto row = [](const char* name, const QString& line, Op op, int number = 0,
-                        const QString& text = {}) {
+                         const QString& text = {}) {
         QTest::newRow(name) << line << int(op) << number << text;
     };
     row("wait", "0,3", Op::Wait, 3);
@@ -93,8 +93,8 @@ void TestScript::messages_data()
                                         << QStringList{"こんにちは。", "いい天気。"};
     QTest::newRow("any separator") << "3:＠,行" << 3 << "＠" << QStringList{"行"};
     QTest::newRow("name only") << "2,語り" << 2 << "語り" << QStringList{};
-    QTest::newRow("empty name, empty lines kept") << "0,,a,,b" << 0 << ""
-                                                  << QStringList{"a", "", "b"};
+    QTest::newRow("empty name, empty lines kept")
+        << "0,,a,,b" << 0 << "" << QStringList{"a", "", "b"};
     QTest::newRow("column 9") << "9,x" << 9 << "x" << QStringList{};
 }
 

@@ -66,7 +66,8 @@ void TestSoundIdle::without_a_clock_the_device_stays_open()
     QTemporaryDir dir;
     MixerSound sound;
     QString problem;
-    QVERIFY2(sound.play(File_write(dir, "tone.wav", Wav_bytes(100)), &problem), qPrintable(problem));
+    QVERIFY2(
+        sound.play(File_write(dir, "tone.wav", Wav_bytes(100)), &problem), qPrintable(problem));
     sound.stop();
     QVERIFY(sound.device_open());
 }

@@ -34,7 +34,7 @@ void TestStore::first_run_reads_defaults()
     QCOMPARE(Game_state.Message_type, std::int16_t(0));
     QCOMPARE(Game_state.Message_timer, std::int16_t(3));
     QCOMPARE(Game_state.Sound_use, std::int16_t(1));
-    QVERIFY(!QFile::exists(Store_path()));  // reading creates nothing
+    QVERIFY(!QFile::exists(Store_path())); // reading creates nothing
 }
 
 void TestStore::options_round_trip()
@@ -82,16 +82,26 @@ void TestStore::bad_values_read_as_defaults_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("speed not a number") << "Message_speed" << "fast";
-    QTest::newRow("speed out of range") << "Message_speed" << "4";
-    QTest::newRow("speed empty") << "Message_speed" << "";
-    QTest::newRow("type 2") << "Message_type" << "2";
-    QTest::newRow("timer 0") << "Message_timer" << "0";
-    QTest::newRow("timer 11") << "Message_timer" << "11";
-    QTest::newRow("timer overflow") << "Message_timer" << "70000";
-    QTest::newRow("sound -1") << "Sound_use" << "-1";
-    QTest::newRow("sound 1.0") << "Sound_use" << "1.0";
-    QTest::newRow("empty name") << "Chara_nm" << "";
+    QTest::newRow("speed not a number") << "Message_speed"
+                                        << "fast";
+    QTest::newRow("speed out of range") << "Message_speed"
+                                        << "4";
+    QTest::newRow("speed empty") << "Message_speed"
+                                 << "";
+    QTest::newRow("type 2") << "Message_type"
+                            << "2";
+    QTest::newRow("timer 0") << "Message_timer"
+                             << "0";
+    QTest::newRow("timer 11") << "Message_timer"
+                              << "11";
+    QTest::newRow("timer overflow") << "Message_timer"
+                                    << "70000";
+    QTest::newRow("sound -1") << "Sound_use"
+                              << "-1";
+    QTest::newRow("sound 1.0") << "Sound_use"
+                               << "1.0";
+    QTest::newRow("empty name") << "Chara_nm"
+                                << "";
 }
 
 void TestStore::bad_values_read_as_defaults()
@@ -131,8 +141,8 @@ void TestStore::bad_values_read_as_defaults()
 void TestStore::progress_is_limited_to_the_chapters()
 {
     Sandbox box;
-    const std::pair<const char*, int> cases[] = {
-        {"3", 3}, {"5", 5}, {"6", 5}, {"32767", 5}, {"-1", 0}, {"x", 0}, {"", 0}, {" 2 ", 2}};
+    const std::pair<const char*, int> cases[]
+        = {{"3", 3}, {"5", 5}, {"6", 5}, {"32767", 5}, {"-1", 0}, {"x", 0}, {"", 0}, {" 2 ", 2}};
     for (const auto& [text, expected] : cases) {
         Store_write(QStringLiteral("Chapter_no"), QString::fromLatin1(text));
         QCOMPARE(Progress_read(), std::int16_t(expected));
@@ -161,7 +171,7 @@ void TestStore::unwritable_store_is_reported_once()
     Setting_load();
     QCOMPARE(Game_state.Message_timer, std::int16_t(3));
     QCOMPARE(Progress_read(), std::int16_t(0));
-    QCOMPARE(box.reports.size(), 2);  // one for writing, one for reading
+    QCOMPARE(box.reports.size(), 2); // one for writing, one for reading
 }
 
 QTEST_MAIN(TestStore)

@@ -34,10 +34,12 @@ void TestToolkit::line_ends_data()
     QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
     QTest::newRow("lone CR") << QByteArray("a\rb") << QStringList{"a", "b"};
     QTest::newRow("no final end") << QByteArray("a\r\nb") << QStringList{"a", "b"};
-    QTest::newRow("empty lines kept") << QByteArray("a\r\n\r\n\rb\r\n") << QStringList{"a", "", "", "b"};
+    QTest::newRow("empty lines kept")
+        << QByteArray("a\r\n\r\n\rb\r\n") << QStringList{"a", "", "", "b"};
     QTest::newRow("LF alone is no line end") << QByteArray("a\nb\r\n") << QStringList{"a\nb"};
     QTest::newRow("empty file") << QByteArray() << QStringList{};
-    QTest::newRow("NUL kept") << QByteArray("a\0b\r\n", 5) << QStringList{QString::fromLatin1("a\0b", 3)};
+    QTest::newRow("NUL kept") << QByteArray("a\0b\r\n", 5)
+                              << QStringList{QString::fromLatin1("a\0b", 3)};
 }
 
 void TestToolkit::line_ends()
@@ -57,7 +59,8 @@ void TestToolkit::code_page_932()
 {
     // Microsoft's mapping: 0x5C is the backslash, 0x8160 the full-width tilde.
     QCOMPARE(Cp932_decode(QByteArray("\x5c\x81\x60\x82\xa0", 5)).text, QStringLiteral("\\～あ"));
-    QCOMPARE(Cp932_encode(QStringLiteral("＠ラドヴィーク")).value(), Cp932(QStringLiteral("＠ラドヴィーク")));
+    QCOMPARE(Cp932_encode(QStringLiteral("＠ラドヴィーク")).value(),
+        Cp932(QStringLiteral("＠ラドヴィーク")));
     QVERIFY(!Cp932_encode(QStringLiteral("é😀")).has_value());
     QVERIFY(Cp932_representable(QChar(0x3042)));
     QVERIFY(!Cp932_representable(QChar(0x00E9)));
@@ -72,14 +75,14 @@ void TestToolkit::invalid_bytes_become_replacement_characters()
     QVERIFY(file.line_invalid());
     QCOMPARE(file.read_line(), QStringLiteral("ok\u001C\u007F"));
     QVERIFY(!file.line_invalid());
-    QCOMPARE(file.read_line(), QStringLiteral("\uFFFD"));  // a lead byte cut by the end
+    QCOMPARE(file.read_line(), QStringLiteral("\uFFFD")); // a lead byte cut by the end
     QVERIFY(file.line_invalid());
 }
 
 void TestToolkit::numbers_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("value");  // 99999: no number
+    QTest::addColumn<int>("value"); // 99999: no number
     QTest::newRow("plain") << "12" << 12;
     QTest::newRow("negative") << "-1" << -1;
     QTest::newRow("plus") << "+7" << 7;
@@ -140,7 +143,8 @@ void TestToolkit::lookup_matches_code_page_932_names_on_disk()
     QVERIFY(File_lookup(QStringLiteral("snd"), name).found());
 
     // Data unpacked without converting names keeps the original bytes.
-    const QByteArray raw = QFile::encodeName(box.folder()) + "/snd/" + Cp932(QStringLiteral("ベル.WAV"));
+    const QByteArray raw
+        = QFile::encodeName(box.folder()) + "/snd/" + Cp932(QStringLiteral("ベル.WAV"));
     FILE* out = std::fopen(raw.constData(), "wb");
     QVERIFY(out);
     std::fputs("ansi", out);
@@ -176,8 +180,10 @@ void TestToolkit::lookup_reports_folders_and_missing_files()
 {
     Sandbox box;
     QDir(box.folder()).mkpath(QStringLiteral("img/back01"));
-    QVERIFY(File_lookup(QStringLiteral("img"), QStringLiteral("back01")).problem.contains(QStringLiteral("folder")));
-    QVERIFY(File_lookup(QStringLiteral("img"), QStringLiteral("back02")).problem.contains(QStringLiteral("not found")));
+    QVERIFY(File_lookup(QStringLiteral("img"), QStringLiteral("back01"))
+                .problem.contains(QStringLiteral("folder")));
+    QVERIFY(File_lookup(QStringLiteral("img"), QStringLiteral("back02"))
+                .problem.contains(QStringLiteral("not found")));
     QVERIFY(!File_lookup(QStringLiteral("snd"), QString()).found());
     QString problem;
     QVERIFY(!File_read(QFile::encodeName(box.folder() + QStringLiteral("/img/back01")), &problem));
@@ -195,15 +201,15 @@ void TestToolkit::manual_clock_fires_timers_in_order()
     b.set_interval(100);
     a.set_enabled(true);
     b.set_enabled(true);
-    never.set_enabled(true);  // interval 0: enabled, never fires
+    never.set_enabled(true); // interval 0: enabled, never fires
     clock.advance(99);
     QVERIFY(fired.isEmpty());
     clock.advance(250);
     QCOMPARE(fired, (QStringList{"b", "a"}));
-    QVERIFY(!a.enabled() && !b.enabled());  // each fires once per enabling
+    QVERIFY(!a.enabled() && !b.enabled()); // each fires once per enabling
     a.set_enabled(true);
     clock.advance(200);
-    a.set_interval(300);  // a new interval restarts the count
+    a.set_interval(300); // a new interval restarts the count
     clock.advance(200);
     QCOMPARE(fired.size(), 2);
     clock.advance(100);

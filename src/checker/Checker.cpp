@@ -253,9 +253,10 @@ private:
                         .arg(Box_lines));
         for (qsizetype i = 0; i < std::min(m.lines.size(), Box_lines); ++i) {
             // Most readers keep the name the name entry offers.
-            const qsizetype width = QString(m.lines[i])
-                                        .replace(QChar(MessageWindow::Name_placeholder), Default_name)
-                                        .size();
+            const qsizetype width
+                = QString(m.lines[i])
+                      .replace(QChar(MessageWindow::Name_placeholder), Default_name)
+                      .size();
             if (width > Line_cells)
                 warning(QStringLiteral("text line %1 is %2 characters long; the box shows %3")
                             .arg(i + 1)

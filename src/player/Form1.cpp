@@ -19,23 +19,23 @@
 #include <QLineEdit>
 
 Form1::Form1(Services& services, QWidget* parent)
-    : QDialog(parent),
-      stage(this),
-      message(this, stage.main, services.clock, closed_),
-      lbl_Chapter(new ClickLabel(stage.main)),
-      pic_end(new QWidget(this)),
-      Label3(new QLabel(QStringLiteral("Fin."), pic_end)),
-      Label1(new QLabel(QStringLiteral("Thank you for your playing."), pic_end)),
-      tm_Start(services.clock, [this] { Chapter_open(Game_state.Chapter_no); }),
-      tm_Next(services.clock, [this] { Chapter_open(Game_state.Chapter_no); }),
-      tm_Wait(services.clock, [this] { Advance(); }),
-      tm_Auto(services.clock, [this] { Advance(); }),
-      services_(services),
-      report_scope_(this)
+    : QDialog(parent)
+    , stage(this)
+    , message(this, stage.main, services.clock, closed_)
+    , lbl_Chapter(new ClickLabel(stage.main))
+    , pic_end(new QWidget(this))
+    , Label3(new QLabel(QStringLiteral("Fin."), pic_end))
+    , Label1(new QLabel(QStringLiteral("Thank you for your playing."), pic_end))
+    , tm_Start(services.clock, [this] { Chapter_open(Game_state.Chapter_no); })
+    , tm_Next(services.clock, [this] { Chapter_open(Game_state.Chapter_no); })
+    , tm_Wait(services.clock, [this] { Advance(); })
+    , tm_Auto(services.clock, [this] { Advance(); })
+    , services_(services)
+    , report_scope_(this)
 {
     setWindowTitle(QStringLiteral("ピルカ ネモリ"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+        | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(605, 521);
     setFocusPolicy(Qt::StrongFocus);
     QPalette pal = palette();
@@ -43,8 +43,9 @@ Form1::Form1(Services& services, QWidget* parent)
     setPalette(pal);
 
     Label_place(lbl_Chapter, QRect(stage.main->client_origin() + QPoint(192, 168), QSize(209, 33)),
-                {.font = Font_make(Font_pgothic, 18, true), .text = Qt::white,
-                 .align = Qt::AlignHCenter | Qt::AlignTop});
+        {.font = Font_make(Font_pgothic, 18, true),
+            .text = Qt::white,
+            .align = Qt::AlignHCenter | Qt::AlignTop});
     lbl_Chapter->hide();
 
     pic_end->setGeometry(216, 432, 185, 57);
@@ -53,8 +54,8 @@ Form1::Form1(Services& services, QWidget* parent)
     white.setColor(QPalette::Window, Qt::white);
     pic_end->setPalette(white);
     Label_place(Label3, QRect(72, 0, 0, 0), {.font = Font_make(Font_pgothic, 15.75, true)});
-    Label_place(Label1, QRect(0, 32, 0, 0),
-                {.font = Font_make(Font_pgothic, 12), .fit = pic_end->width()});
+    Label_place(
+        Label1, QRect(0, 32, 0, 0), {.font = Font_make(Font_pgothic, 12), .fit = pic_end->width()});
     pic_end->hide();
 
     connect(stage.main, &Surface::clicked, this, &Form1::Stage_click);
@@ -221,8 +222,8 @@ int Form1::Line_exec(const QString& text)
         return 0;
     case Op::Title_show:
         lbl_Chapter->setText(Game_state.Chapter_no == 5
-                                 ? QStringLiteral("Epilogue")
-                                 : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no));
+                ? QStringLiteral("Epilogue")
+                : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no));
         lbl_Chapter->show();
         services_.clock.process_events();
         return 0;

@@ -24,14 +24,14 @@ public:
     Stage stage;
     MessageWindow message;
     QLabel* lbl_Chapter;
-    QWidget* pic_end;  // the end panel: "Fin."
+    QWidget* pic_end; // the end panel: "Fin."
     QLabel* Label3;
     QLabel* Label1;
 
-    ClockTimer tm_Start;  // 100 ms after loading: open the chapter
-    ClockTimer tm_Next;   // 1 s after a chapter end: open the next one
-    ClockTimer tm_Wait;   // the wait command
-    ClockTimer tm_Auto;   // automatic advance
+    ClockTimer tm_Start; // 100 ms after loading: open the chapter
+    ClockTimer tm_Next; // 1 s after a chapter end: open the next one
+    ClockTimer tm_Wait; // the wait command
+    ClockTimer tm_Auto; // automatic advance
     bool Key_preview = false;
 
     void Chapter_open(int n);
@@ -60,7 +60,7 @@ private:
     Services& services_;
     ReportScope report_scope_;
     ChapterFile file1_;
-    QString file_shown_;  // "dat/n01", as reports name it
+    QString file_shown_; // "dat/n01", as reports name it
     bool file_invalid_said_ = false;
     bool closed_ = false;
     bool shown_ = false;

@@ -3,8 +3,8 @@
 
 #include "state/Module1.h"
 #include "toolkit/Art.h"
-#include "toolkit/Clock.h"
 #include "toolkit/ClickLabel.h"
+#include "toolkit/Clock.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Surface.h"
@@ -26,7 +26,7 @@ const QFont& Text_font()
     return font;
 }
 
-}  // namespace
+} // namespace
 
 QImage Speaker_marker()
 {
@@ -34,22 +34,22 @@ QImage Speaker_marker()
 }
 
 MessageWindow::MessageWindow(QWidget* form, Surface* stage, Clock& clock, const bool& closed)
-    : Label2(new QLabel(form)),
-      msg0(new QLabel(form)),
-      msg1(new Surface(form, QSize(569, 81), Qt::white)),
-      lbl_Next(new ClickLabel(QStringLiteral("▼"), form)),
-      huki(new ClickLabel(stage)),
-      stage_(stage),
-      clock_(clock),
-      closed_(closed)
+    : Label2(new QLabel(form))
+    , msg0(new QLabel(form))
+    , msg1(new Surface(form, QSize(569, 81), Qt::white))
+    , lbl_Next(new ClickLabel(QStringLiteral("▼"), form))
+    , huki(new ClickLabel(stage))
+    , stage_(stage)
+    , clock_(clock)
+    , closed_(closed)
 {
-    Label_place(Label2, QRect(0, 400, 604, 121), {.font = {}, .text = Qt::black, .back = Qt::white,
-                                                  .border = true});
+    Label_place(Label2, QRect(0, 400, 604, 121),
+        {.font = {}, .text = Qt::black, .back = Qt::white, .border = true});
     Label_place(msg0, QRect(8, 408, 169, 25),
-                {.font = Font_make(Font_pgothic, 14.25, true), .text = Qt::black, .back = Qt::white});
+        {.font = Font_make(Font_pgothic, 14.25, true), .text = Qt::black, .back = Qt::white});
     msg1->move(8, 432);
     Label_place(lbl_Next, QRect(580, 500, 0, 0),
-                {.font = Font_make(Font_pgothic, 12, true), .text = Colorref(0x00DA5E21)});
+        {.font = Font_make(Font_pgothic, 12, true), .text = Colorref(0x00DA5E21)});
     lbl_Next->setCursor(Qt::PointingHandCursor);
     lbl_Next->hide();
 
@@ -68,8 +68,8 @@ void MessageWindow::fonts_load() const
     QImage scratch(Pen_step, Line_step, msg1->image().format());
     QPainter p(&scratch);
     p.setFont(Text_font());
-    p.drawText(scratch.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-               QStringLiteral("あ"));
+    p.drawText(
+        scratch.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("あ"));
 }
 
 void MessageWindow::clear()
@@ -91,7 +91,7 @@ void MessageWindow::draw_char(QChar c, int x, int top)
     p.setFont(Text_font());
     p.setPen(QColor(64, 64, 64));
     p.drawText(QRect(x, top, Clip_right - x, Clip_bottom - top + Line_step),
-               Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString(shown));
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString(shown));
 }
 
 bool MessageWindow::Message_show(const MessageArg& message)

@@ -18,11 +18,11 @@ public:
     // when the game window closes, which ends any typing in progress.
     MessageWindow(QWidget* form, Surface* stage, Clock& clock, const bool& closed);
 
-    QLabel* Label2;        // the frame of the message area
-    QLabel* msg0;          // the speaker's name
-    Surface* msg1;         // the typed text
-    ClickLabel* lbl_Next;  // the wait marker
-    ClickLabel* huki;      // the speaker marker, above the speaker's column
+    QLabel* Label2; // the frame of the message area
+    QLabel* msg0; // the speaker's name
+    Surface* msg1; // the typed text
+    ClickLabel* lbl_Next; // the wait marker
+    ClickLabel* huki; // the speaker marker, above the speaker's column
 
     // Draws one message over what msg1 holds. False when the window closed meanwhile.
     bool Message_show(const MessageArg& message);
@@ -31,8 +31,8 @@ public:
     // Loads the fonts that names, texts and the wait marker are drawn in.
     void fonts_load() const;
 
-    static constexpr char16_t Name_placeholder = 0xFF20;  // "＠", stands for the hero's name
-    static constexpr int Pen_step = 16;   // every character moves the pen 16 px, whatever its width
+    static constexpr char16_t Name_placeholder = 0xFF20; // "＠", stands for the hero's name
+    static constexpr int Pen_step = 16; // every character moves the pen 16 px, whatever its width
     static constexpr int Line_step = 18;
     static constexpr int Clip_right = 561;
     static constexpr int Clip_bottom = 81;

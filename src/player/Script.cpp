@@ -14,12 +14,12 @@ struct Command {
     Op op;
     Arg arg;
     const char* what;
-    int low = -32767, high = 32767;  // -32768 cannot be made positive in 16 bits
+    int low = -32767, high = 32767; // -32768 cannot be made positive in 16 bits
 };
 
 // One row per command; the argument checks below are written once for all of them.
 constexpr Command Commands[] = {
-    {u'0', Op::Wait, Arg::Number, "wait", 1, 32},  // N x 1000 ms must stay a positive 16-bit
+    {u'0', Op::Wait, Arg::Number, "wait", 1, 32}, // N x 1000 ms must stay a positive 16-bit
     {u'1', Op::Sound_sync, Arg::Name, "sound"},
     {u'2', Op::Sound_async, Arg::Name, "sound"},
     {u'3', Op::Back, Arg::Number, "background"},
@@ -62,8 +62,7 @@ QString number_problem(const Command& c)
 }
 
 // The fields between the commas of `text`, empty ones included: one more than its commas.
-template <typename Fields>
-void split(QStringView text, Fields& fields)
+template <typename Fields> void split(QStringView text, Fields& fields)
 {
     for (;;) {
         const qsizetype comma = text.indexOf(u',');
@@ -79,7 +78,8 @@ void split(QStringView text, Fields& fields)
 // parsed line after line as it is read.
 bool message_parse(QStringView argument, MessageArg& out, QString& problem)
 {
-    if (argument.isEmpty() || !(argument[0] >= QLatin1Char('0') && argument[0] <= QLatin1Char('9'))) {
+    if (argument.isEmpty()
+        || !(argument[0] >= QLatin1Char('0') && argument[0] <= QLatin1Char('9'))) {
         problem = QStringLiteral("message needs a column digit first");
         return false;
     }
@@ -99,7 +99,7 @@ bool message_parse(QStringView argument, MessageArg& out, QString& problem)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool Message_parse(const QString& argument, MessageArg& out, QString& problem)
 {
@@ -114,15 +114,16 @@ ScriptLine Line_parse(const QString& text)
     line.code = text[0];
     const Command* c = find(line.code);
     if (!c)
-        return line;  // not a command: skipped
+        return line; // not a command: skipped
     line.op = c->op;
     if (c->arg == Arg::None)
         return line;
 
     if (text.size() < 2)
-        return bad(line, c->arg == Arg::Number ? number_problem(*c)
-                                               : QStringLiteral("%1 needs an argument after \"%2,\"")
-                                                     .arg(QLatin1String(c->what), line.code));
+        return bad(line,
+            c->arg == Arg::Number ? number_problem(*c)
+                                  : QStringLiteral("%1 needs an argument after \"%2,\"")
+                                        .arg(QLatin1String(c->what), line.code));
     const QStringView argument = QStringView(text).sliced(2);
     switch (c->arg) {
     case Arg::None:
@@ -146,7 +147,7 @@ ScriptLine Line_parse(const QString& text)
     }
     case Arg::List: {
         if (argument.isEmpty())
-            break;  // an empty list empties the table
+            break; // an empty list empties the table
         QVarLengthArray<QStringView, Chara_tbl_size + 1> fields;
         split(argument, fields);
         for (const QStringView field : fields) {
@@ -157,9 +158,10 @@ ScriptLine Line_parse(const QString& text)
                 line.ids.push_back(std::int16_t(*id < 0 ? -*id : *id));
         }
         if (fields.size() > Chara_tbl_size)
-            line.problem = QStringLiteral("character list holds %1 ids; only the first %2 are loaded")
-                               .arg(fields.size())
-                               .arg(Chara_tbl_size);
+            line.problem
+                = QStringLiteral("character list holds %1 ids; only the first %2 are loaded")
+                      .arg(fields.size())
+                      .arg(Chara_tbl_size);
         break;
     }
     }

@@ -5,8 +5,8 @@
 #include "toolkit/Art.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Controls.h"
-#include "toolkit/PictureButton.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/PictureButton.h"
 #include "toolkit/Text.h"
 
 #include <QButtonGroup>
@@ -53,7 +53,7 @@ QWidget* frame(const QRect& place, QWidget* parent)
     return frame;
 }
 
-}  // namespace
+} // namespace
 
 Form2::Form2(Clock& clock, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -101,8 +101,8 @@ Form2::Form2(Clock& clock, QWidget* parent)
     Label4->setTextFormat(Qt::PlainText);
     Label4->setWordWrap(true);
 
-    Command1 = new PictureButton(
-        QStringLiteral("OK"), Art_pixmap(QStringLiteral("button.gif")), this);
+    Command1
+        = new PictureButton(QStringLiteral("OK"), Art_pixmap(QStringLiteral("button.gif")), this);
     Command1->setGeometry(8, 264, 281, 25);
     Command1->setFont(Font_make(Font_pgothic, 12, true));
     QPalette button_pal = Command1->palette();

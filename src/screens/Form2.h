@@ -20,20 +20,20 @@ class Form2 : public QDialog {
 public:
     explicit Form2(Clock& clock, QWidget* parent = nullptr);
 
-    QLabel* Label1;  // "表示スピード"
-    std::array<QRadioButton*, 4> Option1;  // by Message_speed: 0 fast, 1 normal, 2 slow, 3 instant
-    QLabel* Label2;  // "表示モード"
+    QLabel* Label1; // "表示スピード"
+    std::array<QRadioButton*, 4> Option1; // by Message_speed: 0 fast, 1 normal, 2 slow, 3 instant
+    QLabel* Label2; // "表示モード"
     QWidget* Frame2;
-    std::array<QRadioButton*, 2> Option2;  // by Message_type: 0 manual, 1 automatic
-    QLabel* lbl_Interval;  // the automatic delay in seconds
+    std::array<QRadioButton*, 2> Option2; // by Message_type: 0 manual, 1 automatic
+    QLabel* lbl_Interval; // the automatic delay in seconds
     QScrollBar* VScroll1;
-    QLabel* Label3;  // "サウンド"
+    QLabel* Label3; // "サウンド"
     QWidget* Frame1;
-    std::array<QRadioButton*, 2> Option3;  // 0 sound on, 1 sound off
-    QLabel* Label4;  // help and preview box
-    QPushButton* Command1;  // "OK"
+    std::array<QRadioButton*, 2> Option3; // 0 sound on, 1 sound off
+    QLabel* Label4; // help and preview box
+    QPushButton* Command1; // "OK"
 
-    bool Preview_busy = false;  // while the speed preview types
+    bool Preview_busy = false; // while the speed preview types
 
     // The speed preview; turned away while one is typing.
     void Option1_Click(int index);

@@ -20,7 +20,7 @@ bool blank(const QString& name)
         [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x3000); });
 }
 
-}  // namespace
+} // namespace
 
 Form3::Form3(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)

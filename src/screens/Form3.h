@@ -14,9 +14,9 @@ class Form3 : public QDialog {
 public:
     explicit Form3(QWidget* parent = nullptr);
 
-    QLabel* Label4;  // the prompt
-    QLineEdit* Text1;  // the name
-    QPushButton* Command2;  // "OK"
+    QLabel* Label4; // the prompt
+    QLineEdit* Text1; // the name
+    QPushButton* Command2; // "OK"
 
     // Takes the name (the default one when nothing but spaces was typed), stores it and closes.
     void Command2_Click();

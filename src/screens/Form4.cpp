@@ -5,8 +5,8 @@
 #include "state/Module1.h"
 #include "toolkit/Art.h"
 #include "toolkit/Controls.h"
-#include "toolkit/PictureButton.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/PictureButton.h"
 
 #include <QPainter>
 

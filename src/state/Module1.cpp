@@ -26,7 +26,7 @@ void write_number(const QString& key, std::int16_t value)
     Store_write(key, QString::number(value));
 }
 
-}  // namespace
+} // namespace
 
 void Game_reset()
 {

@@ -8,20 +8,20 @@
 #include <cstdint>
 
 struct GameState {
-    std::int16_t Chapter_no = 0;     // 0 prologue, 1 to 4 chapters, 5 epilogue
-    QString Chara_nm;                // the hero's name, put in for "＠"
-    std::int16_t Message_speed = 0;  // 0 fast, 1 normal, 2 slow, 3 instant (Typing_step_ms)
-    std::int16_t Message_type = 0;   // 0 manual advance, 1 automatic
-    std::int16_t Message_timer = 0;  // seconds before an automatic advance
-    std::int16_t Sound_use = 0;      // 1 sound effects on
-    std::int16_t Replay_flag = 0;    // 1 when the chapter was started from the chapter select
-    std::array<std::int16_t, 21> Chara_tbl{};  // ids of the loaded character pictures
-    std::int16_t Chara_cnt = 0;      // highest index of Chara_tbl the last list filled
+    std::int16_t Chapter_no = 0; // 0 prologue, 1 to 4 chapters, 5 epilogue
+    QString Chara_nm; // the hero's name, put in for "＠"
+    std::int16_t Message_speed = 0; // 0 fast, 1 normal, 2 slow, 3 instant (Typing_step_ms)
+    std::int16_t Message_type = 0; // 0 manual advance, 1 automatic
+    std::int16_t Message_timer = 0; // seconds before an automatic advance
+    std::int16_t Sound_use = 0; // 1 sound effects on
+    std::int16_t Replay_flag = 0; // 1 when the chapter was started from the chapter select
+    std::array<std::int16_t, 21> Chara_tbl{}; // ids of the loaded character pictures
+    std::int16_t Chara_cnt = 0; // highest index of Chara_tbl the last list filled
 };
 
 extern GameState Game_state;
 
-extern const QString Default_name;  // "ラドヴィーク"
+extern const QString Default_name; // "ラドヴィーク"
 
 // A new game: default options whatever is stored. Writes nothing.
 void Game_reset();

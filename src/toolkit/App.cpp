@@ -37,7 +37,7 @@ QString& folder_override()
     return folder;
 }
 
-}  // namespace
+} // namespace
 
 QString App_folder()
 {

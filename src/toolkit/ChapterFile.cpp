@@ -53,14 +53,14 @@ std::pair<qsizetype, qsizetype> line_at(const Text& text, qsizetype pos, Char cr
         end = text.size();
     qsizetype next = end;
     if (next < text.size()) {
-        ++next;  // the CR
+        ++next; // the CR
         if (next < text.size() && text[next] == lf)
             ++next;
     }
     return {end, next};
 }
 
-}  // namespace
+} // namespace
 
 QString ChapterFile::read_line()
 {

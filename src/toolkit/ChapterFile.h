@@ -24,8 +24,8 @@ public:
 
 private:
     QByteArray bytes_;
-    QString text_;          // the whole file, when it decoded clean in one call
-    bool decoded_ = false;  // then lines are cut from text_, else decoded from bytes_
+    QString text_; // the whole file, when it decoded clean in one call
+    bool decoded_ = false; // then lines are cut from text_, else decoded from bytes_
     qsizetype pos_ = 0;
     int line_ = 0;
     bool open_ = false;

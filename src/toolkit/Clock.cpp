@@ -10,7 +10,8 @@
 #include <limits>
 
 ClockTimer::ClockTimer(Clock& clock, std::function<void()> handler)
-    : clock_(clock), handler_(std::move(handler))
+    : clock_(clock)
+    , handler_(std::move(handler))
 {
 }
 
@@ -30,7 +31,7 @@ void ClockTimer::set_enabled(bool on)
 {
     if (on == enabled_) {
         if (on)
-            arm();  // enabling again restarts the full interval
+            arm(); // enabling again restarts the full interval
         return;
     }
     enabled_ = on;
@@ -44,7 +45,7 @@ void ClockTimer::arm()
 {
     clock_.timer_disarmed(*this);
     if (interval_ <= 0)
-        return;  // enabled but never fires
+        return; // enabled but never fires
     deadline_ = clock_.now() + interval_;
     clock_.timer_armed(*this);
 }
@@ -62,11 +63,12 @@ void ClockTimer::fire()
 
 struct RealClock::Impl {
     QElapsedTimer elapsed;
-    std::vector<QEventLoop*> loops;  // the pauses running now, innermost last
+    std::vector<QEventLoop*> loops; // the pauses running now, innermost last
     std::vector<bool*> ended;
 };
 
-RealClock::RealClock() : impl_(std::make_unique<Impl>())
+RealClock::RealClock()
+    : impl_(std::make_unique<Impl>())
 {
     impl_->elapsed.start();
 }
@@ -80,8 +82,8 @@ qint64 RealClock::now() const
 
 bool RealClock::pause_until(qint64 deadline, PauseInput input)
 {
-    const auto flags = input == PauseInput::Defer ? QEventLoop::ExcludeUserInputEvents
-                                                   : QEventLoop::AllEvents;
+    const auto flags
+        = input == PauseInput::Defer ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
     bool interrupted = false;
     const qint64 left = deadline - now();
     if (left <= 0) {
@@ -148,8 +150,8 @@ bool ManualClock::pause_until(qint64 deadline, PauseInput input)
     }
     if (!interrupted_) {
         QCoreApplication::processEvents(input == PauseInput::Defer
-                                            ? QEventLoop::ExcludeUserInputEvents
-                                            : QEventLoop::AllEvents);
+                ? QEventLoop::ExcludeUserInputEvents
+                : QEventLoop::AllEvents);
         if (on_pause)
             on_pause(input);
     }

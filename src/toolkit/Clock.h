@@ -42,12 +42,12 @@ private:
     int interval_ = 0;
     bool enabled_ = false;
     qint64 deadline_ = 0;
-    void* native_ = nullptr;  // the clock's own handle for this timer
+    void* native_ = nullptr; // the clock's own handle for this timer
 };
 
 enum class PauseInput {
-    Handle,  // input events run during the pause, as when the original processed events
-    Defer,   // input waits until the pause ends (a synchronous sound blocks the reader)
+    Handle, // input events run during the pause, as when the original processed events
+    Defer, // input waits until the pause ends (a synchronous sound blocks the reader)
 };
 
 class Clock {
@@ -126,7 +126,7 @@ public:
 
     // Called inside every pause after time has moved; the pause's input mode is passed.
     std::function<void(PauseInput)> on_pause;
-    qint64 paused_total = 0;  // the sum of all pause lengths, for pace checks
+    qint64 paused_total = 0; // the sum of all pause lengths, for pace checks
 
 protected:
     void timer_armed(ClockTimer& timer) override;

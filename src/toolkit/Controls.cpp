@@ -50,7 +50,7 @@ private:
     int fit_;
 };
 
-}  // namespace
+} // namespace
 
 void Label_place(QLabel* label, const QRect& rect, const LabelLook& look)
 {

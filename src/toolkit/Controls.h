@@ -10,7 +10,7 @@
 struct LabelLook {
     QFont font;
     QColor text = Qt::black;
-    QColor back = Qt::transparent;  // transparent: the parent shows through
+    QColor back = Qt::transparent; // transparent: the parent shows through
     bool border = false;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     // A label sized to its text is condensed to at most this width (0: no limit). The

@@ -63,7 +63,7 @@ std::optional<QByteArray> find_entry(const QByteArray& dir, const QString& part)
     return match;
 }
 
-}  // namespace
+} // namespace
 
 Lookup File_lookup(const QString& folder, const QString& name)
 {
@@ -73,7 +73,7 @@ Lookup File_lookup(const QString& folder, const QString& name)
     result.shown = folder + QLatin1Char('/') + relative;
 
     const bool absolute = relative.startsWith(QLatin1Char('/'))
-                          || (relative.size() >= 2 && relative[1] == QLatin1Char(':'));
+        || (relative.size() >= 2 && relative[1] == QLatin1Char(':'));
     QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     parts.removeAll(QStringLiteral("."));
     if (absolute || parts.contains(QStringLiteral(".."))) {

@@ -10,9 +10,9 @@
 #include <optional>
 
 struct Lookup {
-    QByteArray path;   // native bytes, ready for open(); empty when not found
-    QString shown;     // the name as reports show it, "img/back05"
-    QString problem;   // why the lookup failed: empty when `path` is set
+    QByteArray path; // native bytes, ready for open(); empty when not found
+    QString shown; // the name as reports show it, "img/back05"
+    QString problem; // why the lookup failed: empty when `path` is set
     bool found() const { return problem.isEmpty(); }
 };
 
@@ -22,5 +22,5 @@ Lookup File_lookup(const QString& folder, const QString& name);
 
 // Reads a whole file by its native path. Nullopt, with `problem` set, when it is missing, a
 // folder, unreadable or larger than `limit` bytes.
-std::optional<QByteArray> File_read(const QByteArray& path, QString* problem,
-                                    qint64 limit = qint64(256) << 20);
+std::optional<QByteArray> File_read(
+    const QByteArray& path, QString* problem, qint64 limit = qint64(256) << 20);

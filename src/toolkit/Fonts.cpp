@@ -11,10 +11,10 @@ const QString Font_pgothic = QStringLiteral("ＭＳ Ｐゴシック");
 
 void Fonts_init()
 {
-    QFont::insertSubstitutions(Font_gothic, QStringList() << QStringLiteral("IPAGothic")
-                                                          << QStringLiteral("IPAゴシック"));
-    QFont::insertSubstitutions(Font_pgothic, QStringList() << QStringLiteral("IPAPGothic")
-                                                           << QStringLiteral("IPA Pゴシック"));
+    QFont::insertSubstitutions(
+        Font_gothic, QStringList() << QStringLiteral("IPAGothic") << QStringLiteral("IPAゴシック"));
+    QFont::insertSubstitutions(Font_pgothic,
+        QStringList() << QStringLiteral("IPAPGothic") << QStringLiteral("IPA Pゴシック"));
 }
 
 int Font_pixels(double points)

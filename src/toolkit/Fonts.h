@@ -5,8 +5,8 @@
 
 #include <QFont>
 
-extern const QString Font_gothic;   // "ＭＳ ゴシック", fixed pitch
-extern const QString Font_pgothic;  // "ＭＳ Ｐゴシック", proportional
+extern const QString Font_gothic; // "ＭＳ ゴシック", fixed pitch
+extern const QString Font_pgothic; // "ＭＳ Ｐゴシック", proportional
 
 // Registers the substitutes for the two face names; Toolkit_init does it.
 void Fonts_init();

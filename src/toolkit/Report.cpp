@@ -12,7 +12,7 @@ namespace {
 struct ScopeState {
     QPointer<QWidget> parent;
     QSet<QString>* seen = nullptr;
-    QSet<QString> process_seen;  // outside any game window: once per process
+    QSet<QString> process_seen; // outside any game window: once per process
     std::function<void(const QString&)> box;
 };
 
@@ -22,7 +22,7 @@ ScopeState& state()
     return s;
 }
 
-}  // namespace
+} // namespace
 
 void Report(const QString& text)
 {
@@ -40,7 +40,8 @@ void Report(const QString& text)
 }
 
 ReportScope::ReportScope(QWidget* parent)
-    : previous_parent_(state().parent), previous_seen_(state().seen)
+    : previous_parent_(state().parent)
+    , previous_seen_(state().seen)
 {
     state().parent = parent;
     state().seen = new QSet<QString>;
@@ -60,7 +61,7 @@ void Report_set_box(std::function<void(const QString&)> box)
 
 void Message_box(QWidget* parent, const QString& text, const QString& title, bool warning)
 {
-    QMessageBox box(warning ? QMessageBox::Warning : QMessageBox::NoIcon, title, text,
-                    QMessageBox::Ok, parent);
+    QMessageBox box(
+        warning ? QMessageBox::Warning : QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.exec();
 }

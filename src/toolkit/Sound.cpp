@@ -32,7 +32,7 @@ struct MixerLibrary {
     decltype(&::Mix_PlayChannel) Mix_PlayChannel = nullptr;
     decltype(&::Mix_HaltChannel) Mix_HaltChannel = nullptr;
     decltype(&::Mix_Playing) Mix_Playing = nullptr;
-    QByteArray problem;  // why it did not load
+    QByteArray problem; // why it did not load
 };
 
 const MixerLibrary& mixer()
@@ -87,7 +87,7 @@ bool try_open()
     return true;
 }
 
-}  // namespace
+} // namespace
 
 MixerSound::MixerSound() = default;
 
@@ -114,7 +114,7 @@ bool MixerSound::open_device()
     if (!m.problem.isEmpty()) {
         if (!silent_) {
             std::fprintf(stderr, "nemori: no sound (%s); sound effects are left out\n",
-                         m.problem.constData());
+                m.problem.constData());
             silent_ = true;
         }
         return false;
@@ -126,8 +126,8 @@ bool MixerSound::open_device()
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         silent_ = true;
         opened_ = try_open();
-        std::fprintf(stderr, "nemori: no sound device (%s); sound effects are silent\n",
-                     why.constData());
+        std::fprintf(
+            stderr, "nemori: no sound device (%s); sound effects are silent\n", why.constData());
     }
     return opened_;
 }
@@ -173,7 +173,8 @@ std::optional<int> MixerSound::play(const QByteArray& path, QString* problem)
     Mix_Chunk* chunk = m.Mix_LoadWAV(path.constData());
     if (!chunk) {
         if (problem)
-            *problem = QStringLiteral("not a sound file (%1)").arg(QString::fromUtf8(m.SDL_GetError()));
+            *problem
+                = QStringLiteral("not a sound file (%1)").arg(QString::fromUtf8(m.SDL_GetError()));
         close_when_idle(0);
         return std::nullopt;
     }
@@ -182,10 +183,9 @@ std::optional<int> MixerSound::play(const QByteArray& path, QString* problem)
     Uint16 format = 0;
     m.Mix_QuerySpec(&frequency, &format, &channels);
     const int frame_bytes = int(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-    const int length_ms =
-        frequency > 0 && frame_bytes > 0
-            ? int(qint64(chunk->alen) * 1000 / (qint64(frequency) * frame_bytes))
-            : 0;
+    const int length_ms = frequency > 0 && frame_bytes > 0
+        ? int(qint64(chunk->alen) * 1000 / (qint64(frequency) * frame_bytes))
+        : 0;
     m.Mix_PlayChannel(Channel, chunk, 0);
     close_when_idle(length_ms);
     return length_ms;

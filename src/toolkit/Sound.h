@@ -45,8 +45,8 @@ private:
     // Closes the device `after_ms` plus Idle_close_ms from now, unless a sound still plays then.
     void close_when_idle(int after_ms);
 
-    bool silent_ = false;  // no device: the silent driver stands in, and that was said
+    bool silent_ = false; // no device: the silent driver stands in, and that was said
     bool opened_ = false;
-    void* chunk_ = nullptr;  // the Mix_Chunk playing or last played
+    void* chunk_ = nullptr; // the Mix_Chunk playing or last played
     std::unique_ptr<ClockTimer> idle_;
 };

@@ -23,7 +23,7 @@ void report_once(bool& said, const QString& text)
     Report(text);
 }
 
-}  // namespace
+} // namespace
 
 QString Store_path()
 {
@@ -46,8 +46,9 @@ std::optional<QString> Store_read(const QString& key)
     if (!info.exists())
         return std::nullopt;
     if (!info.isFile() || !info.isReadable()) {
-        report_once(said, QStringLiteral("%1: cannot read the settings; using the defaults")
-                              .arg(QDir::toNativeSeparators(path)));
+        report_once(said,
+            QStringLiteral("%1: cannot read the settings; using the defaults")
+                .arg(QDir::toNativeSeparators(path)));
         return std::nullopt;
     }
     QSettings settings(path, QSettings::IniFormat);
@@ -76,9 +77,10 @@ bool Store_write(const QString& key, const QString& value)
     settings.sync();
     // A format error is the old file's, which the write has replaced; only access fails it.
     if (settings.status() == QSettings::AccessError) {
-        report_once(said, QStringLiteral("%1: cannot save the settings; progress and options "
-                                         "will not be kept")
-                              .arg(QDir::toNativeSeparators(path)));
+        report_once(said,
+            QStringLiteral("%1: cannot save the settings; progress and options "
+                           "will not be kept")
+                .arg(QDir::toNativeSeparators(path)));
         return false;
     }
     return true;

@@ -5,7 +5,8 @@
 #include <QPainter>
 
 Buffer::Buffer(QSize size, QColor back_color)
-    : image(size, QImage::Format_RGB32), back(back_color)
+    : image(size, QImage::Format_RGB32)
+    , back(back_color)
 {
     clear();
 }
@@ -16,9 +17,9 @@ void Buffer::clear()
 }
 
 Surface::Surface(QWidget* parent, QSize size, QColor back, int border)
-    : QWidget(parent),
-      buffer_(QSize(size.width() - 2 * border, size.height() - 2 * border), back),
-      border_(border)
+    : QWidget(parent)
+    , buffer_(QSize(size.width() - 2 * border, size.height() - 2 * border), back)
+    , border_(border)
 {
     resize(size);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -57,6 +58,7 @@ void Surface::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool was_pressed = pressed_;
     pressed_ = false;
-    if (was_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (was_pressed && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint()))
         Q_EMIT clicked();
 }

@@ -14,7 +14,7 @@ struct Buffer {
     Buffer() = default;
     Buffer(QSize size, QColor back);
 
-    QImage image;  // the client area, Format_RGB32
+    QImage image; // the client area, Format_RGB32
     QColor back;
 
     // Fills the image with the background color.

@@ -33,7 +33,10 @@ bool needs_careful_decoding(QByteArrayView bytes)
 // clears it too: else every call after the first bad byte would look bad.
 class ReusedDecoder : public QStringDecoder {
 public:
-    ReusedDecoder() : QStringDecoder(Cp932_name, QStringDecoder::Flag::Stateless) { }
+    ReusedDecoder()
+        : QStringDecoder(Cp932_name, QStringDecoder::Flag::Stateless)
+    {
+    }
     void restart()
     {
         resetState();
@@ -112,7 +115,7 @@ private:
     char16_t pair_[60][Trail_last - Trail_first + 1];
 };
 
-}  // namespace
+} // namespace
 
 std::optional<QString> Cp932_decode_clean(QByteArrayView bytes)
 {
@@ -228,6 +231,6 @@ QString Line_shown(const QString& line)
 QString NN(int v)
 {
     if (v < 0)
-        return QStringLiteral("-") + NN(-v);  // Format(-5, "00") gives "-05"
+        return QStringLiteral("-") + NN(-v); // Format(-5, "00") gives "-05"
     return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
 }

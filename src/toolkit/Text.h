@@ -11,7 +11,7 @@
 
 struct Decoded {
     QString text;
-    bool invalid = false;  // some bytes were not code page 932; each became U+FFFD
+    bool invalid = false; // some bytes were not code page 932; each became U+FFFD
 };
 
 // Microsoft's code page 932 (0x5C is "\", 0x8160 is U+FF5E), as Windows reads the scripts.

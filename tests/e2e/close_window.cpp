@@ -23,8 +23,10 @@ long window_pid(Display* d, Window w)
     unsigned long count, after;
     unsigned char* data = nullptr;
     long pid = -1;
-    if (XGetWindowProperty(d, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success && data && count == 1)
+    if (XGetWindowProperty(
+            d, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
+            == Success
+        && data && count == 1)
         pid = long(*reinterpret_cast<unsigned long*>(data));
     if (data)
         XFree(data);
@@ -40,15 +42,17 @@ std::string window_name(Display* d, Window w)
     unsigned long count, after;
     unsigned char* data = nullptr;
     std::string name;
-    if (XGetWindowProperty(d, w, net_name, 0, 1024, False, utf8, &type, &format, &count, &after,
-                           &data) == Success && data)
+    if (XGetWindowProperty(
+            d, w, net_name, 0, 1024, False, utf8, &type, &format, &count, &after, &data)
+            == Success
+        && data)
         name.assign(reinterpret_cast<char*>(data), count);
     if (data)
         XFree(data);
     return name;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -71,7 +75,8 @@ int main(int argc, char* argv[])
     XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        if (!XGetWindowAttributes(d, children[i], &attributes) || attributes.map_state != IsViewable)
+        if (!XGetWindowAttributes(d, children[i], &attributes)
+            || attributes.map_state != IsViewable)
             continue;
         if (window_pid(d, children[i]) != pid)
             continue;
