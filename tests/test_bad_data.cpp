@@ -392,18 +392,20 @@ void TestBadData::files_data()
     QTest::newRow("bmp header whose data size overflows")
         << back << "img/back01" << Bmp_header(0x7FFFFFFF, 0x7FFFFFFF, 0xFFFF)
         << QStringList{"img/back01: "} << true;
-    QTest::newRow("event missing") << event << QString() << QByteArray()
-                                   << QStringList{"n05:2: img/nibent01: file not found"} << false;
+    QTest::newRow("event missing")
+        << event << QString() << QByteArray()
+        << QStringList{"n05:2: img/nibent01: file not found: \"4,1\""} << false;
     QTest::newRow("event cut short") << event << "img/nibent01" << gif.left(20)
                                      << QStringList{"img/nibent01: the file is cut short"} << false;
     QTest::newRow("overlay event missing")
         << overlay << QString() << QByteArray()
-        << QStringList{"n05:2: img/nibent01: file not found"} << false;
+        << QStringList{"n05:2: img/nibent01: file not found: \"4,-1\""} << false;
     QTest::newRow("overlay event a folder")
         << overlay << "img/nibent01" << QByteArray("/")
         << QStringList{"img/nibent01: a folder stands where a file should be"} << false;
-    QTest::newRow("character missing") << chara << QString() << QByteArray()
-                                       << QStringList{"n05:2: img/ed01: file not found"} << false;
+    QTest::newRow("character missing")
+        << chara << QString() << QByteArray()
+        << QStringList{"n05:2: img/ed01: file not found: \"B,1\""} << false;
     QTest::newRow("character cut short")
         << chara << "img/ed01" << jpeg.left(200)
         << QStringList{"n05:2: img/ed01: the file is cut short"} << false;

@@ -65,7 +65,6 @@ public:
         write("img/nibent03", Encoded(filled(300, 200, Small_event), "bmp"));
         for (int id : {1, 2, 3, 41, 105})
             write(QStringLiteral("img/") + Chara_file(id), Gif_bytes({figure(colour_of(id))}));
-        stage.where = QStringLiteral("dat/n01:5");
     }
 
     void write(const QString& name, const QByteArray& bytes) { sandbox.write_file(name, bytes); }
@@ -354,10 +353,12 @@ void TestStage::bad_pictures_are_reported_and_reading_goes_on()
     f.write("img/ed13", jpeg.left(jpeg.size() - 50));
     f.write("img/ed14", ico.left(ico.size() / 2));
     f.write("img/ed15", QByteArray());
-    f.stage.Chara_load({11, 12, 13, 14, 15, 16, 1});
-    QCOMPARE(f.sandbox.reports.size(), 6);
-    QCOMPARE(f.sandbox.reports[0], QStringLiteral("dat/n01:5: img/ed11: the file is cut short"));
-    QCOMPARE(f.sandbox.reports[5], QStringLiteral("dat/n01:5: img/ed16: file not found"));
+    // The stage returns its problems for the game window to report with the line.
+    const QStringList problems = f.stage.Chara_load({11, 12, 13, 14, 15, 16, 1});
+    QCOMPARE(problems.size(), 6);
+    QCOMPARE(problems[0], QStringLiteral("img/ed11: the file is cut short"));
+    QCOMPARE(problems[5], QStringLiteral("img/ed16: file not found"));
+    QVERIFY(f.sandbox.reports.isEmpty());
     for (int i = 0; i < 6; ++i)
         QCOMPARE(f.stage.chara[std::size_t(i)].image.pixel(100, 200), White);
     QCOMPARE(f.stage.chara[6].image.pixel(100, 200), colour_of(1));
@@ -371,12 +372,11 @@ void TestStage::bad_pictures_are_reported_and_reading_goes_on()
     QCOMPARE(f.at(460, 150), colour_of(1));
 
     // A missing background leaves an empty `back`: the stage goes black and play goes on.
-    f.stage.Back_show(9);
-    QCOMPARE(f.sandbox.reports.last(), QStringLiteral("dat/n01:5: img/back09: file not found"));
+    QCOMPARE(f.stage.Back_show(9), QStringLiteral("img/back09: file not found"));
     QVERIFY(f.columns_are(0, 600, Black));
-    f.stage.Event_show(-8);
+    QCOMPARE(f.stage.Event_show(-8), QStringLiteral("img/nibent08: file not found"));
     QVERIFY(f.columns_are(0, 600, Black));
-    f.stage.Event_show(8);
+    QCOMPARE(f.stage.Event_show(8), QStringLiteral("img/nibent08: file not found"));
     QVERIFY(f.columns_are(0, 600, White));
 }
 
@@ -407,8 +407,7 @@ void TestStage::names_found_whatever_their_case()
 {
     StageFixture f;
     f.write("img/BACK03", Encoded(filled(600, 400, Back2), "jpeg", 95));
-    f.stage.Back_show(3);
-    QVERIFY(f.sandbox.reports.isEmpty());
+    QCOMPARE(f.stage.Back_show(3), QString());
     QVERIFY(qAbs(qBlue(f.at(300, 200)) - qBlue(Back2)) <= 4);
 }
 

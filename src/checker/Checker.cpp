@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "checker/Checker.h"
 
-#include "player/MessageWindow.h"
+#include "player/GameData.h"
 #include "player/Script.h"
-#include "player/Stage.h"
 #include "state/Module1.h"
 #include "toolkit/App.h"
 #include "toolkit/ChapterFile.h"
@@ -13,8 +12,6 @@
 #include "toolkit/Text.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdint>
@@ -25,13 +22,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int Chapter_count = 6;
-// What the message box shows whole: 35 characters of 16 px, 4 lines of 18 px (a fifth shows
-// only its top).
-constexpr qsizetype Line_cells = MessageWindow::Clip_right / MessageWindow::Pen_step;
-constexpr qsizetype Box_lines = MessageWindow::Clip_bottom / MessageWindow::Line_step;
-static_assert(Line_cells == 35 && Box_lines == 4);
 
 const QString Usage
     = QStringLiteral("usage: nemori [--check [FOLDER] [--quiet] | --help | --version]");
@@ -161,7 +151,7 @@ public:
         number_ = number;
         text_ = text;
         if (invalid)
-            error(QStringLiteral("bytes that are not code page 932 (shown as �)"));
+            error(Invalid_bytes_problem);
         const ScriptLine line = Line_parse(text);
         switch (line.op) {
         case Op::Skip:
@@ -178,12 +168,11 @@ public:
             break;
         case Op::Back:
             if (line.number != -1 && line.number != 0)
-                error(loader_.picture_problem(QStringLiteral("back") + NN(line.number)));
+                error(loader_.picture_problem(Back_file(line.number)));
             break;
         case Op::Event:
             if (line.number != 0)
-                error(
-                    loader_.picture_problem(QStringLiteral("nibent") + NN(std::abs(line.number))));
+                error(loader_.picture_problem(Event_file(std::abs(line.number))));
             break;
         case Op::Chara:
             chara_used(std::abs(line.number));
@@ -251,17 +240,15 @@ private:
             warning(QStringLiteral("the message has %1 text lines; the box shows %2")
                         .arg(shown_lines)
                         .arg(Box_lines));
-        for (qsizetype i = 0; i < std::min(m.lines.size(), Box_lines); ++i) {
+        for (qsizetype i = 0; i < std::min<qsizetype>(m.lines.size(), Box_lines); ++i) {
             // Most readers keep the name the name entry offers.
             const qsizetype width
-                = QString(m.lines[i])
-                      .replace(QChar(MessageWindow::Name_placeholder), Default_name)
-                      .size();
-            if (width > Line_cells)
+                = QString(m.lines[i]).replace(QChar(Name_placeholder), Default_name).size();
+            if (width > Box_cells)
                 warning(QStringLiteral("text line %1 is %2 characters long; the box shows %3")
                             .arg(i + 1)
                             .arg(width)
-                            .arg(Line_cells));
+                            .arg(Box_cells));
         }
         warning(without_cp932(m.name + m.lines.join(QString()), invalid));
     }
@@ -274,24 +261,6 @@ private:
     int list_line_ = 0;
 };
 
-// Why `folder` cannot be checked at all, or nothing.
-QString unreadable(const QString& folder)
-{
-    const QFileInfo info(folder);
-    if (!info.exists())
-        return QStringLiteral("%1: no such folder").arg(folder);
-    if (!info.isDir())
-        return QStringLiteral("%1: not a folder").arg(folder);
-    // The player finds "dat" whatever its case, as it finds every name.
-    const QStringList dirs = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    const bool has_dat = std::any_of(dirs.begin(), dirs.end(), [](const QString& name) {
-        return name.compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0;
-    });
-    if (!has_dat)
-        return QStringLiteral("%1: no dat folder").arg(folder);
-    return {};
-}
-
 void print(std::FILE* to, const QString& text)
 {
     std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), to);
@@ -302,8 +271,9 @@ void print(std::FILE* to, const QString& text)
 CheckResult Check_folder(const QString& folder, const CheckOptions& options)
 {
     CheckResult result;
-    result.problem = unreadable(folder);
-    if (!result.problem.isEmpty()) {
+    const QString problem = Folder_problem(folder, QStringLiteral("dat"));
+    if (!problem.isEmpty()) {
+        result.problem = folder + QStringLiteral(": ") + problem;
         result.status = 2;
         return result;
     }
@@ -311,14 +281,12 @@ CheckResult Check_folder(const QString& folder, const CheckOptions& options)
     const AppFolderGuard app_folder(folder);
     const SilentAudio silent;
     Loader loader;
-    for (int n = 0; n < Chapter_count; ++n) {
-        const QString shown = QStringLiteral("dat/n") + NN(n);
-        const Lookup found = File_lookup(QStringLiteral("dat"), QStringLiteral("n") + NN(n));
+    for (int n = 0; n <= Epilogue; ++n) {
+        QString shown;
+        QString problem;
         ChapterFile file;
-        if (!found.found() || !file.open(found.path)) {
-            result.findings.push_back({true, shown, 0,
-                QStringLiteral("%1: cannot open the chapter: %2")
-                    .arg(shown, found.found() ? file.problem() : found.problem)});
+        if (!Chapter_file_open(file, n, &shown, &problem)) {
+            result.findings.push_back({true, shown, 0, problem});
             continue;
         }
         ++result.files;

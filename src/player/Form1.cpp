@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "player/Form1.h"
 
+#include "player/GameData.h"
 #include "screens/Form2.h"
 #include "screens/Form3.h"
 #include "state/Module1.h"
 #include "toolkit/ClickLabel.h"
 #include "toolkit/Controls.h"
-#include "toolkit/Files.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Sound.h"
@@ -39,7 +39,7 @@ Form1::Form1(Services& services, QWidget* parent)
     setFixedSize(605, 521);
     setFocusPolicy(Qt::StrongFocus);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(212, 208, 200));
+    pal.setColor(QPalette::Window, Face_color);
     setPalette(pal);
 
     Label_place(lbl_Chapter, QRect(stage.main->client_origin() + QPoint(192, 168), QSize(209, 33)),
@@ -87,26 +87,22 @@ void Form1::showEvent(QShowEvent* event)
     Picture_decoders_load();
 }
 
-QString Form1::where() const
-{
-    return QStringLiteral("%1:%2").arg(file_shown_).arg(file1_.line_number());
-}
-
 void Form1::report_line(const QString& problem, const QString& line)
 {
-    Report(QStringLiteral("%1: %2: \"%3\"").arg(where(), problem, Line_shown(line)));
+    if (problem.isEmpty())
+        return;
+    Report(QStringLiteral("%1:%2: %3: \"%4\"")
+               .arg(file_shown_, QString::number(file1_.line_number()), problem, Line_shown(line)));
 }
 
 void Form1::Chapter_open(int n)
 {
     if (closed_)
         return;
-    const Lookup found = File_lookup(QStringLiteral("dat"), QStringLiteral("n") + NN(n));
-    file_shown_ = found.shown;
     file_invalid_said_ = false;
-    if (!found.found() || !file1_.open(found.path)) {
-        Report(QStringLiteral("%1: cannot open the chapter: %2")
-                   .arg(file_shown_, found.found() ? file1_.problem() : found.problem));
+    QString problem;
+    if (!Chapter_file_open(file1_, n, &file_shown_, &problem)) {
+        Report(problem);
         close();
         return;
     }
@@ -134,7 +130,7 @@ void Form1::Advance()
         const QString line = file1_.read_line();
         if (file1_.line_invalid() && !file_invalid_said_) {
             file_invalid_said_ = true;
-            report_line(QStringLiteral("bytes that are not code page 932 (shown as �)"), line);
+            report_line(Invalid_bytes_problem, line);
         }
         if (Line_exec(line) != 0)
             return;
@@ -143,8 +139,8 @@ void Form1::Advance()
 
 void Form1::Chapter_end()
 {
-    if (Game_state.Chapter_no == 5) {
-        Progress_write(5);
+    if (Game_state.Chapter_no == Epilogue) {
+        Progress_write(Epilogue);
         pic_end->show();
         return;
     }
@@ -168,7 +164,6 @@ void Form1::Chapter_end()
 int Form1::Line_exec(const QString& text)
 {
     const ScriptLine line = Line_parse(text);
-    stage.where = where();
     switch (line.op) {
     case Op::Skip:
         return 0;
@@ -185,10 +180,10 @@ int Form1::Line_exec(const QString& text)
             Sound_play(line.text, text, line.op == Op::Sound_sync);
         return 0;
     case Op::Back:
-        stage.Back_show(line.number);
+        report_line(stage.Back_show(line.number), text);
         return 0;
     case Op::Event:
-        stage.Event_show(line.number);
+        report_line(stage.Event_show(line.number), text);
         return 0;
     case Op::Chara:
         stage.Chara_put(line.column, line.number);
@@ -213,15 +208,15 @@ int Form1::Line_exec(const QString& text)
         services_.clock.process_events();
         return 0;
     case Op::Chara_list:
-        if (!line.problem.isEmpty())
-            report_line(line.problem, text);
-        stage.Chara_load(line.ids);
+        report_line(line.problem, text);
+        for (const QString& problem : stage.Chara_load(line.ids))
+            report_line(problem, text);
         return 0;
     case Op::Name_entry:
         Name_entry();
         return 0;
     case Op::Title_show:
-        lbl_Chapter->setText(Game_state.Chapter_no == 5
+        lbl_Chapter->setText(Game_state.Chapter_no == Epilogue
                 ? QStringLiteral("Epilogue")
                 : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no));
         lbl_Chapter->show();

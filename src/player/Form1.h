@@ -54,7 +54,8 @@ private:
     void Sound_play(const QString& name, const QString& text, bool wait);
     void Name_entry();
     void Options_show();
-    QString where() const;
+    // Every problem with the line being run goes here: "dat/n01:12: problem: \"line\"".
+    // An empty problem is none.
     void report_line(const QString& problem, const QString& line);
 
     Services& services_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "player/MessageWindow.h"
 
+#include "player/GameData.h"
 #include "state/Module1.h"
 #include "toolkit/Art.h"
 #include "toolkit/ClickLabel.h"
@@ -17,7 +18,7 @@ namespace {
 
 QString with_name(QString field)
 {
-    return field.replace(QChar(MessageWindow::Name_placeholder), Game_state.Chara_nm);
+    return field.replace(QChar(Name_placeholder), Game_state.Chara_nm);
 }
 
 const QFont& Text_font()
@@ -65,7 +66,7 @@ void MessageWindow::fonts_load() const
         QFontMetrics(font).height();
     // A character drawn as the text is readies the drawing of text, which the first message
     // would otherwise wait for.
-    QImage scratch(Pen_step, Line_step, msg1->image().format());
+    QImage scratch(Box_pen_step, Box_line_step, msg1->image().format());
     QPainter p(&scratch);
     p.setFont(Text_font());
     p.drawText(
@@ -83,20 +84,20 @@ void MessageWindow::draw_char(QChar c, int x, int top)
 {
     // The original drew each character in the ANSI code page; what it cannot hold shows as "?".
     const QChar shown = Cp932_representable(c) ? c : QLatin1Char('?');
-    const QRect rect(QPoint(x, top), QPoint(Clip_right - 1, Clip_bottom - 1));
+    const QRect rect(QPoint(x, top), QPoint(Box_clip_right - 1, Box_clip_bottom - 1));
     if (rect.isEmpty())
         return;
     QPainter p(&msg1->image());
     p.setClipRect(rect);
     p.setFont(Text_font());
     p.setPen(QColor(64, 64, 64));
-    p.drawText(QRect(x, top, Clip_right - x, Clip_bottom - top + Line_step),
+    p.drawText(QRect(x, top, Box_clip_right - x, Box_clip_bottom - top + Box_line_step),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString(shown));
 }
 
 bool MessageWindow::Message_show(const MessageArg& message)
 {
-    huki->move(stage_->client_origin() + QPoint((message.column - 1) * 200 + 10, 364));
+    huki->move(stage_->client_origin() + QPoint((message.column - 1) * Column_width + 10, 364));
     huki->show();
     msg0->setText(with_name(message.name));
     if (!clock_.process_events() || closed_)
@@ -105,16 +106,16 @@ bool MessageWindow::Message_show(const MessageArg& message)
     qint64 deadline = clock_.now();
     for (qsizetype i = 0; i < message.lines.size(); ++i) {
         const QString line = with_name(message.lines[i]);
-        const int top = int(i) * Line_step;
+        const int top = int(i) * Box_line_step;
         int x = 0;
         for (const QChar c : line) {
-            if (top < Clip_bottom)
+            if (top < Box_clip_bottom)
                 draw_char(c, x, top);
             msg1->refresh();
             const int speed = Game_state.Message_speed;
             if (speed < 3 && (!clock_.pause_step(deadline, Typing_step_ms(speed)) || closed_))
                 return false;
-            x += Pen_step;
+            x += Box_pen_step;
         }
         if (Game_state.Message_speed >= 3 && (!clock_.process_events() || closed_))
             return false;

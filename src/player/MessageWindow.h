@@ -31,12 +31,6 @@ public:
     // Loads the fonts that names, texts and the wait marker are drawn in.
     void fonts_load() const;
 
-    static constexpr char16_t Name_placeholder = 0xFF20; // "＠", stands for the hero's name
-    static constexpr int Pen_step = 16; // every character moves the pen 16 px, whatever its width
-    static constexpr int Line_step = 18;
-    static constexpr int Clip_right = 561;
-    static constexpr int Clip_bottom = 81;
-
 private:
     void draw_char(QChar c, int x, int top);
 

@@ -4,6 +4,8 @@
 // the checker call them alone.
 #pragma once
 
+#include "state/Module1.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -41,11 +43,9 @@ struct ScriptLine {
     int column = 0; // Chara: 5, 6 or 7
     QString text; // Sound_*: the file name
     MessageArg message; // Message*
-    std::vector<std::int16_t> ids; // Chara_list, already made positive and cut to 21
+    std::vector<std::int16_t> ids; // Chara_list, already made positive and cut to Chara_tbl_size
     QString problem; // Bad: why; Chara_list: a warning when it was cut
 };
-
-constexpr int Chara_tbl_size = 21;
 
 ScriptLine Line_parse(const QString& line);
 

@@ -3,7 +3,6 @@
 
 #include "draw/DrawEffect.h"
 #include "state/Module1.h"
-#include "toolkit/Text.h"
 
 #include <QPainter>
 
@@ -12,7 +11,7 @@
 
 namespace {
 
-constexpr QSize Stage_size(600, 400);
+constexpr QSize Stage_size(Stage_width, Stage_height);
 
 // A pixel copy of w x h from (sx, sy) of `from` to (dx, dy) of `to`, clipped to both: copies
 // into `main` lose what falls under its border.
@@ -62,102 +61,96 @@ void copy(QImage& to, const QImage& from)
 
 } // namespace
 
-QString Chara_file(int id)
-{
-    if (id < 40)
-        return QStringLiteral("ed") + NN(id);
-    if (id < 100)
-        return QStringLiteral("oa") + NN(id - 40);
-    if (id < 200)
-        return QStringLiteral("bel") + NN(id - 100);
-    if (id < 300)
-        return QStringLiteral("mu") + NN(id - 200);
-    if (id < 400)
-        return QStringLiteral("ha") + NN(id - 300);
-    return QStringLiteral("as") + NN(id - 400);
-}
-
 Stage::Stage(QWidget* form)
-    : main(new Surface(form, QSize(604, 400), Qt::black, 2))
+    : main(new Surface(form, Stage_size + QSize(4, 0), Qt::black, 2))
     , back(Stage_size, Qt::black)
     , view(Stage_size, Qt::white)
     , work(back) // black too; it gets an image of its own at its first drawing
 {
     main->move(0, 0);
     // The holders share one white image until a picture is loaded into one (the image is copied
-    // on write): filling 23 of them costs the game window milliseconds to open, and a story
+    // on write): filling all of them costs the game window milliseconds to open, and a story
     // lists only a few characters at a time.
-    const Buffer white(QSize(200, 400), Qt::white);
+    const Buffer white(QSize(Column_width, Stage_height), Qt::white);
     for (Buffer& b : chara)
         b = white;
 }
 
-Picture Stage::load(Buffer& buffer, const QString& name)
+Picture Stage::load(Buffer& buffer, const QString& name, QString* problem)
 {
-    Picture picture = Picture_load(name, where);
+    Picture picture = Picture_find(name, problem);
     Picture_show(buffer, picture);
     return picture;
 }
 
-void Stage::Back_show(int n)
+QString Stage::Back_show(int n)
 {
     if (n == -1 || n == 0) {
         main->set_back_color(n == -1 ? Qt::black : Qt::white);
         main->clear();
         main->refresh();
-        return;
+        return {};
     }
-    load(back, QStringLiteral("back") + NN(n));
+    QString problem;
+    load(back, Back_file(n), &problem);
     copy(main->image(), back.image);
     main->refresh();
+    return problem;
 }
 
-void Stage::Event_show(int n)
+QString Stage::Event_show(int n)
 {
     Event_overlay = n < 0 ? 1 : 0;
     if (n < 0)
         n = -n;
+    QString problem;
     if (n == 0) {
         copy(main->image(), back.image);
     } else {
-        view_picture = load(view, QStringLiteral("nibent") + NN(n));
+        view_picture = load(view, Event_file(n), &problem);
         if (Event_overlay == 0) {
             copy(main->image(), view.image);
         } else {
             copy(work.image, back.image);
-            Draw_transparent(work.image, 0, 0, 600, 400, view_picture);
+            Draw_transparent(work.image, 0, 0, Stage_width, Stage_height, view_picture);
             copy(main->image(), work.image);
         }
     }
     main->refresh();
+    return problem;
 }
 
 void Stage::Chara_put(int code, int n)
 {
-    const int x = (code - 5) * 200;
+    const int x = (code - 5) * Column_width;
     const bool mirrored = n < 0;
     if (mirrored)
         n = -n;
     copy(work.image, main->image());
-    copy(work.image, x, 0, back.image, x, 0, 200, 400);
+    copy(work.image, x, 0, back.image, x, 0, Column_width, Stage_height);
     if (n > 0) {
         const int slot = Chara_slot(n);
         if (slot >= 0 && std::size_t(slot) < chara_picture.size())
-            Draw_transparent(
-                work.image, x, 0, mirrored ? -200 : 200, 400, chara_picture[std::size_t(slot)]);
+            Draw_transparent(work.image, x, 0, mirrored ? -Column_width : Column_width,
+                Stage_height, chara_picture[std::size_t(slot)]);
     }
     copy(main->image(), work.image);
     main->refresh();
 }
 
-void Stage::Chara_load(const std::vector<std::int16_t>& ids)
+QStringList Stage::Chara_load(const std::vector<std::int16_t>& ids)
 {
     const std::size_t count = std::min(ids.size(), Game_state.Chara_tbl.size());
     Game_state.Chara_cnt = std::int16_t(int(count) - 1);
+    QStringList problems;
     for (std::size_t i = 0; i < count; ++i) {
         Game_state.Chara_tbl[i] = ids[i];
-        chara_picture[i] = load(chara[i], Chara_file(ids[i]));
+        QString problem;
+        chara_picture[i] = load(chara[i], Chara_file(ids[i]), &problem);
+        if (!problem.isEmpty())
+            problems << problem;
     }
+    return problems;
 }
 
 int Stage::Chara_slot(int id) const

@@ -4,10 +4,12 @@
 // result to `main`; nothing is redrawn from a scene description.
 #pragma once
 
+#include "player/GameData.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Surface.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -17,38 +19,40 @@ class Stage {
 public:
     explicit Stage(QWidget* form);
 
+    // The holders chara(0) to chara(22): the longest list, the one after it that a character
+    // missing from the list shows, and one more, as the original's window had.
+    static constexpr std::size_t Chara_holders = 23;
+
     Surface* main; // the visible stage, with its border
     Buffer back; // the current background
     Buffer view; // the current event picture
     Buffer work; // compositing
-    std::array<Buffer, 23> chara; // the pictures of the character list, slot i in chara[i]
+    std::array<Buffer, Chara_holders>
+        chara; // the pictures of the character list, slot i in chara[i]
     // The pictures the buffers were last loaded with: an overlay event and the characters are
     // drawn from the picture itself, not from its buffer.
     Picture view_picture;
-    std::array<Picture, 23> chara_picture;
+    std::array<Picture, Chara_holders> chara_picture;
     std::int16_t Event_overlay = 0; // 1 while the last event picture was asked for as an overlay
 
-    // The chapter line being run, for reports ("dat/n01:12").
-    QString where;
+    // The commands that load pictures return what went wrong ("img/back05: file not found"),
+    // for the caller to report with the line; a picture that does not load shows as empty.
 
     // Command 3: -1 clears the stage to black, 0 to white, n > 0 shows background n.
-    void Back_show(int n);
+    QString Back_show(int n);
     // Command 4: event picture n, opaque, or over the background when n < 0; 0 brings the
     // background back.
-    void Event_show(int n);
+    QString Event_show(int n);
     // Commands 5 to 7: rebuilds one column from the background and puts character n in it,
     // mirrored when n < 0; 0 leaves the column empty.
     void Chara_put(int code, int n);
     // Command B: the ids, already positive, become the character list and their pictures are
     // loaded into the first holders.
-    void Chara_load(const std::vector<std::int16_t>& ids);
+    QStringList Chara_load(const std::vector<std::int16_t>& ids);
     // The holder of character `id`: its place in the list, or the one after the list.
     int Chara_slot(int id) const;
 
 private:
-    // Loads img/`name` into `buffer`; a bad file is reported and leaves the buffer empty.
-    Picture load(Buffer& buffer, const QString& name);
+    // Loads img/`name` into `buffer`; a bad file leaves the buffer empty and sets `problem`.
+    Picture load(Buffer& buffer, const QString& name, QString* problem);
 };
-
-// The picture file of character `id`: "ed07", "oa02" for 42, "bel05" for 105 ...
-QString Chara_file(int id);

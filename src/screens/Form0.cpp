@@ -71,7 +71,7 @@ void Form0::Entries_show()
 {
     if (Game_state.Chapter_no > 0)
         pic_load[0]->show();
-    if (Game_state.Chapter_no == 5)
+    if (Game_state.Chapter_no == Epilogue)
         pic_aboutnn[0]->show();
 }
 

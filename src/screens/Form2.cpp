@@ -82,10 +82,10 @@ Form2::Form2(Clock& clock, QWidget* parent)
             .align = Qt::AlignRight | Qt::AlignVCenter});
     VScroll1 = new QScrollBar(Qt::Vertical, Frame2);
     VScroll1->setGeometry(232, 0, 17, 17);
-    VScroll1->setRange(1, 10);
+    VScroll1->setRange(Option_timer.low, Option_timer.high);
     VScroll1->setSingleStep(1);
     VScroll1->setPageStep(1);
-    VScroll1->setValue(3);
+    VScroll1->setValue(Option_timer.initial);
 
     Label3 = heading(QStringLiteral("サウンド"), {8, 104}, this);
     Frame1 = frame({32, 128, 241, 17}, this);

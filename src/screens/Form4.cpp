@@ -30,7 +30,7 @@ Form4::Form4(Services& services, QWidget* parent)
         pal.setColor(QPalette::Button, Colorref(0x00738BB3));
         pal.setColor(QPalette::ButtonText, Qt::black);
         button->setPalette(pal);
-        button->setHidden(i < 5);
+        button->setHidden(i < Back_index);
         connect(button, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         Command1[i] = button;
     }
@@ -43,19 +43,19 @@ Form4::Form4(Services& services, QWidget* parent)
 
 void Form4::Chapter_buttons()
 {
-    // The stored progress reads as 0 to 5, so it never asks for a button past the epilogue.
+    // The stored progress reads as 0 to the epilogue, so it never asks for a button past it.
     const int reached = Progress_read();
-    for (int i = 0; i < reached && i < 5; ++i)
+    for (int i = 0; i < reached && i < Back_index; ++i)
         Command1[i]->show();
 }
 
 void Form4::Command1_Click(int index)
 {
-    if (index == 5) {
+    if (index == Back_index) {
         accept();
         return;
     }
-    if (index < 0 || index > 4)
+    if (index < 0 || index > Back_index)
         return;
     Setting_load();
     Game_state.Chapter_no = std::int16_t(index + 1);

@@ -3,6 +3,8 @@
 // while a chapter started from it plays, and shows the chapters reached since when that ends.
 #pragma once
 
+#include "state/Module1.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QPushButton>
@@ -17,11 +19,12 @@ public:
     explicit Form4(Services& services, QWidget* parent = nullptr);
 
     // "Chapter 1" to "Chapter 4", "Epilogue" (hidden until reached), and "BACK".
-    std::array<QPushButton*, 6> Command1;
+    static constexpr int Back_index = Epilogue; // after the chapters 1 to the epilogue
+    std::array<QPushButton*, Back_index + 1> Command1;
 
     // Shows the button of every chapter the stored progress has reached; hides none.
     void Chapter_buttons();
-    // 0 to 4: plays chapter index + 1 as a replay, then refreshes the buttons; 5 closes.
+    // 0 to 4: plays chapter index + 1 as a replay, then refreshes the buttons; BACK closes.
     void Command1_Click(int index);
 
     // BACK is the way out: Escape and the window system's close request do nothing.

@@ -10,14 +10,14 @@ const QString Default_name = QStringLiteral("ラドヴィーク");
 
 namespace {
 
-std::int16_t read_number(const QString& key, std::int16_t fallback, int low, int high)
+std::int16_t read_option(const OptionSpec& option)
 {
-    const std::optional<QString> text = Store_read(key);
+    const std::optional<QString> text = Store_read(QLatin1String(option.key));
     if (!text)
-        return fallback;
+        return option.initial;
     const std::optional<std::int16_t> value = Int16_parse(*text);
-    if (!value || *value < low || *value > high)
-        return fallback;
+    if (!value || *value < option.low || *value > option.high)
+        return option.initial;
     return *value;
 }
 
@@ -33,10 +33,8 @@ void Game_reset()
     Game_state.Replay_flag = 0;
     Game_state.Chapter_no = 0;
     Game_state.Chara_nm = Default_name;
-    Game_state.Message_speed = 1;
-    Game_state.Message_type = 0;
-    Game_state.Message_timer = 3;
-    Game_state.Sound_use = 1;
+    for (const OptionSpec& option : Options)
+        Game_state.*option.field = option.initial;
 }
 
 void Setting_load()
@@ -44,19 +42,15 @@ void Setting_load()
     const std::optional<QString> name = Store_read(QStringLiteral("Chara_nm"));
     // The game never stores an empty name, so an empty one is damage, not a choice.
     Game_state.Chara_nm = name && !name->isEmpty() ? *name : Default_name;
-    Game_state.Message_speed = read_number(QStringLiteral("Message_speed"), 1, 0, 3);
-    Game_state.Message_type = read_number(QStringLiteral("Message_type"), 0, 0, 1);
-    Game_state.Message_timer = read_number(QStringLiteral("Message_timer"), 3, 1, 10);
-    Game_state.Sound_use = read_number(QStringLiteral("Sound_use"), 1, 0, 1);
+    for (const OptionSpec& option : Options)
+        Game_state.*option.field = read_option(option);
 }
 
 void Setting_save()
 {
     Store_write(QStringLiteral("Chara_nm"), Game_state.Chara_nm);
-    write_number(QStringLiteral("Message_speed"), Game_state.Message_speed);
-    write_number(QStringLiteral("Message_type"), Game_state.Message_type);
-    write_number(QStringLiteral("Message_timer"), Game_state.Message_timer);
-    write_number(QStringLiteral("Sound_use"), Game_state.Sound_use);
+    for (const OptionSpec& option : Options)
+        write_number(QLatin1String(option.key), Game_state.*option.field);
 }
 
 std::int16_t Progress_read()
@@ -69,7 +63,7 @@ std::int16_t Progress_read()
     const std::optional<std::int16_t> value = Int16_parse(*text);
     if (!value || *value < 0)
         return 0;
-    return std::min<std::int16_t>(*value, 5);
+    return std::min(*value, Epilogue);
 }
 
 void Progress_write(std::int16_t chapter)

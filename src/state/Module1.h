@@ -7,19 +7,39 @@
 #include <array>
 #include <cstdint>
 
+// Chapters: 0 the prologue, 1 to 4, and the epilogue; the store never holds a later one.
+constexpr std::int16_t Epilogue = 5;
+// The longest character list.
+constexpr int Chara_tbl_size = 21;
+
 struct GameState {
-    std::int16_t Chapter_no = 0; // 0 prologue, 1 to 4 chapters, 5 epilogue
+    std::int16_t Chapter_no = 0; // 0 prologue, 1 to 4 chapters, 5 (Epilogue) epilogue
     QString Chara_nm; // the hero's name, put in for "＠"
     std::int16_t Message_speed = 0; // 0 fast, 1 normal, 2 slow, 3 instant (Typing_step_ms)
     std::int16_t Message_type = 0; // 0 manual advance, 1 automatic
     std::int16_t Message_timer = 0; // seconds before an automatic advance
     std::int16_t Sound_use = 0; // 1 sound effects on
     std::int16_t Replay_flag = 0; // 1 when the chapter was started from the chapter select
-    std::array<std::int16_t, 21> Chara_tbl{}; // ids of the loaded character pictures
+    std::array<std::int16_t, Chara_tbl_size> Chara_tbl{}; // ids of the loaded character pictures
     std::int16_t Chara_cnt = 0; // highest index of Chara_tbl the last list filled
 };
 
 extern GameState Game_state;
+
+// The four numeric options: their key in the store, their field, what the game ever writes
+// and what a new game starts with. A stored value outside low to high reads as `initial`.
+struct OptionSpec {
+    const char* key;
+    std::int16_t GameState::*field;
+    std::int16_t low;
+    std::int16_t high;
+    std::int16_t initial;
+};
+inline constexpr OptionSpec Option_speed{"Message_speed", &GameState::Message_speed, 0, 3, 1};
+inline constexpr OptionSpec Option_type{"Message_type", &GameState::Message_type, 0, 1, 0};
+inline constexpr OptionSpec Option_timer{"Message_timer", &GameState::Message_timer, 1, 10, 3};
+inline constexpr OptionSpec Option_sound{"Sound_use", &GameState::Sound_use, 0, 1, 1};
+inline constexpr OptionSpec Options[] = {Option_speed, Option_type, Option_timer, Option_sound};
 
 extern const QString Default_name; // "ラドヴィーク"
 
@@ -30,7 +50,7 @@ void Game_reset();
 void Setting_load();
 // Writes the five options from Game_state.
 void Setting_save();
-// The stored progress, 0 to 5; read afresh at every call.
+// The stored progress, 0 to Epilogue; read afresh at every call.
 std::int16_t Progress_read();
 void Progress_write(std::int16_t chapter);
 void Name_write(const QString& name);

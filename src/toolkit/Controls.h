@@ -28,5 +28,8 @@ void Label_place(QLabel* label, const QRect& rect, const LabelLook& look);
 // for a window without parent), as the original's forms open centred.
 void Window_center(QWidget* window);
 
+// The face of windows and controls, the desktop's 3D face color the original was drawn on.
+inline const QColor Face_color(212, 208, 200);
+
 // A 24-bit Windows color, 0x00BBGGRR, as a QColor.
 QColor Colorref(unsigned value);

@@ -104,6 +104,19 @@ Lookup File_lookup(const QString& folder, const QString& name)
     return result;
 }
 
+QString Folder_problem(const QString& folder, const QString& sub)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (!exists(path))
+        return QStringLiteral("no such folder");
+    if (!is_directory(path))
+        return QStringLiteral("not a folder");
+    const std::optional<QByteArray> found = find_entry(path, sub);
+    if (!found || !is_directory(path + '/' + *found))
+        return QStringLiteral("no %1 folder").arg(sub);
+    return {};
+}
+
 std::optional<QByteArray> File_read(const QByteArray& path, QString* problem, qint64 limit)
 {
     auto fail = [problem](QString why) -> std::optional<QByteArray> {

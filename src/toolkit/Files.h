@@ -20,6 +20,11 @@ struct Lookup {
 // would leave the folder (an absolute path, a drive, "..") is refused.
 Lookup File_lookup(const QString& folder, const QString& name);
 
+// Why `folder` cannot be read as a game folder holding a folder `sub` ("dat", found whatever
+// its case, as every name is): "no such folder", "not a folder", "no dat folder". Empty when
+// it can.
+QString Folder_problem(const QString& folder, const QString& sub);
+
 // Reads a whole file by its native path. Nullopt, with `problem` set, when it is missing, a
 // folder, unreadable or larger than `limit` bytes.
 std::optional<QByteArray> File_read(

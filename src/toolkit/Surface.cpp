@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Surface.h"
 
+#include "toolkit/Controls.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -42,7 +44,7 @@ void Surface::paintEvent(QPaintEvent*)
             p.setPen(QColor(64, 64, 64));
             p.drawLine(1, 1, w - 2, 1);
             p.drawLine(1, 1, 1, h - 2);
-            p.setPen(QColor(212, 208, 200));
+            p.setPen(Face_color);
             p.drawLine(1, h - 2, w - 2, h - 2);
             p.drawLine(w - 2, 1, w - 2, h - 2);
         }

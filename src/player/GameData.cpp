@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+#include "player/GameData.h"
+
+#include "toolkit/ChapterFile.h"
+#include "toolkit/Files.h"
+#include "toolkit/Text.h"
+
+const QString Invalid_bytes_problem
+    = QStringLiteral("bytes that are not code page 932 (shown as �)");
+
+QString Back_file(int n)
+{
+    return QStringLiteral("back") + NN(n);
+}
+
+QString Event_file(int n)
+{
+    return QStringLiteral("nibent") + NN(n);
+}
+
+QString Chara_file(int id)
+{
+    if (id < 40)
+        return QStringLiteral("ed") + NN(id);
+    if (id < 100)
+        return QStringLiteral("oa") + NN(id - 40);
+    if (id < 200)
+        return QStringLiteral("bel") + NN(id - 100);
+    if (id < 300)
+        return QStringLiteral("mu") + NN(id - 200);
+    if (id < 400)
+        return QStringLiteral("ha") + NN(id - 300);
+    return QStringLiteral("as") + NN(id - 400);
+}
+
+bool Chapter_file_open(ChapterFile& file, int n, QString* shown, QString* problem)
+{
+    const Lookup found = File_lookup(QStringLiteral("dat"), QStringLiteral("n") + NN(n));
+    *shown = found.shown;
+    if (found.found() && file.open(found.path))
+        return true;
+    *problem = QStringLiteral("%1: cannot open the chapter: %2")
+                   .arg(found.shown, found.found() ? file.problem() : found.problem);
+    return false;
+}
