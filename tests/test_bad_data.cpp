@@ -270,8 +270,9 @@ void TestBadData::script_data()
         << QStringList{"n05:1: bytes that are not code page 932 (shown as \xEF\xBF\xBD): "
                        "\"9,1,\xEF\xBF\xBD\""}
         << Check([](Game& g) {
-               // Reported once per file; the lines still run.
-               QCOMPARE(g.seen, (QStringList{QStringLiteral("\uFFFD\uFFFD"), "b"}));
+               // Reported once per file; the lines still run. 0xFF and 0xFE are single
+               // bytes that Windows decodes.
+               QCOMPARE(g.seen, (QStringList{QStringLiteral("\uF8F3\uF8F2"), "b"}));
            });
     QTest::newRow("no line end after the last line")
         << QByteArray("9,1,a,x\r\n8,1,b,y") << QStringList{} << last_name_b;

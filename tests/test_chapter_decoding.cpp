@@ -79,7 +79,7 @@ void TestChapterDecoding::whole_decoding_matches_careful_decoding()
 void TestChapterDecoding::a_bad_line_leaves_later_decoding_clean()
 {
     // The converter is reused from call to call: its error must not outlive the call.
-    QVERIFY(Cp932_decode(QByteArray("\xff", 1)).invalid);
+    QVERIFY(Cp932_decode(QByteArray("\x85\x40", 2)).invalid);
     QVERIFY(!Cp932_decode_clean(QByteArray("\x82\x20", 2)));
     const Decoded next = Cp932_decode(QByteArray("\x82\xa0", 2));
     QVERIFY(!next.invalid);

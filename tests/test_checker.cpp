@@ -86,7 +86,7 @@ void TestChecker::every_finding_in_a_broken_folder()
             list22, // 24 cut to 21
             QStringLiteral("a"), // 25 lower case is no command
         });
-    sandbox.write_file(QStringLiteral("dat/n02"), "9,1,,\xff\r\nE\r\n"); // 0xFF is no cp932 byte
+    sandbox.write_file(QStringLiteral("dat/n02"), "9,1,,\x85\x40\r\nE\r\n"); // an unassigned pair
     sandbox.write_chapter(3, {QStringLiteral("6,4"), QStringLiteral("B,")});
     sandbox.write_chapter(4, {QStringLiteral("A"), QStringLiteral("0,32")});
 

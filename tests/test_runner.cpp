@@ -315,7 +315,7 @@ void TestRunner::sounds()
 void TestRunner::bad_lines_are_reported_and_skipped()
 {
     Sandbox box;
-    QByteArray bytes = "0,99\r\n3\r\n8,x\r\nZ,unknown\r\n9,1,\xff\xfe,x\r\nD\r\n";
+    QByteArray bytes = "0,99\r\n3\r\n8,x\r\nZ,unknown\r\n9,1,\x85\x40,x\r\nD\r\n";
     bytes += "B" + QByteArray(",1").repeated(22) + "\r\n8,1,a,b\r\n";
     box.write_file(QStringLiteral("dat/n00"), bytes);
     Game game(box);

@@ -64,13 +64,20 @@ void TestToolkit::code_page_932()
     QVERIFY(!Cp932_encode(QStringLiteral("é😀")).has_value());
     QVERIFY(Cp932_representable(QChar(0x3042)));
     QVERIFY(!Cp932_representable(QChar(0x00E9)));
+    // Single bytes that Windows decodes although the converter refuses them, there and back.
+    const QByteArray singles("a\x80\xa0\xfd\xfe\xff\x82\xa0", 8);
+    const Decoded decoded = Cp932_decode(singles);
+    QVERIFY(!decoded.invalid);
+    QCOMPARE(decoded.text, QStringLiteral("a\u0080\uF8F0\uF8F1\uF8F2\uF8F3あ"));
+    QCOMPARE(Cp932_encode(decoded.text).value_or(QByteArray()), singles);
+    QVERIFY(Cp932_representable(QChar(0xF8F0)));
 }
 
 void TestToolkit::invalid_bytes_become_replacement_characters()
 {
     ChapterFile file;
-    // 0xFF is no code page 932 byte; the control bytes 0x1A, 0x1C and 0x7F stay themselves.
-    file.open_bytes(QByteArray("8,1,\xff\x1a\x82\xa0\r\nok\x1c\x7f\r\n\x82", 17));
+    // 0x85 0x40 is no code page 932 pair; the control bytes 0x1A, 0x1C and 0x7F stay themselves.
+    file.open_bytes(QByteArray("8,1,\x85\x40\x1a\x82\xa0\r\nok\x1c\x7f\r\n\x82", 18));
     QCOMPARE(file.read_line(), QStringLiteral("8,1,\uFFFD\u001Aあ"));
     QVERIFY(file.line_invalid());
     QCOMPARE(file.read_line(), QStringLiteral("ok\u001C\u007F"));

@@ -4,6 +4,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <bitset>
+
 namespace {
 
 constexpr const char* Cp932_name = "windows-31j";
@@ -52,15 +54,23 @@ ReusedDecoder& shared_decoder()
     return decoder;
 }
 
+// Single bytes that Windows decodes and the converter calls errors: 0x80 and 0xA0, 0xFD, 0xFE and
+// 0xFF, the last four into the private use area.
+constexpr struct {
+    unsigned char byte;
+    char16_t unit;
+} Windows_singles[]
+    = {{0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3}};
+
 // Every character the converter decodes, asked of it one by one: a large clean file then
 // decodes by lookup, several times faster than the converter does it. None marks a byte or a
 // pair the table does not decode (a lead byte alone, bytes that are not code page 932, and the
 // control bytes above), which sends the file back to the converter.
-class Cp932_table {
+class Cp932Table {
 public:
     static constexpr char16_t None = 0xFFFF; // a noncharacter: no code page 932 byte maps to it
 
-    Cp932_table()
+    Cp932Table()
     {
         ReusedDecoder& decoder = shared_decoder();
         const auto decode_one = [&decoder](QByteArrayView bytes) -> char16_t {
@@ -107,6 +117,42 @@ public:
         return text;
     }
 
+    // Decodes anything in one pass, as Windows does: control bytes are themselves, the single
+    // bytes the converter refuses are Windows', and a lead byte with a byte that makes no pair,
+    // or alone at the end, becomes one U+FFFD.
+    Decoded decode_marking(QByteArrayView bytes) const
+    {
+        Decoded out;
+        out.text.resize(bytes.size());
+        char16_t* put = reinterpret_cast<char16_t*>(out.text.data());
+        char16_t* const begin = put;
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+        const auto* const end = in + bytes.size();
+        while (in < end) {
+            const unsigned char b = *in++;
+            char16_t c = b < 0x80 ? char16_t(b) : single_[b];
+            if (lead_byte(b)) {
+                c = None;
+                if (in < end) {
+                    const unsigned char trail = *in++;
+                    if (trail >= Trail_first && trail <= Trail_last)
+                        c = pair_[lead_index(b)][trail - Trail_first];
+                }
+            } else if (c == None) {
+                for (const auto& single : Windows_singles)
+                    if (single.byte == b)
+                        c = single.unit;
+            }
+            if (c == None) {
+                c = QChar::ReplacementCharacter;
+                out.invalid = true;
+            }
+            *put++ = c;
+        }
+        out.text.truncate(put - begin);
+        return out;
+    }
+
 private:
     static constexpr int Trail_first = 0x40, Trail_last = 0xFC;
     static int lead_index(int lead) { return lead < 0xA0 ? lead - 0x81 : lead - 0xE0 + 31; }
@@ -115,6 +161,12 @@ private:
     char16_t pair_[60][Trail_last - Trail_first + 1];
 };
 
+const Cp932Table& table()
+{
+    static const Cp932Table made;
+    return made;
+}
+
 } // namespace
 
 std::optional<QString> Cp932_decode_clean(QByteArrayView bytes)
@@ -122,10 +174,8 @@ std::optional<QString> Cp932_decode_clean(QByteArrayView bytes)
     // Making the table costs about as much as the converter takes for a megabyte. It declines
     // exactly what the checks below decline.
     constexpr qsizetype Table_worth = qsizetype(1) << 20;
-    if (bytes.size() >= Table_worth) {
-        static const Cp932_table table;
-        return table.decode(bytes);
-    }
+    if (bytes.size() >= Table_worth)
+        return table().decode(bytes);
 
     if (bytes.contains('\x1a') || bytes.contains('\x1c') || bytes.contains('\x7f'))
         return std::nullopt;
@@ -152,34 +202,37 @@ Decoded Cp932_decode(QByteArrayView bytes)
         return out;
 
     // The converter marks bad bytes with a substitute character that a valid file may also
-    // hold, so redo the line one character at a time and mark exactly the bad ones.
-    out.text.clear();
-    for (qsizetype i = 0; i < bytes.size();) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            out.text += QChar(b);
-            ++i;
-            continue;
-        }
-        const qsizetype len = (lead_byte(b) && i + 1 < bytes.size()) ? 2 : 1;
-        QStringDecoder one(Cp932_name, QStringDecoder::Flag::Stateless);
-        const QString c = one(bytes.sliced(i, len));
-        if (one.hasError() || c.isEmpty() || (lead_byte(b) && len == 1)) {
-            out.text += QChar::ReplacementCharacter;
-            out.invalid = true;
-        } else {
-            out.text += c;
-        }
-        i += len;
-    }
-    return out;
+    // hold, so the line is decoded again by the table, which marks exactly the bad ones.
+    return table().decode_marking(bytes);
 }
 
 std::optional<QByteArray> Cp932_encode(QStringView text)
 {
-    QStringEncoder encoder(Cp932_name, QStringEncoder::Flag::Stateless);
-    QByteArray out = encoder(text);
-    if (encoder.hasError())
+    const auto windows_single = [](QChar c) -> int {
+        for (const auto& single : Windows_singles)
+            if (single.unit == c.unicode())
+                return single.byte;
+        return -1;
+    };
+    QByteArray out;
+    qsizetype from = 0;
+    const auto encode_run = [&](qsizetype to) {
+        if (to == from)
+            return true;
+        QStringEncoder encoder(Cp932_name, QStringEncoder::Flag::Stateless);
+        out += encoder(text.sliced(from, to - from));
+        return !encoder.hasError();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int byte = windows_single(text[i]);
+        if (byte < 0)
+            continue;
+        if (!encode_run(i))
+            return std::nullopt;
+        out += char(byte);
+        from = i + 1;
+    }
+    if (!encode_run(text.size()))
         return std::nullopt;
     return out;
 }
@@ -190,7 +243,14 @@ bool Cp932_representable(QChar c)
         return true;
     if (c.isSurrogate())
         return false;
-    return Cp932_encode(QStringView(&c, 1)).has_value();
+    // Asked for every character typed and checked: each answer is worked out once.
+    static std::bitset<0x10000> known;
+    static std::bitset<0x10000> representable;
+    if (!known[c.unicode()]) {
+        known[c.unicode()] = true;
+        representable[c.unicode()] = Cp932_encode(QStringView(&c, 1)).has_value();
+    }
+    return representable[c.unicode()];
 }
 
 std::optional<std::int16_t> Int16_parse(QStringView text)
