@@ -425,6 +425,10 @@ void TestBadData::files_data()
                                    << false;
     QTest::newRow("sound that plays") << lines({"1,door.wav", "2,DOOR.WAV", "8,1,a,b"})
                                       << "snd/door.wav" << Wav_bytes(20) << QStringList{} << false;
+    // As Windows resolves them: trailing spaces and dots go, repeated separators are one.
+    QTest::newRow("sound names that Windows resolves")
+        << lines({"1,door.wav ", "1,door.wav.", "1,\\door.wav", "8,1,a,b"}) << "snd/door.wav"
+        << Wav_bytes(20) << QStringList{} << false;
     QTest::newRow("sound zero length")
         << lines({"1,door.wav", "8,1,a,b"}) << "snd/door.wav" << QByteArray()
         << QStringList{"n05:1: snd/door.wav: not a sound file"} << false;

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void lookup_matches_code_page_932_names_on_disk();
     void lookup_refuses_names_that_leave_their_folder_data();
     void lookup_refuses_names_that_leave_their_folder();
+    void lookup_resolves_names_as_windows_does_data();
+    void lookup_resolves_names_as_windows_does();
     void lookup_reports_folders_and_missing_files();
     void manual_clock_fires_timers_in_order();
 };
@@ -169,8 +171,9 @@ void TestToolkit::lookup_refuses_names_that_leave_their_folder_data()
     QTest::newRow("parent") << "..\\dat\\n00";
     QTest::newRow("parent inside") << "a/../../x";
     QTest::newRow("absolute") << "/etc/passwd";
-    QTest::newRow("backslash absolute") << "\\etc\\passwd";
     QTest::newRow("drive") << "C:\\x.wav";
+    QTest::newRow("parent with a trailing space") << "a\\.. \\..\\x";
+    QTest::newRow("three dots") << "...\\x";
 }
 
 void TestToolkit::lookup_refuses_names_that_leave_their_folder()
@@ -181,6 +184,26 @@ void TestToolkit::lookup_refuses_names_that_leave_their_folder()
     const Lookup found = File_lookup(QStringLiteral("snd"), name);
     QVERIFY(!found.found());
     QVERIFY(found.problem.contains(QStringLiteral("leaves its folder")));
+}
+
+void TestToolkit::lookup_resolves_names_as_windows_does_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("trailing space") << "se\\door.wav ";
+    QTest::newRow("trailing dot") << "se\\door.wav.";
+    QTest::newRow("trailing dots and spaces") << "se. \\door.wav . .";
+    QTest::newRow("leading separator") << "\\se\\door.wav";
+    QTest::newRow("repeated separators") << "se\\\\/door.wav";
+}
+
+void TestToolkit::lookup_resolves_names_as_windows_does()
+{
+    QFETCH(QString, name);
+    Sandbox box;
+    box.write_file(QStringLiteral("snd/se/door.wav"), "x");
+    const Lookup found = File_lookup(QStringLiteral("snd"), name);
+    QVERIFY2(found.found(), qPrintable(found.problem));
+    QVERIFY(found.path.endsWith("/snd/se/door.wav"));
 }
 
 void TestToolkit::lookup_reports_folders_and_missing_files()

@@ -72,11 +72,24 @@ Lookup File_lookup(const QString& folder, const QString& name)
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
     result.shown = folder + QLatin1Char('/') + relative;
 
-    const bool absolute = relative.startsWith(QLatin1Char('/'))
+    // The original joined a name to "snd\\" and Windows resolved the result: repeated
+    // separators count as one (so a leading "\\" stays inside the folder), and each part loses
+    // its trailing spaces and dots ("door.wav." is door.wav). A Linux absolute path, a drive
+    // and a part of two or more dots are refused: they would leave the folder.
+    const bool absolute = name.startsWith(QLatin1Char('/'))
         || (relative.size() >= 2 && relative[1] == QLatin1Char(':'));
-    QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    parts.removeAll(QStringLiteral("."));
-    if (absolute || parts.contains(QStringLiteral(".."))) {
+    QStringList parts;
+    bool leaves = false;
+    for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        qsizetype end = part.size();
+        while (end > 0 && (part[end - 1] == QLatin1Char(' ') || part[end - 1] == QLatin1Char('.')))
+            --end;
+        if (end > 0)
+            parts << part.left(end);
+        else if (part.count(QLatin1Char('.')) >= 2)
+            leaves = true;
+    }
+    if (absolute || leaves) {
         result.problem = QStringLiteral("refused: the name leaves its folder");
         return result;
     }
