@@ -276,11 +276,21 @@ void TestBadData::script_data()
            });
     QTest::newRow("no line end after the last line")
         << QByteArray("9,1,a,x\r\n8,1,b,y") << QStringList{} << last_name_b;
-    QTest::newRow("lone CR and LF") << QByteArray("9,1,a,x\r8,1,b,y\n\r") << QStringList{}
-                                    << Check([](Game& g) { QCOMPARE(g.seen, QStringList{"b"}); });
+    QTest::newRow("lone CR and LF")
+        << QByteArray("9,1,a,x\r8,1,b,y\n\r")
+        << QStringList{"dat/n05: lines end in LF only; the player reads CR LF or CR: "
+                       "\"8,1,b,y\\x0a\""}
+        << Check([](Game& g) { QCOMPARE(g.seen, QStringList{"b"}); });
+    // Read as one long message, as the original did, but said once.
+    QTest::newRow("LF line ends")
+        << QByteArray("8,1,a,x\n8,1,b,y\n3,99\n")
+        << QStringList{"dat/n05: lines end in LF only; the player reads CR LF or CR: "
+                       "\"8,1,a,x\\x0a8,1,b,y\\x0a3,99\\x0a\""}
+        << Check([](Game& g) { QCOMPARE(g.seen, QStringList{"a"}); });
     QTest::newRow("NUL bytes")
         << raw("\0\0\0\r\n8,1,a\0b,x\0y\r\n3,1\0\r\n\0\r\n8,1,b,z\r\n")
-        << QStringList{"n05:3: background needs a number"} << Check([](Game& g) {
+        << QStringList{"n05:3: background needs a number from -32767 to 32767: \"3,1\\0\""}
+        << Check([](Game& g) {
                QCOMPARE(g.seen, (QStringList{QString::fromUtf16(u"a\0b", 3), "b"}));
            });
     QTest::newRow("a list of 22 and more fields")

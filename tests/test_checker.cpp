@@ -33,6 +33,7 @@ class TestChecker : public QObject {
 private Q_SLOTS:
     void every_finding_in_a_broken_folder();
     void quiet_prints_only_the_summary();
+    void line_ends_and_control_characters();
     void bundled_story_is_clean();
     void unreadable_folders_data();
     void unreadable_folders();
@@ -141,6 +142,26 @@ void TestChecker::quiet_prints_only_the_summary()
     const CheckResult result = Check_folder(sandbox.folder(), {.quiet = true});
     QCOMPARE(result.output, QStringList{QStringLiteral("6 files, 6 lines: 6 errors, 0 warnings")});
     QCOMPARE(result.findings.size(), std::size_t(6));
+    QCOMPARE(result.status, 1);
+}
+
+void TestChecker::line_ends_and_control_characters()
+{
+    Sandbox sandbox;
+    // Saved with LF line ends: one long line, reported once for the file.
+    sandbox.write_file(QStringLiteral("dat/n00"), "8,1,a,x\n8,1,b,y\n3,1\n");
+    // A NUL or an escape would cut the output line or drive the terminal.
+    sandbox.write_file(QStringLiteral("dat/n01"), QByteArray("0,\0\r\n1,\x1b[2J.wav\r\n", 18));
+    const CheckResult result = Check_folder(sandbox.folder());
+    const QStringList expected{
+        QStringLiteral("dat/n00: lines end in LF only; the player reads CR LF or CR: "
+                       "\"8,1,a,x\\x0a8,1,b,y\\x0a3,1\\x0a\""),
+        QStringLiteral("dat/n01:1: wait needs 1 to 32 seconds: \"0,\\0\""),
+        QStringLiteral("dat/n01:2: snd/\\x1b[2J.wav: file not found: \"1,\\x1b[2J.wav\""),
+        QStringLiteral("dat/n02: cannot open the chapter: file not found"),
+    };
+    for (const QString& line : expected)
+        QVERIFY2(result.output.contains(line), qPrintable(result.output.join(QLatin1Char('\n'))));
     QCOMPARE(result.status, 1);
 }
 

@@ -150,6 +150,10 @@ public:
     {
         number_ = number;
         text_ = text;
+        if (!lf_said_ && Lf_only(text)) {
+            lf_said_ = true;
+            errors.push_back({true, shown_, 0, Controls_shown(Lf_only_problem(shown_, text))});
+        }
         if (invalid)
             error(Invalid_bytes_problem);
         const ScriptLine line = Line_parse(text);
@@ -209,8 +213,8 @@ private:
         if (what.isEmpty())
             return;
         to.push_back({is_error, shown_, number_,
-            QStringLiteral("%1:%2: %3: \"%4\"")
-                .arg(shown_, QString::number(number_), what, Line_shown(text_))});
+            Controls_shown(QStringLiteral("%1:%2: %3: \"%4\"")
+                               .arg(shown_, QString::number(number_), what, Line_shown(text_)))});
     }
     void error(const QString& what) { add(errors, true, what); }
     void warning(const QString& what) { add(warnings, false, what); }
@@ -259,11 +263,12 @@ private:
     QString text_;
     std::vector<std::int16_t> list_;
     int list_line_ = 0;
+    bool lf_said_ = false;
 };
 
 void print(std::FILE* to, const QString& text)
 {
-    std::fputs((text + QLatin1Char('\n')).toUtf8().constData(), to);
+    std::fputs((Controls_shown(text) + QLatin1Char('\n')).toUtf8().constData(), to);
 }
 
 } // namespace
@@ -286,7 +291,7 @@ CheckResult Check_folder(const QString& folder, const CheckOptions& options)
         QString problem;
         ChapterFile file;
         if (!Chapter_file_open(file, n, &shown, &problem)) {
-            result.findings.push_back({true, shown, 0, problem});
+            result.findings.push_back({true, shown, 0, Controls_shown(problem)});
             continue;
         }
         ++result.files;
@@ -342,22 +347,22 @@ int Check_main(const QStringList& arguments)
             folder = a;
     }
     if (help) {
-        print(stdout,
-            QStringList{
-                Usage,
-                QStringLiteral("With no arguments nemori plays the story in the dat, img and snd "
-                               "folders beside it."),
-                QStringLiteral("  --check [FOLDER]  check the chapter scripts in FOLDER (default: "
-                               "nemori's folder)"),
-                QStringLiteral("                    and the pictures and sounds they name; exit "
-                               "status 0 without"),
-                QStringLiteral("                    errors, 1 with errors, 2 when FOLDER cannot be "
-                               "read"),
-                QStringLiteral("  --quiet           with --check: print only the summary"),
-                QStringLiteral("  --help            show this help"),
-                QStringLiteral("  --version         show the version"),
-            }
-                .join(QLatin1Char('\n')));
+        const QStringList help{
+            Usage,
+            QStringLiteral("With no arguments nemori plays the story in the dat, img and snd "
+                           "folders beside it."),
+            QStringLiteral("  --check [FOLDER]  check the chapter scripts in FOLDER (default: "
+                           "nemori's folder)"),
+            QStringLiteral("                    and the pictures and sounds they name; exit "
+                           "status 0 without"),
+            QStringLiteral("                    errors, 1 with errors, 2 when FOLDER cannot be "
+                           "read"),
+            QStringLiteral("  --quiet           with --check: print only the summary"),
+            QStringLiteral("  --help            show this help"),
+            QStringLiteral("  --version         show the version"),
+        };
+        for (const QString& line : help)
+            print(stdout, line);
         return 0;
     }
     if (version) {

@@ -100,6 +100,7 @@ void Form1::Chapter_open(int n)
     if (closed_)
         return;
     file_invalid_said_ = false;
+    file_lf_said_ = false;
     QString problem;
     if (!Chapter_file_open(file1_, n, &file_shown_, &problem)) {
         Report(problem);
@@ -131,6 +132,10 @@ void Form1::Advance()
         if (file1_.line_invalid() && !file_invalid_said_) {
             file_invalid_said_ = true;
             report_line(Invalid_bytes_problem, line);
+        }
+        if (!file_lf_said_ && Lf_only(line)) {
+            file_lf_said_ = true;
+            Report(Lf_only_problem(file_shown_, line));
         }
         if (Line_exec(line) != 0)
             return;

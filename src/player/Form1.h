@@ -63,6 +63,7 @@ private:
     ChapterFile file1_;
     QString file_shown_; // "dat/n01", as reports name it
     bool file_invalid_said_ = false;
+    bool file_lf_said_ = false;
     bool closed_ = false;
     bool shown_ = false;
 };

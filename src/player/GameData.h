@@ -40,3 +40,9 @@ bool Chapter_file_open(ChapterFile& file, int n, QString* shown, QString* proble
 
 // What a chapter line is reported for when it holds bytes that are not code page 932.
 extern const QString Invalid_bytes_problem;
+
+// Whether a line read from a chapter shows that the file's lines end in LF alone: the player
+// reads such a file as one long line, as the original did. The report names the file
+// ("dat/n01") and quotes the start of the line.
+bool Lf_only(const QString& line);
+QString Lf_only_problem(const QString& shown, const QString& line);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Report.h"
 
+#include "toolkit/Text.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QSet>
@@ -24,8 +26,9 @@ ScopeState& state()
 
 } // namespace
 
-void Report(const QString& text)
+void Report(const QString& problem)
 {
+    const QString text = Controls_shown(problem);
     std::fprintf(stderr, "nemori: %s\n", text.toUtf8().constData());
     std::fflush(stderr);
     ScopeState& s = state();

@@ -9,7 +9,8 @@
 
 class QWidget;
 
-void Report(const QString& text);
+// Control characters in `problem` are shown visibly ("\0", "\x1b").
+void Report(const QString& problem);
 
 // While a scope lives, its window parents the boxes and each text is boxed once.
 class ReportScope {

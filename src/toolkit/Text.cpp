@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <bitset>
 
 namespace {
@@ -286,6 +287,24 @@ QString Line_shown(const QString& line)
 {
     constexpr qsizetype Limit = 80;
     return line.size() <= Limit ? line : line.left(Limit) + QStringLiteral("…");
+}
+
+QString Controls_shown(const QString& text)
+{
+    const auto control = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    if (std::none_of(text.begin(), text.end(), control))
+        return text;
+    QString shown;
+    shown.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (!control(c))
+            shown += c;
+        else if (c.unicode() == 0)
+            shown += QStringLiteral("\\0");
+        else
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    }
+    return shown;
 }
 
 QString NN(int v)

@@ -37,5 +37,9 @@ std::optional<std::int16_t> Int16_parse(QStringView text);
 // A script line as reports quote it: cut to 80 characters and "…", so a box stays readable.
 QString Line_shown(const QString& line);
 
+// `text` with its control characters made visible, as reports show them: "\0" for NUL, "\x1b"
+// for the others (a NUL would end a line on stderr, an escape sequence would drive a terminal).
+QString Controls_shown(const QString& text);
+
 // NN(v): v in decimal with at least two digits (7 gives "07", 105 gives "105").
 QString NN(int v);
