@@ -54,6 +54,8 @@ private Q_SLOTS:
     void pace_per_speed();
     void stage_click_mid_message_applies_the_new_speed();
     void unrepresentable_characters_draw_as_question_marks();
+    void names_are_plain_text_data();
+    void names_are_plain_text();
 };
 
 void TestMessage::marker_points_at_the_speaker_column_data()
@@ -169,6 +171,35 @@ void TestMessage::unrepresentable_characters_draw_as_question_marks()
     }
     Shown question(QStringLiteral("8,1,a,Zo?"));
     QCOMPARE(accented, question.form.message.msg1->image());
+    // The name label draws the name by the same rule.
+    Shown named(QStringLiteral("8,1,＠,x"), 3, QStringLiteral("Zoé"));
+    QCOMPARE(named.form.message.msg0->text(), QStringLiteral("Zo?"));
+}
+
+void TestMessage::names_are_plain_text_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("hero");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("speaker in the script") << "8,1,<b>名前</b>,x"
+                                           << "ミナ"
+                                           << "<b>名前</b>";
+    QTest::newRow("typed hero name") << "8,1,＠,x"
+                                     << "<u>Rad</u>"
+                                     << "<u>Rad</u>";
+    QTest::newRow("a picture by markup") << "8,1,<img src=\"/etc/x\">,x"
+                                         << "ミナ"
+                                         << "<img src=\"/etc/x\">";
+}
+
+void TestMessage::names_are_plain_text()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, hero);
+    QFETCH(QString, shown);
+    Shown s(line, 3, hero);
+    QCOMPARE(s.form.message.msg0->text(), shown);
+    QCOMPARE(s.form.message.msg0->textFormat(), Qt::PlainText);
 }
 
 QTEST_MAIN(TestMessage)

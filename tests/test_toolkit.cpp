@@ -5,9 +5,13 @@
 
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Files.h"
+#include "toolkit/Report.h"
 #include "toolkit/Text.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 class TestToolkit : public QObject {
     Q_OBJECT
@@ -27,6 +31,7 @@ private Q_SLOTS:
     void lookup_resolves_names_as_windows_does();
     void lookup_reports_folders_and_missing_files();
     void manual_clock_fires_timers_in_order();
+    void report_boxes_show_plain_text();
 };
 
 void TestToolkit::line_ends_data()
@@ -246,6 +251,23 @@ void TestToolkit::manual_clock_fires_timers_in_order()
     QCOMPARE(fired.size(), 3);
     QVERIFY(clock.pause_until(clock.now() + 50));
     QCOMPARE(clock.paused_total, 50);
+}
+
+void TestToolkit::report_boxes_show_plain_text()
+{
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+    // The sandbox's dialog handler leaves message boxes alone: this one is read and closed here.
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            format = box->textFormat();
+            text = box->text();
+            box->done(0);
+        }
+    });
+    Message_box(nullptr, QStringLiteral("dat/n00:1: <b>x</b>"), QStringLiteral("nemori"), true);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(text, QStringLiteral("dat/n00:1: <b>x</b>"));
 }
 
 QTEST_MAIN(TestToolkit)

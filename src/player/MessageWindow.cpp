@@ -99,7 +99,8 @@ bool MessageWindow::Message_show(const MessageArg& message)
 {
     huki->move(stage_->client_origin() + QPoint((message.column - 1) * Column_width + 10, 364));
     huki->show();
-    msg0->setText(with_name(message.name));
+    // The name is drawn by the rule the text is: as the original's ANSI drawing showed it.
+    msg0->setText(Cp932_drawn(with_name(message.name)));
     if (!clock_.process_events() || closed_)
         return false;
 

@@ -54,6 +54,9 @@ private:
 
 void Label_place(QLabel* label, const QRect& rect, const LabelLook& look)
 {
+    // Names and texts come from the data and the reader: shown as they stand, never as markup
+    // (which could also make a label load files).
+    label->setTextFormat(Qt::PlainText);
     label->setFont(look.font);
     label->setAlignment(look.align);
     label->setMargin(0);

@@ -19,9 +19,9 @@ struct LabelLook {
     int fit = 0;
 };
 
-// Styles `label` and puts it at `rect`. An empty size means "sized to its text", which happens
-// when the label first shows: measuring text loads the fonts, and a window being made should
-// not wait for fonts that only its hidden labels use.
+// Styles `label` as plain text and puts it at `rect`. An empty size means "sized to its text",
+// which happens when the label first shows: measuring text loads the fonts, and a window being made
+// should not wait for fonts that only its hidden labels use.
 void Label_place(QLabel* label, const QRect& rect, const LabelLook& look);
 
 // Puts a window of fixed size in the middle of the screen its parent is on (the primary screen

@@ -66,5 +66,6 @@ void Message_box(QWidget* parent, const QString& text, const QString& title, boo
 {
     QMessageBox box(
         warning ? QMessageBox::Warning : QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText); // a report quotes the data, which may hold markup
     box.exec();
 }

@@ -254,6 +254,15 @@ bool Cp932_representable(QChar c)
     return representable[c.unicode()];
 }
 
+QString Cp932_drawn(const QString& text)
+{
+    QString drawn = text;
+    for (QChar& c : drawn)
+        if (!Cp932_representable(c))
+            c = QLatin1Char('?');
+    return drawn;
+}
+
 std::optional<std::int16_t> Int16_parse(QStringView text)
 {
     text = text.trimmed();

@@ -30,6 +30,10 @@ std::optional<QByteArray> Cp932_encode(QStringView text);
 // for those that do not, as the original did.
 bool Cp932_representable(QChar c);
 
+// `text` as the original drew it through the ANSI code page: what has no code page 932 form
+// shows as "?".
+QString Cp932_drawn(const QString& text);
+
 // Decimal text to a 16-bit signed integer: optional spaces, an optional sign, digits.
 // Nullopt for anything else and for values outside -32768..32767.
 std::optional<std::int16_t> Int16_parse(QStringView text);
