@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -343,6 +344,7 @@ void TestBadData::files_data()
 {
     QTest::addColumn<QByteArray>("chapter");
     QTest::addColumn<QString>("file"); // written into the game folder ...
+    // ... "|" a named pipe, "->target" a link, "sparse N" a sound grown to N bytes
     QTest::addColumn<QByteArray>("bytes"); // ... with these bytes; "/" makes it a folder
     QTest::addColumn<QStringList>("reports");
     QTest::addColumn<bool>("stage_black"); // the stage shows the empty picture's black
@@ -450,6 +452,31 @@ void TestBadData::files_data()
                "n05:2: snd/../../etc/passwd: refused", "n05:3: snd//etc/passwd: refused",
                "n05:4: snd/C:/boot.ini: refused", "n05:5: snd/sub/../../x.wav: refused"}
         << false;
+    // Nothing waits on what never ends: a pipe, a device.
+    const QByteArray sound = lines({"1,door.wav", "8,1,a,b"});
+    QTest::newRow("chapter a named pipe")
+        << QByteArray() << "dat/n05" << QByteArray("|")
+        << QStringList{"dat/n05: cannot open the chapter: not a regular file"} << false;
+    QTest::newRow("chapter a link to a device")
+        << QByteArray() << "dat/n05" << QByteArray("->/dev/zero")
+        << QStringList{"dat/n05: cannot open the chapter: not a regular file"} << false;
+    QTest::newRow("background a named pipe")
+        << back << "img/back01" << QByteArray("|")
+        << QStringList{"n05:2: img/back01: not a regular file: \"3,1\""} << true;
+    QTest::newRow("background a link to a device")
+        << back << "img/back01" << QByteArray("->/dev/zero")
+        << QStringList{"n05:2: img/back01: not a regular file"} << true;
+    QTest::newRow("sound a named pipe")
+        << sound << "snd/door.wav" << QByteArray("|")
+        << QStringList{"n05:1: snd/door.wav: not a regular file"} << false;
+    QTest::newRow("sound a dangling link")
+        << sound << "snd/door.wav" << QByteArray("->gone.wav")
+        << QStringList{"n05:1: snd/door.wav: file not found: \"1,door.wav\""} << false;
+    QTest::newRow("sound too large") << sound << "snd/door.wav" << QByteArray("sparse 17000000")
+                                     << QStringList{"n05:1: snd/door.wav: file too large"} << false;
+    // A link to a regular file is followed, as to a shared folder of pictures.
+    QTest::newRow("background a link to a picture")
+        << back << "img/back01" << QByteArray("->back02") << QStringList{} << false;
     QTest::newRow("chapter missing")
         << QByteArray() << QString() << QByteArray()
         << QStringList{"dat/n05: cannot open the chapter: file not found"} << false;
@@ -473,10 +500,19 @@ void TestBadData::files()
     box.write_file(QStringLiteral("img/back02"), Encoded(filled(600, 400, White), "bmp"));
     if (!chapter.isEmpty())
         box.write_file(QStringLiteral("dat/n05"), chapter);
-    if (bytes == "/")
+    const QByteArray path = QFile::encodeName(box.folder() + QLatin1Char('/') + file);
+    if (bytes == "/") {
         QDir(box.folder()).mkpath(file);
-    else if (!file.isEmpty())
+    } else if (bytes == "|") {
+        QVERIFY(::mkfifo(path.constData(), 0600) == 0);
+    } else if (bytes.startsWith("->")) {
+        QVERIFY(::symlink(bytes.constData() + 2, path.constData()) == 0);
+    } else if (bytes.startsWith("sparse ")) {
+        box.write_file(file, Wav_bytes(10));
+        QVERIFY(::truncate(path.constData(), bytes.mid(7).toLongLong()) == 0);
+    } else if (!file.isEmpty()) {
         box.write_file(file, bytes);
+    }
     Game_state.Chapter_no = 5;
     Game_state.Message_speed = 3;
     Progress_write(3);

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
+
 class TestToolkit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -30,6 +32,7 @@ private Q_SLOTS:
     void lookup_resolves_names_as_windows_does_data();
     void lookup_resolves_names_as_windows_does();
     void lookup_reports_folders_and_missing_files();
+    void lookup_reports_an_unreadable_folder();
     void manual_clock_fires_timers_in_order();
     void report_boxes_show_plain_text();
 };
@@ -223,6 +226,20 @@ void TestToolkit::lookup_reports_folders_and_missing_files()
     QString problem;
     QVERIFY(!File_read(QFile::encodeName(box.folder() + QStringLiteral("/img/back01")), &problem));
     QVERIFY(!problem.isEmpty());
+}
+
+void TestToolkit::lookup_reports_an_unreadable_folder()
+{
+    if (::geteuid() == 0)
+        QSKIP("root reads every folder");
+    Sandbox box;
+    box.write_file(QStringLiteral("dat/n00"), "x");
+    const QString dat = box.folder() + QStringLiteral("/dat");
+    QVERIFY(QFile::setPermissions(dat, QFileDevice::Permissions()));
+    const Lookup found = File_lookup(QStringLiteral("dat"), QStringLiteral("n00"));
+    QFile::setPermissions(
+        dat, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(found.problem, QStringLiteral("permission denied"));
 }
 
 void TestToolkit::manual_clock_fires_timers_in_order()

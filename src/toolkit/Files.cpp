@@ -29,8 +29,9 @@ bool exists(const QByteArray& path)
 }
 
 // The entry of `dir` that `part` names: the exact bytes first, then any entry whose name,
-// read as UTF-8 or as code page 932, equals `part` ignoring case.
-std::optional<QByteArray> find_entry(const QByteArray& dir, const QString& part)
+// read as UTF-8 or as code page 932, equals `part` ignoring case. When `dir` cannot be read,
+// `error` gets the reason.
+std::optional<QByteArray> find_entry(const QByteArray& dir, const QString& part, int* error = nullptr)
 {
     const QByteArray utf8 = part.toUtf8();
     if (exists(dir + '/' + utf8))
@@ -40,8 +41,11 @@ std::optional<QByteArray> find_entry(const QByteArray& dir, const QString& part)
         return *ansi;
 
     DIR* d = ::opendir(dir.constData());
-    if (!d)
+    if (!d) {
+        if (error)
+            *error = errno;
         return std::nullopt;
+    }
     std::optional<QByteArray> match;
     while (dirent* e = ::readdir(d)) {
         const QByteArray entry(e->d_name);
@@ -99,13 +103,15 @@ Lookup File_lookup(const QString& folder, const QString& name)
     }
 
     QByteArray path = QFile::encodeName(App_folder());
-    std::optional<QByteArray> part = find_entry(path, folder);
+    int error = 0;
+    std::optional<QByteArray> part = find_entry(path, folder, &error);
     for (qsizetype i = 0; part && i < parts.size(); ++i) {
         path += '/' + *part;
-        part = find_entry(path, parts[i]);
+        part = find_entry(path, parts[i], &error);
     }
     if (!part) {
-        result.problem = QStringLiteral("file not found");
+        result.problem = error == EACCES ? QStringLiteral("permission denied")
+                                         : QStringLiteral("file not found");
         return result;
     }
     path += '/' + *part;
@@ -137,14 +143,19 @@ std::optional<QByteArray> File_read(const QByteArray& path, QString* problem, qi
             *problem = std::move(why);
         return std::nullopt;
     };
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come; a
+    // regular file reads the same either way.
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return fail(errno == ENOENT ? QStringLiteral("file not found")
                                     : QString::fromLocal8Bit(std::strerror(errno)));
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
         ::close(fd);
-        return fail(QStringLiteral("a folder stands where a file should be"));
+        // A device or a pipe never ends, or ends when someone else decides.
+        return fail(folder ? QStringLiteral("a folder stands where a file should be")
+                           : QStringLiteral("not a regular file"));
     }
     if (st.st_size > limit) {
         ::close(fd);

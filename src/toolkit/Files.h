@@ -25,7 +25,8 @@ Lookup File_lookup(const QString& folder, const QString& name);
 // it can.
 QString Folder_problem(const QString& folder, const QString& sub);
 
-// Reads a whole file by its native path. Nullopt, with `problem` set, when it is missing, a
-// folder, unreadable or larger than `limit` bytes.
+// Reads a whole regular file by its native path (a link is followed). Nullopt, with `problem`
+// set, when it is missing, a folder, anything else that is not a regular file (a pipe, a
+// device: refused at once, never waited on), unreadable or larger than `limit` bytes.
 std::optional<QByteArray> File_read(
     const QByteArray& path, QString* problem, qint64 limit = qint64(256) << 20);

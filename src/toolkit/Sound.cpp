@@ -27,7 +27,8 @@ struct MixerLibrary {
     decltype(&::Mix_AllocateChannels) Mix_AllocateChannels = nullptr;
     decltype(&::Mix_CloseAudio) Mix_CloseAudio = nullptr;
     decltype(&::Mix_QuerySpec) Mix_QuerySpec = nullptr;
-    decltype(&::Mix_LoadWAV) Mix_LoadWAV = nullptr;
+    decltype(&::SDL_RWFromConstMem) SDL_RWFromConstMem = nullptr;
+    decltype(&::Mix_LoadWAV_RW) Mix_LoadWAV_RW = nullptr;
     decltype(&::Mix_FreeChunk) Mix_FreeChunk = nullptr;
     decltype(&::Mix_PlayChannel) Mix_PlayChannel = nullptr;
     decltype(&::Mix_HaltChannel) Mix_HaltChannel = nullptr;
@@ -59,7 +60,8 @@ const MixerLibrary& mixer()
         find(l.Mix_AllocateChannels, "Mix_AllocateChannels");
         find(l.Mix_CloseAudio, "Mix_CloseAudio");
         find(l.Mix_QuerySpec, "Mix_QuerySpec");
-        find(l.Mix_LoadWAV, "Mix_LoadWAV");
+        find(l.SDL_RWFromConstMem, "SDL_RWFromConstMem");
+        find(l.Mix_LoadWAV_RW, "Mix_LoadWAV_RW");
         find(l.Mix_FreeChunk, "Mix_FreeChunk");
         find(l.Mix_PlayChannel, "Mix_PlayChannel");
         find(l.Mix_HaltChannel, "Mix_HaltChannel");
@@ -159,6 +161,11 @@ void MixerSound::close_when_idle(int after_ms)
 
 std::optional<int> MixerSound::play(const QByteArray& path, QString* problem)
 {
+    // Read as every data file is, so that a pipe, a device or a huge file is refused before
+    // the mixer sees it; the mixer decodes from memory.
+    const std::optional<QByteArray> bytes = File_read(path, problem, Sound_file_limit);
+    if (!bytes)
+        return std::nullopt;
     if (!open_device()) {
         if (problem)
             *problem = QStringLiteral("no sound output");
@@ -170,7 +177,8 @@ std::optional<int> MixerSound::play(const QByteArray& path, QString* problem)
         m.Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk_));
         chunk_ = nullptr;
     }
-    Mix_Chunk* chunk = m.Mix_LoadWAV(path.constData());
+    Mix_Chunk* chunk
+        = m.Mix_LoadWAV_RW(m.SDL_RWFromConstMem(bytes->constData(), int(bytes->size())), 1);
     if (!chunk) {
         if (problem)
             *problem

@@ -20,6 +20,10 @@ public:
     virtual void stop() = 0;
 };
 
+// A sound file larger than this is refused unread: an effect is seconds long, and the mixer
+// holds it converted to the device's format, several times its size.
+constexpr qint64 Sound_file_limit = qint64(16) << 20;
+
 // Plays snd/`name` as the sound commands name it; nullopt, with `problem` set to what the player
 // reports ("snd/door.wav: file not found"), when it cannot.
 std::optional<int> Sound_play_file(Sound& sound, const QString& name, QString* problem);
