@@ -34,6 +34,7 @@ private Q_SLOTS:
     void every_finding_in_a_broken_folder();
     void quiet_prints_only_the_summary();
     void line_ends_and_control_characters();
+    void findings_past_the_cap_are_counted();
     void bundled_story_is_clean();
     void unreadable_folders_data();
     void unreadable_folders();
@@ -139,7 +140,7 @@ void TestChecker::quiet_prints_only_the_summary()
     Sandbox sandbox;
     for (int n = 0; n < 6; ++n)
         sandbox.write_chapter(n, {QStringLiteral("3,9")});
-    const CheckResult result = Check_folder(sandbox.folder(), {.quiet = true});
+    const CheckResult result = Check_folder(sandbox.folder(), {.quiet = true, .print = {}});
     QCOMPARE(result.output, QStringList{QStringLiteral("6 files, 6 lines: 6 errors, 0 warnings")});
     QCOMPARE(result.findings.size(), std::size_t(6));
     QCOMPARE(result.status, 1);
@@ -163,6 +164,27 @@ void TestChecker::line_ends_and_control_characters()
     for (const QString& line : expected)
         QVERIFY2(result.output.contains(line), qPrintable(result.output.join(QLatin1Char('\n'))));
     QCOMPARE(result.status, 1);
+}
+
+void TestChecker::findings_past_the_cap_are_counted()
+{
+    Sandbox sandbox;
+    // 1,200 lines that are no command (warnings), then 3 bad waits (errors).
+    QByteArray chapter = QByteArray("x\r\n").repeated(1200) + QByteArray("0,99\r\n").repeated(3);
+    sandbox.write_file(QStringLiteral("dat/n00"), chapter);
+    QStringList printed;
+    const CheckResult result = Check_folder(
+        sandbox.folder(), {.quiet = false, .print = [&](const QString& line) { printed << line; }});
+    QCOMPARE(result.errors, qint64(3 + 5)); // and the five missing chapters
+    QCOMPARE(result.warnings, qint64(1200));
+    QVERIFY(result.output.isEmpty());
+    QVERIFY(result.findings.empty());
+    QVERIFY(printed[0].startsWith(QStringLiteral("dat/n00:1201: wait needs")));
+    QVERIFY(printed[3].startsWith(QStringLiteral("dat/n00:1: not a command")));
+    QCOMPARE(
+        printed[1000], QStringLiteral("dat/n00: … and 203 more findings (0 errors, 203 warnings)"));
+    QCOMPARE(printed[1001], QStringLiteral("dat/n01: cannot open the chapter: file not found"));
+    QCOMPARE(printed.last(), QStringLiteral("1 file, 1203 lines: 8 errors, 1200 warnings"));
 }
 
 void TestChecker::bundled_story_is_clean()

@@ -26,7 +26,7 @@ namespace {
 const QString Usage
     = QStringLiteral("usage: nemori [--check [FOLDER] [--quiet] | --help | --version]");
 
-QString counted(int n, const char* what)
+QString counted(qint64 n, const char* what)
 {
     return QStringLiteral("%1 %2%3")
         .arg(n)
@@ -85,6 +85,7 @@ public:
         const auto it = pictures_.find(name);
         if (it != pictures_.end())
             return it->second;
+        forget_if_full(pictures_);
         QString problem;
         Picture_find(name, &problem);
         return pictures_[name] = problem;
@@ -95,6 +96,7 @@ public:
         const auto it = sounds_.find(name);
         if (it != sounds_.end())
             return it->second;
+        forget_if_full(sounds_);
         QString problem;
         if (Sound_play_file(sound_, name, &problem))
             sound_.stop();
@@ -102,6 +104,13 @@ public:
     }
 
 private:
+    // Names are as many as lines at worst: past a few thousand, the answers start afresh.
+    static void forget_if_full(std::map<QString, QString>& answers)
+    {
+        if (answers.size() >= 4096)
+            answers.clear();
+    }
+
     std::map<QString, QString> pictures_;
     std::map<QString, QString> sounds_;
     MixerSound sound_;
@@ -152,6 +161,7 @@ public:
         text_ = text;
         if (!lf_said_ && Lf_only(text)) {
             lf_said_ = true;
+            ++error_count;
             errors.push_back({true, shown_, 0, Controls_shown(Lf_only_problem(shown_, text))});
         }
         if (invalid)
@@ -204,13 +214,38 @@ public:
         }
     }
 
+    // The findings kept, each kind up to the file's cap, and all of them counted.
     std::vector<CheckFinding> errors;
     std::vector<CheckFinding> warnings;
+    qint64 error_count = 0;
+    qint64 warning_count = 0;
+
+    // The file's findings as listed: errors first, then warnings, then the count of the rest.
+    std::vector<CheckFinding> listed() const
+    {
+        std::vector<CheckFinding> out(errors.begin(), errors.end());
+        for (const CheckFinding& w : warnings) {
+            if (out.size() >= std::size_t(Check_findings_per_file))
+                break;
+            out.push_back(w);
+        }
+        const qint64 errors_left = error_count - qint64(errors.size());
+        const qint64 warnings_left = warning_count - qint64(out.size()) + qint64(errors.size());
+        if (errors_left + warnings_left > 0)
+            out.push_back({errors_left > 0, shown_, 0,
+                QStringLiteral("%1: … and %2 (%3, %4)")
+                    .arg(shown_, counted(errors_left + warnings_left, "more finding"),
+                        counted(errors_left, "error"), counted(warnings_left, "warning"))});
+        return out;
+    }
 
 private:
     void add(std::vector<CheckFinding>& to, bool is_error, const QString& what)
     {
         if (what.isEmpty())
+            return;
+        ++(is_error ? error_count : warning_count);
+        if (to.size() >= std::size_t(Check_findings_per_file))
             return;
         to.push_back({is_error, shown_, number_,
             Controls_shown(QStringLiteral("%1:%2: %3: \"%4\"")
@@ -283,6 +318,21 @@ CheckResult Check_folder(const QString& folder, const CheckOptions& options)
         return result;
     }
 
+    const auto out = [&](const QString& line) {
+        if (options.print)
+            options.print(line);
+        else
+            result.output << line;
+    };
+    const auto list = [&](std::vector<CheckFinding> findings) {
+        for (CheckFinding& f : findings) {
+            if (!options.quiet)
+                out(f.text);
+            if (!options.print)
+                result.findings.push_back(std::move(f));
+        }
+    };
+
     const AppFolderGuard app_folder(folder);
     const SilentAudio silent;
     Loader loader;
@@ -291,7 +341,8 @@ CheckResult Check_folder(const QString& folder, const CheckOptions& options)
         QString problem;
         ChapterFile file;
         if (!Chapter_file_open(file, n, &shown, &problem)) {
-            result.findings.push_back({true, shown, 0, Controls_shown(problem)});
+            ++result.errors;
+            list({{true, shown, 0, Controls_shown(problem)}});
             continue;
         }
         ++result.files;
@@ -301,20 +352,16 @@ CheckResult Check_folder(const QString& folder, const CheckOptions& options)
             check.line(file.line_number(), text, file.line_invalid());
         }
         result.lines += file.line_number();
-        result.findings.insert(result.findings.end(), check.errors.begin(), check.errors.end());
-        result.findings.insert(result.findings.end(), check.warnings.begin(), check.warnings.end());
+        result.errors += check.error_count;
+        result.warnings += check.warning_count;
+        list(check.listed());
     }
 
-    for (const CheckFinding& f : result.findings) {
-        ++(f.error ? result.errors : result.warnings);
-        if (!options.quiet)
-            result.output << f.text;
-    }
     result.status = result.errors > 0 ? 1 : 0;
     result.summary = QStringLiteral("%1, %2: %3, %4")
                          .arg(counted(result.files, "file"), counted(result.lines, "line"),
                              counted(result.errors, "error"), counted(result.warnings, "warning"));
-    result.output << result.summary;
+    out(result.summary);
     return result;
 }
 
@@ -373,12 +420,14 @@ int Check_main(const QStringList& arguments)
         return refuse(arguments.size() > 1 ? QStringLiteral("--quiet goes with --check")
                                            : QStringLiteral("nothing to do"));
 
+    options.print = [](const QString& line) {
+        print(stdout, line);
+        std::fflush(stdout);
+    };
     const CheckResult result = Check_folder(folder.value_or(App_folder()), options);
     if (result.status == 2) {
         print(stderr, QStringLiteral("nemori: ") + result.problem);
         return 2;
     }
-    for (const QString& line : result.output)
-        print(stdout, line);
     return result.status;
 }

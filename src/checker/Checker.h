@@ -6,11 +6,20 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 struct CheckOptions {
     bool quiet = false; // the output holds only the summary line
+    // When set, every output line goes here as soon as its file is checked, instead of into
+    // CheckResult::output.
+    std::function<void(const QString& line)> print;
 };
+
+// A file's findings kept to be listed, errors first; past it the rest are counted in one
+// line, "dat/n02: … and 4 more findings (1 error, 3 warnings)", so that memory stays flat
+// whatever the chapter's size.
+constexpr int Check_findings_per_file = 1000;
 
 struct CheckFinding {
     bool error = true; // else a warning: the line plays, but likely not as meant
@@ -24,9 +33,10 @@ struct CheckResult {
     QString problem; // status 2: why, "/games/x: no dat folder"
     int files = 0; // chapter files read
     int lines = 0;
-    int errors = 0;
-    int warnings = 0;
-    // File by file from dat/n00, each file's errors before its warnings, both in line order.
+    qint64 errors = 0; // every one, also those past Check_findings_per_file
+    qint64 warnings = 0;
+    // File by file from dat/n00, each file's errors before its warnings, both in line order,
+    // at most Check_findings_per_file and the line that counts the rest for each file.
     std::vector<CheckFinding> findings;
     QString summary; // "6 files, 412 lines: 2 errors, 3 warnings"
     QStringList output; // what --check prints on stdout: the findings unless quiet, the summary

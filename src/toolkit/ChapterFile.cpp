@@ -23,9 +23,14 @@ void ChapterFile::open_bytes(QByteArray bytes)
     line_invalid_ = false;
     problem_.clear();
     // Nearly every chapter is clean and decodes in one call, far faster than line by line; the
-    // others are decoded a line at a time, so that each bad line is found and marked.
+    // others are decoded a line at a time, so that each bad line is found and marked. So is a
+    // huge file, whose text would take twice its bytes again.
+    constexpr qsizetype Whole_decoding_limit = qsizetype(32) << 20;
     text_.clear();
-    if (std::optional<QString> text = Cp932_decode_clean(bytes_)) {
+    std::optional<QString> text;
+    if (bytes_.size() <= Whole_decoding_limit)
+        text = Cp932_decode_clean(bytes_);
+    if (text) {
         text_ = std::move(*text);
         bytes_.clear();
         decoded_ = true;
