@@ -31,7 +31,8 @@ Sandbox::Sandbox()
     App_folder_set(dir_.path());
     for (const char* sub : {"dat", "img", "snd"})
         QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
-    Report_set_box([this](const QString& text) { reports << text; });
+    Report_set_listener([this](const QString& text) { reports << text; });
+    Report_set_box([](const QString&) {});
     Store_reports_reset();
     Game_state = GameState{};
     Game_reset();
@@ -41,6 +42,7 @@ Sandbox::~Sandbox()
 {
     // Boxes stay silent between sandboxes too: a box would wait for a click nobody gives.
     Report_set_box([](const QString&) {});
+    Report_set_listener(nullptr);
     App_folder_set(QString());
 }
 

@@ -60,7 +60,7 @@ private Q_SLOTS:
     void icon_keeps_its_alpha();
     void bad_files_give_an_empty_picture_data();
     void bad_files_give_an_empty_picture();
-    void load_reports_with_the_place();
+    void load_names_the_file_in_its_problem();
     void load_finds_names_whatever_their_case();
     void show_fills_the_background_first_data();
     void show_fills_the_background_first();
@@ -177,17 +177,16 @@ void TestPicture::bad_files_give_an_empty_picture()
     QVERIFY2(said.contains(problem), qPrintable(said));
 }
 
-void TestPicture::load_reports_with_the_place()
+void TestPicture::load_names_the_file_in_its_problem()
 {
     Sandbox sandbox;
     sandbox.write_file(QStringLiteral("img/ed01"), Encoded(filled(200, 400, Key), "bmp").left(300));
-    QVERIFY(Picture_load(QStringLiteral("back05"), QStringLiteral("dat/n01:12")).empty());
-    QVERIFY(Picture_load(QStringLiteral("ed01"), QStringLiteral("dat/n00:3")).empty());
-    QVERIFY(Picture_load(QStringLiteral("back05"), QString()).empty());
-    QCOMPARE(sandbox.reports,
-        QStringList({QStringLiteral("dat/n01:12: img/back05: file not found"),
-            QStringLiteral("dat/n00:3: img/ed01: the file is cut short"),
-            QStringLiteral("img/back05: file not found")}));
+    QString missing, cut;
+    QVERIFY(Picture_find(QStringLiteral("back05"), &missing).empty());
+    QVERIFY(Picture_find(QStringLiteral("ed01"), &cut).empty());
+    QCOMPARE(missing, QStringLiteral("img/back05: file not found"));
+    QCOMPARE(cut, QStringLiteral("img/ed01: the file is cut short"));
+    QVERIFY(sandbox.reports.isEmpty()); // the caller reports, with the line
 }
 
 void TestPicture::load_finds_names_whatever_their_case()
@@ -195,10 +194,11 @@ void TestPicture::load_finds_names_whatever_their_case()
     Sandbox sandbox;
     sandbox.write_file(
         QStringLiteral("img/BACK01"), Encoded(filled(600, 400, qRgb(1, 2, 3)), "bmp"));
-    const Picture picture = Picture_load(QStringLiteral("back01"), QStringLiteral("dat/n00:1"));
+    QString problem;
+    const Picture picture = Picture_find(QStringLiteral("back01"), &problem);
     QCOMPARE(picture.kind, int(Picture::Bitmap));
     QCOMPARE(picture.image.pixel(599, 399), qRgb(1, 2, 3));
-    QVERIFY(sandbox.reports.isEmpty());
+    QCOMPARE(problem, QString());
 }
 
 void TestPicture::show_fills_the_background_first_data()

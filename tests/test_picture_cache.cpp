@@ -47,9 +47,13 @@ qint64 time_of(const QString& path)
 
 const qint64 An_hour_ago = QDateTime::currentSecsSinceEpoch() - 3600;
 
+// What the last load gave as its problem, for the game window to report with the line.
+QString last_problem;
+
 Picture load(const QString& name)
 {
-    return Picture_load(name, QStringLiteral("dat/n01:3"));
+    last_problem.clear();
+    return Picture_find(name, &last_problem);
 }
 
 } // namespace
@@ -90,7 +94,7 @@ void TestPictureCache::an_unchanged_file_is_decoded_once()
     QCOMPARE(again.image.cacheKey(), first.image.cacheKey());
     QCOMPARE(again.kind, int(Picture::Bitmap));
     QCOMPARE(Picture_cache_bytes(), first.image.sizeInBytes());
-    QVERIFY(sandbox.reports.isEmpty());
+    QVERIFY(last_problem.isEmpty());
 }
 
 void TestPictureCache::a_changed_file_is_read_again_data()
@@ -137,7 +141,7 @@ void TestPictureCache::a_changed_file_is_read_again()
     QCOMPARE(second.image.pixel(5, 5), shown);
     // The old version is not kept beside the new one.
     QCOMPARE(Picture_cache_bytes(), second.image.sizeInBytes());
-    QVERIFY(sandbox.reports.isEmpty());
+    QVERIFY(last_problem.isEmpty());
 }
 
 void TestPictureCache::a_file_written_just_now_is_not_kept()
@@ -156,9 +160,9 @@ void TestPictureCache::a_file_gone_bad_is_reported_data()
 {
     QTest::addColumn<QByteArray>("bytes"); // empty: the file is removed
     QTest::addColumn<QString>("report");
-    QTest::newRow("removed") << QByteArray() << "dat/n01:3: img/ed01: file not found";
+    QTest::newRow("removed") << QByteArray() << "img/ed01: file not found";
     QTest::newRow("cut short") << bmp(Blue).left(60)
-                               << "dat/n01:3: img/ed01: the file is cut short";
+                               << "img/ed01: the file is cut short";
 }
 
 void TestPictureCache::a_file_gone_bad_is_reported()
@@ -177,8 +181,9 @@ void TestPictureCache::a_file_gone_bad_is_reported()
         set_time(path, An_hour_ago);
     }
     QVERIFY(load(QStringLiteral("ed01")).empty());
-    QVERIFY(load(QStringLiteral("ed01")).empty());
-    QCOMPARE(sandbox.reports, QStringList{report}); // one box for the same problem
+    QCOMPARE(last_problem, report);
+    QVERIFY(load(QStringLiteral("ed01")).empty()); // a bad file is not kept
+    QCOMPARE(last_problem, report);
     if (!bytes.isEmpty())
         QCOMPARE(Picture_cache_bytes(), 0); // the bad version put the good one out
 }
@@ -203,7 +208,7 @@ void TestPictureCache::the_least_recently_used_go_first()
 
     Picture_cache_limit_set(one); // a lower limit drops the oldest at once
     QCOMPARE(Picture_cache_bytes(), one);
-    QVERIFY(sandbox.reports.isEmpty());
+    QVERIFY(last_problem.isEmpty());
 }
 
 void TestPictureCache::a_picture_larger_than_the_limit_is_not_kept()

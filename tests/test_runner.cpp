@@ -7,12 +7,16 @@
 #include "player/Form1.h"
 #include "state/Module1.h"
 #include "toolkit/ClickLabel.h"
+#include "toolkit/Report.h"
 #include "toolkit/Store.h"
 
 #include "toolkit/Surface.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -51,6 +55,8 @@ private Q_SLOTS:
     void chapter_title_and_clear();
     void sounds();
     void bad_lines_are_reported_and_skipped();
+    void boxes_once_per_kind_of_problem_in_a_chapter();
+    void closing_while_a_report_box_is_up();
     void missing_chapter_closes_the_window_keeping_progress();
     void closing_stops_reading_data();
     void closing_stops_reading();
@@ -331,6 +337,64 @@ void TestRunner::bad_lines_are_reported_and_skipped()
         box.reports[3].startsWith(QStringLiteral("dat/n00:5: bytes that are not code page 932")));
     QVERIFY(box.reports[4].startsWith(QStringLiteral("dat/n00:7: character list holds 22 ids")));
     QCOMPARE(Game_state.Chara_cnt, std::int16_t(20));
+}
+
+void TestRunner::boxes_once_per_kind_of_problem_in_a_chapter()
+{
+    Sandbox box;
+    QStringList boxed;
+    Report_set_box([&](const QString& text) { boxed << text; });
+    box.write_chapter(1, {"0,99", "0,98", "3,5", "3,6", "0,97", "3", "8,1,a,b"});
+    box.write_chapter(2, {"0,99", "8,1,a,b"});
+    Game_state.Chapter_no = 1;
+    Game game(box);
+    game.start();
+    QCOMPARE(box.reports.size(), 6); // stderr gets every one
+    QCOMPARE(boxed,
+        (QStringList{QStringLiteral("dat/n01:1: wait needs 1 to 32 seconds: \"0,99\""),
+            QStringLiteral("dat/n01:3: img/back05: file not found: \"3,5\"\n\n"
+                           "1 more problem in this chapter is on stderr."),
+            QStringLiteral("dat/n01:6: background needs a number from -32767 to 32767: \"3\"\n\n"
+                           "2 more problems in this chapter are on stderr.")}));
+    // A new chapter boxes each kind again.
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    box.clock.advance(1000);
+    QCOMPARE(boxed.size(), 4);
+    QCOMPARE(boxed.last(), QStringLiteral("dat/n02:1: wait needs 1 to 32 seconds: \"0,99\""));
+}
+
+void TestRunner::closing_while_a_report_box_is_up()
+{
+    Sandbox box;
+    Report_set_box(nullptr); // the real box
+    box.write_chapter(0, {"0,99", "8,1,a,b"});
+    Game game(box);
+    bool modal = true, box_was_up = false;
+    // Closes the game window as a reader would, from the window system, once the box shows.
+    struct OnBox : QObject {
+        std::function<void()> act;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+                QTimer::singleShot(0, act);
+            return false;
+        }
+    } on_box;
+    on_box.act = [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            box_was_up = box_was_up || (qobject_cast<QMessageBox*>(w) && w->isVisible());
+        // The game window is not blocked, so the window system's close request reaches it.
+        modal = QGuiApplication::modalWindow() != nullptr;
+        game.form.close();
+    };
+    qApp->installEventFilter(&on_box);
+    game.start();
+    QVERIFY(box_was_up);
+    QVERIFY(!modal);
+    QVERIFY(game.form.closed());
+    QVERIFY(game.name().isEmpty()); // nothing more was read
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!(qobject_cast<QMessageBox*>(w) && w->isVisible()));
 }
 
 void TestRunner::missing_chapter_closes_the_window_keeping_progress()

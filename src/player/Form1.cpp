@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 Form1::Form1(Services& services, QWidget* parent)
     : QDialog(parent)
@@ -91,8 +92,14 @@ void Form1::report_line(const QString& problem, const QString& line)
 {
     if (problem.isEmpty())
         return;
+    // Alike for the box: the same problem on other lines, or with other files of a folder
+    // ("img/back05: file not found" and "img/back07: file not found").
+    QString kind = problem;
+    static const QRegularExpression named(QStringLiteral("^(dat|img|snd)/[^:]*: "));
+    kind.replace(named, QStringLiteral("\\1: "));
     Report(QStringLiteral("%1:%2: %3: \"%4\"")
-               .arg(file_shown_, QString::number(file1_.line_number()), problem, Line_shown(line)));
+               .arg(file_shown_, QString::number(file1_.line_number()), problem, Line_shown(line)),
+        kind);
 }
 
 void Form1::Chapter_open(int n)
@@ -101,6 +108,7 @@ void Form1::Chapter_open(int n)
         return;
     file_invalid_said_ = false;
     file_lf_said_ = false;
+    report_scope_.chapter_start();
     QString problem;
     if (!Chapter_file_open(file1_, n, &file_shown_, &problem)) {
         Report(problem);
