@@ -6,6 +6,7 @@
 #include "Testing.h"
 
 #include "toolkit/Picture.h"
+#include "toolkit/PictureCache.h"
 
 #include <QDir>
 #include <QFile>

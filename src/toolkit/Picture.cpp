@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
+// Decoding a picture file by its content, loading one from img/, and showing it in a buffer.
 #include "toolkit/Picture.h"
 
 #include "toolkit/Files.h"
+#include "toolkit/PictureCache.h"
 #include "toolkit/PictureFormat.h"
 #include "toolkit/Report.h"
 #include "toolkit/Surface.h"
@@ -10,11 +12,7 @@
 #include <QImageReader>
 #include <QPainter>
 
-#include <algorithm>
-#include <ctime>
-#include <list>
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -29,118 +27,7 @@ QString too_large(QSize size)
         .arg(Picture_max_side);
 }
 
-// What tells one version of a file from another without reading it.
-struct Stamp {
-    qint64 size = 0;
-    qint64 modified_ns = 0;
-    qint64 changed_ns = 0;
-    quint64 device = 0;
-    quint64 inode = 0;
-    bool operator==(const Stamp&) const = default;
-};
-
-std::optional<Stamp> stamp_of(const QByteArray& path)
-{
-    struct stat st;
-    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
-    return Stamp{
-        qint64(st.st_size), ns(st.st_mtim), ns(st.st_ctim), quint64(st.st_dev), quint64(st.st_ino)};
-}
-
-// A file changed this shortly before it is read may change again unseen: file times move in
-// ticks of the kernel's coarse clock, and a second write of the same size in the same tick
-// leaves every time as it was.
-constexpr qint64 Settled_ns = qint64(2) * 1000000000;
-
-bool settled(const Stamp& stamp)
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const qint64 now_ns = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-    return now_ns - stamp.modified_ns >= Settled_ns;
-}
-
-struct Cached {
-    QByteArray path;
-    Stamp stamp;
-    Picture picture;
-    qint64 bytes = 0;
-};
-
-struct Cache {
-    std::list<Cached> entries; // most recently used first
-    qint64 bytes = 0;
-    qint64 limit = Picture_cache_default_limit;
-
-    void trim()
-    {
-        while (bytes > limit && !entries.empty()) {
-            bytes -= entries.back().bytes;
-            entries.pop_back();
-        }
-    }
-
-    std::list<Cached>::iterator find(const QByteArray& path)
-    {
-        return std::find_if(
-            entries.begin(), entries.end(), [&](const Cached& c) { return c.path == path; });
-    }
-
-    const Picture* get(const QByteArray& path, const Stamp& stamp)
-    {
-        const auto it = find(path);
-        if (it == entries.end())
-            return nullptr;
-        if (it->stamp != stamp) {
-            bytes -= it->bytes;
-            entries.erase(it);
-            return nullptr;
-        }
-        entries.splice(entries.begin(), entries, it);
-        return &entries.front().picture;
-    }
-
-    void put(const QByteArray& path, const Stamp& stamp, const Picture& picture)
-    {
-        const qint64 size = picture.image.sizeInBytes();
-        if (size > limit || !settled(stamp))
-            return;
-        if (const auto it = find(path); it != entries.end()) {
-            bytes -= it->bytes;
-            entries.erase(it);
-        }
-        entries.push_front(Cached{path, stamp, picture, size});
-        bytes += size;
-        trim();
-    }
-};
-
-Cache& cache()
-{
-    static Cache c;
-    return c;
-}
-
 } // namespace
-
-void Picture_cache_limit_set(qint64 bytes)
-{
-    cache().limit = std::max<qint64>(0, bytes);
-    cache().trim();
-}
-
-qint64 Picture_cache_bytes()
-{
-    return cache().bytes;
-}
-
-void Picture_cache_clear()
-{
-    cache().entries.clear();
-    cache().bytes = 0;
-}
 
 Picture Picture_decode(const QByteArray& bytes, QString* problem)
 {
@@ -224,16 +111,10 @@ Picture Picture_find(const QString& name, QString* problem)
     QString why = found.problem;
     Picture picture;
     if (found.found()) {
-        // Stamped before reading: a file that changes meanwhile is read again next time.
-        const std::optional<Stamp> stamp = stamp_of(found.path);
-        if (stamp) {
-            if (const Picture* kept = cache().get(found.path, *stamp))
-                return *kept;
-        }
-        if (const std::optional<QByteArray> bytes = File_read(found.path, &why, Picture_file_limit))
-            picture = Picture_decode(*bytes, &why);
-        if (stamp && !picture.empty())
-            cache().put(found.path, *stamp, picture);
+        picture = Picture_cached(found.path, [&] {
+            const std::optional<QByteArray> bytes = File_read(found.path, &why, Picture_file_limit);
+            return bytes ? Picture_decode(*bytes, &why) : Picture();
+        });
     }
     if (picture.empty() && problem)
         *problem = found.shown + QStringLiteral(": ") + why;
