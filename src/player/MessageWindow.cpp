@@ -33,7 +33,7 @@ QImage Speaker_marker()
     return Art_image(QStringLiteral("huki.ico"));
 }
 
-MessageWindow::MessageWindow(QWidget* form, Surface* stage, Clock& clock, const bool& closed)
+MessageWindow::MessageWindow(QWidget* form, Surface* stage, Clock& clock)
     : Label2(new QLabel(form))
     , msg0(new QLabel(form))
     , msg1(new Surface(form, QSize(569, 81), Qt::white))
@@ -41,7 +41,6 @@ MessageWindow::MessageWindow(QWidget* form, Surface* stage, Clock& clock, const 
     , huki(new ClickLabel(stage))
     , stage_(stage)
     , clock_(clock)
-    , closed_(closed)
 {
     Label_place(Label2, QRect(0, 400, 604, 121),
         {.font = {}, .text = Qt::black, .back = Qt::white, .border = true});
@@ -99,7 +98,7 @@ bool MessageWindow::Message_show(const MessageArg& message)
     huki->move(stage_->client_origin() + QPoint((message.column - 1) * 200 + 10, 364));
     huki->show();
     msg0->setText(with_name(message.name));
-    if (!clock_.process_events() || closed_)
+    if (!clock_.process_events())
         return false;
 
     qint64 deadline = clock_.now();
@@ -112,11 +111,11 @@ bool MessageWindow::Message_show(const MessageArg& message)
                 draw_char(c, x, top);
             msg1->refresh();
             const int speed = Game_state.Message_speed;
-            if (speed < 3 && (!clock_.pause_step(deadline, Typing_step_ms(speed)) || closed_))
+            if (speed < 3 && !clock_.pause_step(deadline, Typing_step_ms(speed)))
                 return false;
             x += Pen_step;
         }
-        if (Game_state.Message_speed >= 3 && (!clock_.process_events() || closed_))
+        if (Game_state.Message_speed >= 3 && !clock_.process_events())
             return false;
     }
     return true;
