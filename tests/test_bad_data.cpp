@@ -667,6 +667,12 @@ void TestBadData::closing_data()
         << 0 << QStringList{"0,5", "D"} << "stage click";
     QTest::newRow("in the options at the end of the prologue")
         << 0 << QStringList{"8,1,a,b"} << "Form2";
+    // The options' speed preview types in pauses of its own, inside the game window's.
+    QTest::newRow("in the preview of the options of a stage click during typing")
+        << 0 << QStringList{"8,1,a,あいうえおかきくけこ", "D"}
+        << "preview of stage click at pause 3";
+    QTest::newRow("in the preview of the options at the end of the prologue")
+        << 0 << QStringList{"8,1,a,b"} << "preview of Form2";
     QTest::newRow("in the name entry") << 3 << QStringList{"C", "D"} << "Form3";
     QTest::newRow("in the name entry after a sound")
         << 3 << QStringList{"2,long.wav", "C", "D"} << "Form3";
@@ -686,37 +692,57 @@ void TestBadData::closing()
     auto game = std::make_unique<Game>(box);
     Form1& form = game->form;
 
+    int pauses = 0, closed_at = -1;
+    const auto close = [&] {
+        form.close();
+        closed_at = pauses;
+    };
     // The dialogs close the game window first, then themselves, as if the window system had
-    // closed the game window behind them.
+    // closed the game window behind them. A preview closes it at its second typed character.
+    const QString preview_of = QStringLiteral("preview of ");
+    const bool preview = when.startsWith(preview_of);
+    const QString dialog_when = preview ? when.mid(preview_of.size()) : when;
+    int preview_from = -1;
     ModalHandler modal([&](QDialog* d) {
-        if (when.startsWith(QStringLiteral("stage click"))
-            || when == QLatin1String(d->metaObject()->className()))
-            form.close();
+        if (preview) {
+            preview_from = pauses;
+            auto* options = qobject_cast<Form2*>(d);
+            QVERIFY(options);
+            QTest::mouseClick(options->Option1[2], Qt::LeftButton);
+            QVERIFY(!options->Preview_busy); // the closing stopped it
+        } else if (dialog_when.startsWith(QStringLiteral("stage click"))
+            || dialog_when == QLatin1String(d->metaObject()->className())) {
+            close();
+        }
     });
-    const bool stage_click = when.startsWith(QStringLiteral("stage click"));
-    const int at_pause
-        = when.contains(QStringLiteral("pause")) ? when.section(QLatin1Char(' '), -1).toInt() : 0;
-    int pauses = 0;
+    const bool stage_click = dialog_when.startsWith(QStringLiteral("stage click"));
+    const int at_pause = dialog_when.contains(QStringLiteral("pause"))
+        ? dialog_when.section(QLatin1Char(' '), -1).toInt()
+        : 0;
     box.clock.on_pause = [&](PauseInput input) {
         ++pauses;
         if (when == QLatin1String("sound") && input == PauseInput::Defer)
-            form.close();
+            close();
+        else if (preview_from >= 0 && pauses == preview_from + 2)
+            close();
         else if (pauses == at_pause && stage_click)
             QTest::mouseClick(form.stage.main, Qt::LeftButton, {}, QPoint(300, 200));
         else if (pauses == at_pause)
-            form.close();
+            close();
     };
     box.clock.advance(100);
     if (when == QLatin1String("waiting")) {
         QVERIFY(form.tm_Wait.enabled());
-        form.close();
+        close();
     } else if (stage_click && at_pause == 0) {
         QTest::mouseClick(form.stage.main, Qt::LeftButton, {}, QPoint(300, 200));
-    } else if (when == QLatin1String("Form2")) {
+    } else if (dialog_when == QLatin1String("Form2")) {
         QTest::keyClick(&form, Qt::Key_Return);
     }
     box.clock.on_pause = nullptr;
 
+    QVERIFY(closed_at >= 0);
+    QCOMPARE(pauses, closed_at); // nothing typed or waited once the window closed
     QVERIFY(form.closed());
     QVERIFY(form.isHidden());
     QVERIFY(!box.clock.any_timer_armed());

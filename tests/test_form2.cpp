@@ -65,6 +65,7 @@ private Q_SLOTS:
     void scroll_bar_sets_the_interval_data();
     void scroll_bar_sets_the_interval();
     void escape_and_close_requests_do_not_close();
+    void a_closed_dialog_takes_no_stray_clicks();
     void exec_returns_after_ok();
 };
 
@@ -401,6 +402,24 @@ void TestForm2::escape_and_close_requests_do_not_close()
     form.close();
     QVERIFY(form.isVisible());
     QCOMPARE(Store_read(QStringLiteral("Message_speed")), std::nullopt);
+}
+
+void TestForm2::a_closed_dialog_takes_no_stray_clicks()
+{
+    Sandbox box;
+    Form2 form(box.clock);
+    open(form);
+    click(form.Command1);
+    QVERIFY(!form.isVisible());
+    const QString stored = box.store_text();
+    // Clicks queued behind OK arrive once it closed the dialog.
+    form.Option1[2]->setChecked(true);
+    form.Option1_Click(2);
+    form.Command1_Click();
+    QCOMPARE(box.clock.paused_total, 0);
+    QCOMPARE(form.Label4->text(), QString());
+    QCOMPARE(box.store_text(), stored);
+    QCOMPARE(Store_read(QStringLiteral("Message_speed")), QStringLiteral("1"));
 }
 
 void TestForm2::exec_returns_after_ok()

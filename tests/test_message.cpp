@@ -4,11 +4,15 @@
 #include "Testing.h"
 
 #include "player/Form1.h"
+#include "screens/Form2.h"
 #include "state/Module1.h"
 #include "toolkit/ClickLabel.h"
 #include "toolkit/Surface.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -53,6 +57,7 @@ private Q_SLOTS:
     void pace_per_speed_data();
     void pace_per_speed();
     void stage_click_mid_message_applies_the_new_speed();
+    void ok_during_a_preview_mid_message_ends_only_the_preview();
     void unrepresentable_characters_draw_as_question_marks();
     void names_are_plain_text_data();
     void names_are_plain_text();
@@ -159,6 +164,34 @@ void TestMessage::stage_click_mid_message_applies_the_new_speed()
     box.clock.on_pause = nullptr;
     QCOMPARE(modal.seen, QStringList{"Form2"});
     QCOMPARE(box.clock.paused_total, qint64(1 * 50 + 6 * 150));
+}
+
+void TestMessage::ok_during_a_preview_mid_message_ends_only_the_preview()
+{
+    Sandbox box;
+    box.write_chapter(0, {QStringLiteral("8,1,a,あいうえおかき")});
+    Game_state.Message_speed = 0;
+    Form1 form(box.services);
+    form.show();
+    QPointer<Form2> options; // gone once the stage click returns
+    ModalHandler modal([&](QDialog* d) {
+        options = qobject_cast<Form2*>(d);
+        QTest::mouseClick(options->Option1[2], Qt::LeftButton); // "遅い" types its preview
+    });
+    int pauses = 0, preview_pauses = 0;
+    box.clock.on_pause = [&](PauseInput) {
+        if (options && options->Preview_busy && ++preview_pauses == 2)
+            QTest::mouseClick(options->Command1, Qt::LeftButton);
+        else if (++pauses == 3) // after the first character
+            QTest::mouseClick(form.stage.main, Qt::LeftButton, {}, QPoint(100, 100));
+    };
+    box.clock.advance(100);
+    box.clock.on_pause = nullptr;
+    QCOMPARE(modal.seen, QStringList{"Form2"});
+    QCOMPARE(preview_pauses, 2);
+    // One character fast, two of the preview, then the rest of the message at the new speed.
+    QCOMPARE(box.clock.paused_total, qint64(1 * 50 + 2 * 150 + 6 * 150));
+    QVERIFY(!form.message.lbl_Next->isHidden());
 }
 
 void TestMessage::unrepresentable_characters_draw_as_question_marks()

@@ -182,8 +182,8 @@ void TestPicture::load_names_the_file_in_its_problem()
     Sandbox sandbox;
     sandbox.write_file(QStringLiteral("img/ed01"), Encoded(filled(200, 400, Key), "bmp").left(300));
     QString missing, cut;
-    QVERIFY(Picture_find(QStringLiteral("back05"), &missing).empty());
-    QVERIFY(Picture_find(QStringLiteral("ed01"), &cut).empty());
+    QVERIFY(Picture_load(QStringLiteral("back05"), &missing).empty());
+    QVERIFY(Picture_load(QStringLiteral("ed01"), &cut).empty());
     QCOMPARE(missing, QStringLiteral("img/back05: file not found"));
     QCOMPARE(cut, QStringLiteral("img/ed01: the file is cut short"));
     QVERIFY(sandbox.reports.isEmpty()); // the caller reports, with the line
@@ -195,7 +195,7 @@ void TestPicture::load_finds_names_whatever_their_case()
     sandbox.write_file(
         QStringLiteral("img/BACK01"), Encoded(filled(600, 400, qRgb(1, 2, 3)), "bmp"));
     QString problem;
-    const Picture picture = Picture_find(QStringLiteral("back01"), &problem);
+    const Picture picture = Picture_load(QStringLiteral("back01"), &problem);
     QCOMPARE(picture.kind, int(Picture::Bitmap));
     QCOMPARE(picture.image.pixel(599, 399), qRgb(1, 2, 3));
     QCOMPARE(problem, QString());

@@ -6,6 +6,7 @@
 #include "Testing.h"
 
 #include "toolkit/Picture.h"
+#include "toolkit/PictureCache.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,7 @@ QString last_problem;
 Picture load(const QString& name)
 {
     last_problem.clear();
-    return Picture_find(name, &last_problem);
+    return Picture_load(name, &last_problem);
 }
 
 } // namespace
@@ -161,8 +162,7 @@ void TestPictureCache::a_file_gone_bad_is_reported_data()
     QTest::addColumn<QByteArray>("bytes"); // empty: the file is removed
     QTest::addColumn<QString>("report");
     QTest::newRow("removed") << QByteArray() << "img/ed01: file not found";
-    QTest::newRow("cut short") << bmp(Blue).left(60)
-                               << "img/ed01: the file is cut short";
+    QTest::newRow("cut short") << bmp(Blue).left(60) << "img/ed01: the file is cut short";
 }
 
 void TestPictureCache::a_file_gone_bad_is_reported()

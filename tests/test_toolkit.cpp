@@ -15,6 +15,9 @@
 
 #include <unistd.h>
 
+#include <memory>
+#include <optional>
+
 class TestToolkit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -35,6 +38,8 @@ private Q_SLOTS:
     void lookup_reports_an_unreadable_folder();
     void manual_clock_fires_timers_in_order();
     void report_boxes_show_plain_text();
+    void interrupt_ends_nested_pauses_data();
+    void interrupt_ends_nested_pauses();
 };
 
 void TestToolkit::line_ends_data()
@@ -285,6 +290,76 @@ void TestToolkit::report_boxes_show_plain_text()
     Message_box(nullptr, QStringLiteral("dat/n00:1: <b>x</b>"), QStringLiteral("nemori"), true);
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(text, QStringLiteral("dat/n00:1: <b>x</b>"));
+}
+
+void TestToolkit::interrupt_ends_nested_pauses_data()
+{
+    QTest::addColumn<bool>("real");
+    QTest::addColumn<QString>("when"); // "inner", "outer", "outside" a pause, or "never"
+    QTest::addColumn<QString>("whose"); // "all", "inner's" or "outer's" pauses
+    QTest::addColumn<bool>("inner_went_on");
+    QTest::addColumn<bool>("outer_went_on");
+    struct Case {
+        const char* name;
+        const char* when;
+        const char* whose;
+        bool inner_went_on, outer_went_on;
+    };
+    const Case cases[] = {
+        {"a game window that closes in a nested pause ends both", "inner", "all", false, false},
+        {"it ends the outer pause also before the inner one begins", "outer", "all", true, false},
+        {"a dialog that closes ends its own pause only", "inner", "inner's", false, true},
+        {"an outer pause's owner leaves the inner one running", "inner", "outer's", true, false},
+        {"an interrupt outside any pause ends no later one", "outside", "all", true, true},
+        {"no interrupt", "never", "all", true, true},
+    };
+    // The two clocks give the same answers: what the player's tests see is what it does.
+    for (const bool real : {false, true}) {
+        for (const Case& c : cases) {
+            QTest::newRow(
+                ((real ? "real clock: " : "manual clock: ") + QByteArray(c.name)).constData())
+                << real << QString::fromLatin1(c.when) << QString::fromLatin1(c.whose)
+                << c.inner_went_on << c.outer_went_on;
+        }
+    }
+}
+
+void TestToolkit::interrupt_ends_nested_pauses()
+{
+    QFETCH(bool, real);
+    QFETCH(QString, when);
+    QFETCH(QString, whose);
+    QFETCH(bool, inner_went_on);
+    QFETCH(bool, outer_went_on);
+    std::unique_ptr<Clock> clock;
+    if (real)
+        clock = std::make_unique<RealClock>();
+    else
+        clock = std::make_unique<ManualClock>();
+    QObject outer_owner, inner_owner;
+    const QObject* owner = whose == QLatin1String("inner's") ? &inner_owner
+        : whose == QLatin1String("outer's")                  ? &outer_owner
+                                                             : nullptr;
+    const auto interrupt_if = [&](const char* now) {
+        if (when == QLatin1String(now))
+            clock->interrupt(owner);
+    };
+    // Handled inside the outer pause, as a click that opens a dialog would be.
+    std::optional<bool> inner;
+    QMetaObject::invokeMethod(
+        &outer_owner,
+        [&] {
+            interrupt_if("outer");
+            QMetaObject::invokeMethod(
+                &inner_owner, [&] { interrupt_if("inner"); }, Qt::QueuedConnection);
+            inner = clock->pause_until(clock->now() + 20, PauseInput::Handle, &inner_owner);
+        },
+        Qt::QueuedConnection);
+    interrupt_if("outside");
+    const bool outer = clock->pause_until(clock->now() + 300, PauseInput::Handle, &outer_owner);
+    QVERIFY(inner.has_value());
+    QCOMPARE(*inner, inner_went_on);
+    QCOMPARE(outer, outer_went_on);
 }
 
 QTEST_MAIN(TestToolkit)

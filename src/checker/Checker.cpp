@@ -87,7 +87,7 @@ public:
             return it->second;
         forget_if_full(pictures_);
         QString problem;
-        Picture_find(name, &problem);
+        Picture_load(name, &problem);
         return pictures_[name] = problem;
     }
 

@@ -22,7 +22,7 @@
 Form1::Form1(Services& services, QWidget* parent)
     : QDialog(parent)
     , stage(this)
-    , message(this, stage.main, services.clock, closed_)
+    , message(this, stage.main, services.clock)
     , lbl_Chapter(new ClickLabel(stage.main))
     , pic_end(new QWidget(this))
     , Label3(new QLabel(QStringLiteral("Fin."), pic_end))

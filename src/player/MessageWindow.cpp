@@ -34,7 +34,7 @@ QImage Speaker_marker()
     return Art_image(QStringLiteral("huki.ico"));
 }
 
-MessageWindow::MessageWindow(QWidget* form, Surface* stage, Clock& clock, const bool& closed)
+MessageWindow::MessageWindow(QWidget* form, Surface* stage, Clock& clock)
     : Label2(new QLabel(form))
     , msg0(new QLabel(form))
     , msg1(new Surface(form, QSize(569, 81), Qt::white))
@@ -42,7 +42,6 @@ MessageWindow::MessageWindow(QWidget* form, Surface* stage, Clock& clock, const 
     , huki(new ClickLabel(stage))
     , stage_(stage)
     , clock_(clock)
-    , closed_(closed)
 {
     Label_place(Label2, QRect(0, 400, 604, 121),
         {.font = {}, .text = Qt::black, .back = Qt::white, .border = true});
@@ -101,7 +100,7 @@ bool MessageWindow::Message_show(const MessageArg& message)
     huki->show();
     // The name is drawn by the rule the text is: as the original's ANSI drawing showed it.
     msg0->setText(Cp932_drawn(with_name(message.name)));
-    if (!clock_.process_events() || closed_)
+    if (!clock_.process_events())
         return false;
 
     qint64 deadline = clock_.now();
@@ -114,11 +113,11 @@ bool MessageWindow::Message_show(const MessageArg& message)
                 draw_char(c, x, top);
             msg1->refresh();
             const int speed = Game_state.Message_speed;
-            if (speed < 3 && (!clock_.pause_step(deadline, Typing_step_ms(speed)) || closed_))
+            if (speed < 3 && !clock_.pause_step(deadline, Typing_step_ms(speed)))
                 return false;
             x += Box_pen_step;
         }
-        if (Game_state.Message_speed >= 3 && (!clock_.process_events() || closed_))
+        if (Game_state.Message_speed >= 3 && !clock_.process_events())
             return false;
     }
     return true;

@@ -14,9 +14,9 @@ class Surface;
 
 class MessageWindow {
 public:
-    // `form` holds the message area; the speaker marker lies on `stage`. `closed` turns true
-    // when the game window closes, which ends any typing in progress.
-    MessageWindow(QWidget* form, Surface* stage, Clock& clock, const bool& closed);
+    // `form` holds the message area; the speaker marker lies on `stage`. The typing pauses on
+    // `clock`: when the game window closes, its interrupt ends any typing in progress.
+    MessageWindow(QWidget* form, Surface* stage, Clock& clock);
 
     QLabel* Label2; // the frame of the message area
     QLabel* msg0; // the speaker's name
@@ -36,7 +36,6 @@ private:
 
     Surface* stage_;
     Clock& clock_;
-    const bool& closed_;
 };
 
 // The marker icon, 32 x 32.

@@ -78,7 +78,7 @@ Stage::Stage(QWidget* form)
 
 Picture Stage::load(Buffer& buffer, const QString& name, QString* problem)
 {
-    Picture picture = Picture_find(name, problem);
+    Picture picture = Picture_load(name, problem);
     Picture_show(buffer, picture);
     return picture;
 }

@@ -13,7 +13,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -155,23 +154,21 @@ void Form2::Form_Load()
 
 void Form2::Option1_Click(int index)
 {
-    if (Preview_busy || index < 0 || index >= int(Option1.size()))
+    // A stray click that reaches a closed dialog previews nothing.
+    if (Preview_busy || !isVisible() || index < 0 || index >= int(Option1.size()))
         return;
     if (index == 3) {
         Label4->setText(QStringLiteral("メッセージを一度に全部表示します"));
         return;
     }
-    const QPointer<Form2> self(this);
     Label4->setText(QString());
     Preview_busy = true;
-    // Typed as the message window types.
+    // Typed as the message window types. The dialog lives on its opener's stack until its
+    // modal loop ends, which waits for these pauses: it outlives every one of them.
     qint64 deadline = clock_.now();
     for (qsizetype k = 1; k <= Preview_text.size(); ++k) {
         Label4->setText(Preview_text.left(k));
-        const bool went_on = clock_.pause_step(deadline, Typing_step_ms(index));
-        if (!self)
-            return;
-        if (!went_on || closed_)
+        if (!clock_.pause_step(deadline, Typing_step_ms(index), this))
             break;
     }
     Preview_busy = false;
@@ -199,8 +196,8 @@ void Form2::VScroll1_Change()
 
 void Form2::Command1_Click()
 {
-    if (closed_)
-        return;
+    if (!isVisible())
+        return; // a second click that reaches OK once it closed the dialog stores nothing
     Game_state.Message_speed = 3;
     for (int i = 0; i < 3; ++i) {
         if (Option1[i]->isChecked()) {
@@ -221,7 +218,7 @@ void Form2::reject()
 
 void Form2::done(int result)
 {
-    closed_ = true;
+    clock_.interrupt(this);
     QDialog::done(result);
 }
 

@@ -45,7 +45,8 @@ public:
 
     // There is no cancel: Escape and a close request from the window system do nothing.
     void reject() override;
-    // However the dialog closes, a running preview stops at its next character.
+    // However the dialog closes, a running preview stops at its next character: its pauses
+    // are the dialog's own, and closing interrupts them.
     void done(int result) override;
 
 protected:
@@ -57,5 +58,4 @@ private:
 
     Clock& clock_;
     QPixmap back_;
-    bool closed_ = false;
 };

@@ -59,12 +59,31 @@ void ClockTimer::fire()
         handler_();
 }
 
+// ---- Clock ----------------------------------------------------------------------------------
+
+bool Clock::pause_until(qint64 deadline, PauseInput input, const QObject* owner)
+{
+    Pause pause{owner};
+    pauses_.push_back(&pause);
+    pause_run(deadline, input, pause);
+    pauses_.erase(std::find(pauses_.begin(), pauses_.end(), &pause));
+    return !pause.ended;
+}
+
+void Clock::interrupt(const QObject* owner)
+{
+    for (Pause* pause : pauses_) {
+        if (owner && pause->owner != owner)
+            continue;
+        pause->ended = true;
+        pause_ended(*pause);
+    }
+}
+
 // ---- RealClock ------------------------------------------------------------------------------
 
 struct RealClock::Impl {
     QElapsedTimer elapsed;
-    std::vector<QEventLoop*> loops; // the pauses running now, innermost last
-    std::vector<bool*> ended;
 };
 
 RealClock::RealClock()
@@ -80,17 +99,14 @@ qint64 RealClock::now() const
     return impl_->elapsed.elapsed();
 }
 
-bool RealClock::pause_until(qint64 deadline, PauseInput input)
+void RealClock::pause_run(qint64 deadline, PauseInput input, Pause& pause)
 {
     const auto flags
         = input == PauseInput::Defer ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
-    bool interrupted = false;
     const qint64 left = deadline - now();
     if (left <= 0) {
-        impl_->ended.push_back(&interrupted);
         QCoreApplication::processEvents(flags);
-        impl_->ended.pop_back();
-        return !interrupted;
+        return;
     }
     QEventLoop loop;
     QTimer timer;
@@ -98,19 +114,15 @@ bool RealClock::pause_until(qint64 deadline, PauseInput input)
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(int(std::min<qint64>(left, 1 << 30)));
-    impl_->loops.push_back(&loop);
-    impl_->ended.push_back(&interrupted);
+    pause.native = &loop;
     loop.exec(flags);
-    impl_->loops.erase(std::find(impl_->loops.begin(), impl_->loops.end(), &loop));
-    impl_->ended.erase(std::find(impl_->ended.begin(), impl_->ended.end(), &interrupted));
-    return !interrupted;
+    pause.native = nullptr;
 }
 
-void RealClock::interrupt()
+void RealClock::pause_ended(Pause& pause)
 {
-    for (bool* flag : impl_->ended)
-        *flag = true;
-    for (QEventLoop* loop : impl_->loops)
+    // A loop that an inner pause's loop runs inside leaves once that one has returned.
+    if (auto* loop = static_cast<QEventLoop*>(pause.native))
         loop->quit();
 }
 
@@ -141,23 +153,18 @@ void RealClock::timer_destroyed(ClockTimer& timer)
 
 // ---- ManualClock ----------------------------------------------------------------------------
 
-bool ManualClock::pause_until(qint64 deadline, PauseInput input)
+void ManualClock::pause_run(qint64 deadline, PauseInput input, Pause& pause)
 {
-    interrupted_ = false;
     if (deadline > now_) {
         paused_total += deadline - now_;
         move_to(deadline);
     }
-    if (!interrupted_) {
-        QCoreApplication::processEvents(input == PauseInput::Defer
-                ? QEventLoop::ExcludeUserInputEvents
-                : QEventLoop::AllEvents);
-        if (on_pause)
-            on_pause(input);
-    }
-    const bool ok = !interrupted_;
-    interrupted_ = false;
-    return ok;
+    if (pause.ended)
+        return; // a timer on the way interrupted it
+    QCoreApplication::processEvents(
+        input == PauseInput::Defer ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+    if (on_pause)
+        on_pause(input);
 }
 
 void ManualClock::advance(qint64 ms)

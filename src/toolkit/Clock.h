@@ -58,8 +58,10 @@ public:
     virtual qint64 now() const = 0;
 
     // Runs pending events until `deadline`; the window repaints and handlers may run inside.
-    // Returns false when interrupt() ended the pause early.
-    virtual bool pause_until(qint64 deadline, PauseInput input = PauseInput::Handle) = 0;
+    // Returns false when interrupt() ended the pause early. `owner`, when given, is the window
+    // that runs the pause: its own closing ends it too (see interrupt()).
+    bool pause_until(
+        qint64 deadline, PauseInput input = PauseInput::Handle, const QObject* owner = nullptr);
 
     // Runs the events that are pending now, then returns (the original's DoEvents).
     bool process_events() { return pause_until(now()); }
@@ -67,24 +69,40 @@ public:
     // Moves `deadline` on by `step` ms and pauses until it. Text typed on one schedule keeps
     // its pace whatever the lateness of each pause; a pause that ran long (a dialog opened
     // meanwhile) starts the schedule anew. Returns what pause_until returns.
-    bool pause_step(qint64& deadline, int step)
+    bool pause_step(qint64& deadline, int step, const QObject* owner = nullptr)
     {
         deadline += step;
         if (deadline <= now())
             deadline = now() + step;
-        return pause_until(deadline);
+        return pause_until(deadline, PauseInput::Handle, owner);
     }
 
-    // Ends every pause that is running now; each returns false. A window that closes calls it
-    // so that no interrupted typing or reading draws again.
-    virtual void interrupt() = 0;
+    // How a window that closes ends the pauses it is in. interrupt() ends every pause running
+    // now, however deeply nested, and each returns false: the game window calls it when it
+    // closes, so that no interrupted typing or reading draws again, also when it closes from
+    // inside one of its dialogs. interrupt(owner) ends only the pauses that `owner` runs: a
+    // dialog that closes stops its own typing and leaves the game window's typing to go on.
+    void interrupt(const QObject* owner = nullptr);
 
 protected:
     friend class ClockTimer;
+    // A pause running now.
+    struct Pause {
+        const QObject* owner = nullptr;
+        bool ended = false; // by interrupt()
+        void* native = nullptr; // the clock's own handle for it
+    };
+    // Runs events until `deadline` or until interrupt() ends `pause`, however the clock waits.
+    virtual void pause_run(qint64 deadline, PauseInput input, Pause& pause) = 0;
+    // interrupt() has just ended `pause`; a clock that waits in an event loop leaves it.
+    virtual void pause_ended(Pause& pause) { (void)pause; }
     virtual void timer_armed(ClockTimer& timer) = 0;
     virtual void timer_disarmed(ClockTimer& timer) = 0;
     virtual void timer_destroyed(ClockTimer& timer) { timer_disarmed(timer); }
     static void fire(ClockTimer& timer) { timer.fire(); }
+
+private:
+    std::vector<Pause*> pauses_; // running now, innermost last
 };
 
 // Qt timers against deadlines: a typed line follows its schedule instead of adding up the
@@ -94,10 +112,10 @@ public:
     RealClock();
     ~RealClock() override;
     qint64 now() const override;
-    bool pause_until(qint64 deadline, PauseInput input = PauseInput::Handle) override;
-    void interrupt() override;
 
 protected:
+    void pause_run(qint64 deadline, PauseInput input, Pause& pause) override;
+    void pause_ended(Pause& pause) override;
     void timer_armed(ClockTimer& timer) override;
     void timer_disarmed(ClockTimer& timer) override;
     void timer_destroyed(ClockTimer& timer) override;
@@ -113,8 +131,6 @@ private:
 class ManualClock final : public Clock {
 public:
     qint64 now() const override { return now_; }
-    bool pause_until(qint64 deadline, PauseInput input = PauseInput::Handle) override;
-    void interrupt() override { interrupted_ = true; }
 
     // Moves time on by `ms`, firing due timers in deadline order.
     void advance(qint64 ms);
@@ -129,6 +145,7 @@ public:
     qint64 paused_total = 0; // the sum of all pause lengths, for pace checks
 
 protected:
+    void pause_run(qint64 deadline, PauseInput input, Pause& pause) override;
     void timer_armed(ClockTimer& timer) override;
     void timer_disarmed(ClockTimer& timer) override;
 
@@ -137,6 +154,5 @@ private:
     ClockTimer* next_due(qint64 until) const;
 
     qint64 now_ = 0;
-    bool interrupted_ = false;
     std::vector<ClockTimer*> armed_;
 };

@@ -33,26 +33,14 @@ constexpr qint64 Picture_file_limit = qint64(64) << 20;
 Picture Picture_decode(const QByteArray& bytes, QString* problem);
 
 // Loads img/`name` of the application folder, whatever the case of its name on disk. A missing
-// or bad file is reported as "<where>: img/<name>: <problem>" and gives an empty picture.
-// A story shows the same pictures again and again, so decoded ones are kept (see below).
-Picture Picture_load(const QString& name, const QString& where);
-// The same, silent: on failure `problem` is what Picture_load reports after "<where>: ".
-Picture Picture_find(const QString& name, QString* problem);
+// or bad file gives an empty picture and sets `problem` ("img/back05: file not found"), for the
+// caller to report with the line that asked for it. Decoded pictures are kept while their file
+// is unchanged (toolkit/PictureCache.h).
+Picture Picture_load(const QString& name, QString* problem);
 
 // Loads every picture decoder now. Recognising a picture by its content asks each of them, so
 // the first picture shown would otherwise wait for all of them to load.
 void Picture_decoders_load();
-
-// The pictures Picture_load keeps, by path. One is used again only while its file keeps its
-// size, modification and change times and inode, so a file changed on disk is read afresh; a
-// file modified less than two seconds before it was read is not kept, since a second change in
-// the same tick of the file system's clock would go unseen. Past the limit, the pictures used
-// longest ago go first. For the main thread only.
-constexpr qint64 Picture_cache_default_limit = qint64(64) << 20;
-// In bytes of decoded pixels; 0 keeps nothing.
-void Picture_cache_limit_set(qint64 bytes);
-qint64 Picture_cache_bytes();
-void Picture_cache_clear();
 
 // What a picture box shows after its picture is set: its background color, then the picture at
 // the top-left corner at natural size (an icon blended over the background by its alpha).

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// The decoded pictures kept by path: a story shows the same pictures again and again.
+#pragma once
+
+#include "toolkit/Picture.h"
+
+#include <QByteArray>
+
+#include <functional>
+
+// A picture is used again only while its file keeps its size, modification and change times
+// and inode, so a file changed on disk is read afresh; a file modified less than two seconds
+// before it was read is not kept, since a second change in the same tick of the file system's
+// clock would go unseen. Past the limit, the pictures used longest ago go first. For the main
+// thread only.
+constexpr qint64 Picture_cache_default_limit = qint64(64) << 20;
+// In bytes of decoded pixels; 0 keeps nothing.
+void Picture_cache_limit_set(qint64 bytes);
+qint64 Picture_cache_bytes();
+void Picture_cache_clear();
+
+// The picture kept for the file at `path` (native bytes) while the file is unchanged; otherwise
+// what `load` gives, kept when it is not empty.
+Picture Picture_cached(const QByteArray& path, const std::function<Picture()>& load);
