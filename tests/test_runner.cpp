@@ -55,6 +55,8 @@ private Q_SLOTS:
     void chapter_title_and_clear();
     void sounds();
     void bad_lines_are_reported_and_skipped();
+    void reading_waits_while_a_dialog_is_open_data();
+    void reading_waits_while_a_dialog_is_open();
     void boxes_once_per_kind_of_problem_in_a_chapter();
     void closing_while_a_report_box_is_up();
     void missing_chapter_closes_the_window_keeping_progress();
@@ -337,6 +339,55 @@ void TestRunner::bad_lines_are_reported_and_skipped()
         box.reports[3].startsWith(QStringLiteral("dat/n00:5: bytes that are not code page 932")));
     QVERIFY(box.reports[4].startsWith(QStringLiteral("dat/n00:7: character list holds 22 ids")));
     QCOMPARE(Game_state.Chara_cnt, std::int16_t(20));
+}
+
+void TestRunner::reading_waits_while_a_dialog_is_open_data()
+{
+    QTest::addColumn<int>("type"); // Message_type
+    QTest::addColumn<int>("replay");
+    QTest::newRow("manual") << 0 << 0;
+    QTest::newRow("automatic") << 1 << 0;
+    QTest::newRow("automatic, a replay") << 1 << 1;
+}
+
+void TestRunner::reading_waits_while_a_dialog_is_open()
+{
+    QFETCH(int, type);
+    QFETCH(int, replay);
+    Sandbox box;
+    box.write_chapter(1, {"0,2", "8,1,b,x", "8,1,c,y"});
+    Progress_write(4);
+    Game_state.Chapter_no = 1;
+    Game_state.Replay_flag = std::int16_t(replay);
+    Game_state.Message_type = std::int16_t(type);
+    Game_state.Message_timer = 1;
+    Game game(box);
+    QString shown_behind = QStringLiteral("unset");
+    bool second_dialog = false;
+    ModalHandler modal([&](QDialog*) {
+        // Far past the wait and any automatic advance: nothing moves behind the dialog.
+        box.clock.advance(10000);
+        shown_behind = game.name();
+        QTest::mouseClick(game.form.stage.main, Qt::LeftButton, {}, QPoint(100, 100));
+        second_dialog = modal.seen.size() > 1;
+        Game_state.Message_type = std::int16_t(type);
+    });
+    game.start();
+    box.clock.advance(1000); // half of the wait
+    QTest::mouseClick(game.form.stage.main, Qt::LeftButton, {}, QPoint(100, 100));
+    QCOMPARE(modal.seen, QStringList{"Form2"});
+    QCOMPARE(shown_behind, QString());
+    QVERIFY(!second_dialog);
+    QVERIFY(!game.form.closed());
+    // The wait goes on with the second it had left.
+    box.clock.advance(999);
+    QCOMPARE(game.name(), QString());
+    box.clock.advance(1);
+    QCOMPARE(game.name(), QStringLiteral("b"));
+    if (type == 1) {
+        box.clock.advance(1000);
+        QCOMPARE(game.name(), QStringLiteral("c"));
+    }
 }
 
 void TestRunner::boxes_once_per_kind_of_problem_in_a_chapter()

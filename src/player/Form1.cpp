@@ -256,8 +256,35 @@ void Form1::Sound_play(const QString& name, const QString& text, bool wait)
         services_.clock.pause_until(services_.clock.now() + *length, PauseInput::Defer);
 }
 
+namespace {
+
+// While a dialog of the game window is open, the reading waits as the original's did under a
+// modal form: no timer of the window fires, and each goes on with the time it had left.
+class ReadingHold {
+public:
+    explicit ReadingHold(std::initializer_list<ClockTimer*> timers)
+        : timers_(timers)
+    {
+        for (ClockTimer* t : timers_)
+            t->hold();
+    }
+    ~ReadingHold()
+    {
+        for (ClockTimer* t : timers_)
+            t->resume();
+    }
+    ReadingHold(const ReadingHold&) = delete;
+    ReadingHold& operator=(const ReadingHold&) = delete;
+
+private:
+    std::vector<ClockTimer*> timers_;
+};
+
+} // namespace
+
 void Form1::Name_entry()
 {
+    const ReadingHold hold{&tm_Start, &tm_Next, &tm_Wait, &tm_Auto};
     Form3 entry(this);
     entry.Label4->setText(QStringLiteral("彼の名前を入力してください"));
     entry.Text1->setText(Default_name);
@@ -268,15 +295,22 @@ void Form1::Name_entry()
 
 void Form1::Options_show()
 {
-    Form2 options(services_.clock, this);
-    options.exec();
+    if (options_open_)
+        return; // one at a time: a second would store its older choice over the first's
+    options_open_ = true;
+    {
+        const ReadingHold hold{&tm_Start, &tm_Next, &tm_Wait, &tm_Auto};
+        Form2 options(services_.clock, this);
+        options.exec();
+    }
+    options_open_ = false;
     // The delay chosen holds from now on, also after the dialog that ends the prologue.
     tm_Auto.set_interval(Int16_mul(Game_state.Message_timer, 1000));
 }
 
 void Form1::Stage_click()
 {
-    if (closed_)
+    if (closed_ || options_open_)
         return;
     const bool was_enabled = tm_Auto.enabled();
     tm_Auto.set_enabled(false);

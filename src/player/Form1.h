@@ -66,4 +66,5 @@ private:
     bool file_lf_said_ = false;
     bool closed_ = false;
     bool shown_ = false;
+    bool options_open_ = false;
 };

@@ -46,7 +46,29 @@ void ClockTimer::arm()
     clock_.timer_disarmed(*this);
     if (interval_ <= 0)
         return; // enabled but never fires
+    if (holds_ > 0) {
+        rest_ = interval_;
+        return;
+    }
     deadline_ = clock_.now() + interval_;
+    clock_.timer_armed(*this);
+}
+
+void ClockTimer::hold()
+{
+    if (holds_++ > 0)
+        return;
+    rest_ = std::max<qint64>(0, deadline_ - clock_.now());
+    clock_.timer_disarmed(*this);
+}
+
+void ClockTimer::resume()
+{
+    if (holds_ == 0 || --holds_ > 0)
+        return;
+    if (!enabled_ || interval_ <= 0)
+        return;
+    deadline_ = clock_.now() + rest_;
     clock_.timer_armed(*this);
 }
 

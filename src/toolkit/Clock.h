@@ -30,6 +30,12 @@ public:
     void set_enabled(bool on);
     bool enabled() const { return enabled_; }
 
+    // Stops the timer where it stands, keeping what was left of its interval; resume() starts
+    // it again with that rest. Holds nest; while held the timer stays enabled and never fires,
+    // and enabling it again or setting its interval only sets the rest it will start with.
+    void hold();
+    void resume();
+
 private:
     friend class Clock;
     friend class ManualClock;
@@ -41,6 +47,8 @@ private:
     std::function<void()> handler_;
     int interval_ = 0;
     bool enabled_ = false;
+    int holds_ = 0;
+    qint64 rest_ = 0; // while held: what is left to run
     qint64 deadline_ = 0;
     void* native_ = nullptr; // the clock's own handle for this timer
 };
