@@ -399,6 +399,10 @@ void TestForm2::escape_and_close_requests_do_not_close()
     QVERIFY(form.isVisible());
     QTest::keyClick(form.Option1[1], Qt::Key_Escape);
     QVERIFY(form.isVisible());
+    // No default button: the Enter the reader advanced with does not close it unseen.
+    QTest::keyClick(form.Option1[1], Qt::Key_Return);
+    QTest::keyClick(form.Command1, Qt::Key_Enter);
+    QVERIFY(form.isVisible());
     form.close();
     QVERIFY(form.isVisible());
     QCOMPARE(Store_read(QStringLiteral("Message_speed")), std::nullopt);

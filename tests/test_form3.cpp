@@ -5,9 +5,11 @@
 
 #include "screens/Form3.h"
 #include "state/Module1.h"
+#include "toolkit/KeyGate.h"
 #include "toolkit/Store.h"
 
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +24,7 @@ private Q_SLOTS:
     void ok_takes_the_name_data();
     void ok_takes_the_name();
     void enter_in_the_text_box_is_ok();
+    void a_held_enter_does_not_confirm();
     void escape_and_close_requests_do_not_close();
     void exec_returns_after_ok();
 };
@@ -95,6 +98,34 @@ void TestForm3::enter_in_the_text_box_is_ok()
     QVERIFY(!form.isVisible());
     QCOMPARE(Game_state.Chara_nm, QStringLiteral("ミナ"));
     QCOMPARE(Store_read(QStringLiteral("Chara_nm")), QStringLiteral("ミナ"));
+}
+
+void TestForm3::a_held_enter_does_not_confirm()
+{
+    Sandbox box;
+    const KeyGate gate;
+    QWidget before; // where the reader pressed Enter to advance the message
+    before.show();
+    QTest::keyPress(&before, Qt::Key_Return);
+    Form3 form;
+    form.Text1->setText(Default_name);
+    form.show();
+    QSignalSpy accepted(&form, &QDialog::accepted);
+    const auto send = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+        QCoreApplication::sendEvent(form.Text1, &key);
+    };
+    for (int i = 0; i < 5; ++i) {
+        send(QEvent::KeyPress, true); // the auto-repeat of the key held from before
+        send(QEvent::KeyRelease, true);
+    }
+    send(QEvent::KeyRelease, false);
+    QCOMPARE(accepted.count(), 0);
+    QVERIFY(form.isVisible());
+    // A press in the box confirms, and so do its own repeats if it is held.
+    send(QEvent::KeyPress, false);
+    QCOMPARE(accepted.count(), 1);
+    QCOMPARE(Game_state.Chara_nm, Default_name);
 }
 
 void TestForm3::escape_and_close_requests_do_not_close()

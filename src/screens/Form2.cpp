@@ -134,6 +134,8 @@ Form2::Form2(Clock& clock, QWidget* parent)
         b->installEventFilter(this);
     }
     connect(VScroll1, &QScrollBar::valueChanged, this, &Form2::VScroll1_Change);
+    // No default button: the Enter the reader advanced with must not close the dialog unseen.
+    Command1->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 
     Window_center(this);

@@ -47,9 +47,11 @@ Form3::Form3(QWidget* parent)
 
     Command2->setGeometry(368, 16, 41, 25);
     Command2->setFont(font);
-    // The default button: Enter in the text box presses it, once.
-    Command2->setDefault(true);
+    // No default button: Enter confirms only from the text box, and only when pressed there
+    // (a key held since the message before does not reach the box; toolkit/KeyGate.h).
+    Command2->setAutoDefault(false);
     connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
+    connect(Text1, &QLineEdit::returnPressed, this, &Form3::Command2_Click);
 }
 
 void Form3::Command2_Click()

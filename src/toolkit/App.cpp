@@ -3,6 +3,7 @@
 
 #include "toolkit/Art.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/KeyGate.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -68,4 +69,5 @@ void App_init()
     QGuiApplication::setDesktopFileName(QStringLiteral("nemori"));
     Toolkit_init();
     QApplication::setWindowIcon(Window_icon());
+    new KeyGate(qApp);
 }

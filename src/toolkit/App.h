@@ -10,7 +10,8 @@ QString App_version();
 // Before the QApplication is made.
 void App_memory_init();
 
-// Once the QApplication is made: names, version, built-in fonts and art, the window icon.
+// Once the QApplication is made: names, version, built-in fonts and art, the window icon, and
+// the gate that keeps a key held from one window off the next (toolkit/KeyGate.h).
 void App_init();
 
 // Registers the font substitutes and the built-in artwork; once, before any window is made.
