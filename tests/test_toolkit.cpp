@@ -4,6 +4,8 @@
 #include "Testing.h"
 
 #include "toolkit/ChapterFile.h"
+#include "toolkit/ClickLabel.h"
+#include "toolkit/DialogFrame.h"
 #include "toolkit/Files.h"
 #include "toolkit/Report.h"
 #include "toolkit/Text.h"
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void lookup_reports_an_unreadable_folder();
     void manual_clock_fires_timers_in_order();
     void report_boxes_show_plain_text();
+    void dialog_frame_lies_over_the_edges();
     void interrupt_ends_nested_pauses_data();
     void interrupt_ends_nested_pauses();
 };
@@ -360,6 +363,31 @@ void TestToolkit::interrupt_ends_nested_pauses()
     QVERIFY(inner.has_value());
     QCOMPARE(*inner, inner_went_on);
     QCOMPARE(outer, outer_went_on);
+}
+
+void TestToolkit::dialog_frame_lies_over_the_edges()
+{
+    QWidget window;
+    window.setFixedSize(300, 300);
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 255));
+    window.setPalette(pal);
+    window.setAutoFillBackground(true);
+    new DialogFrame(&window);
+    // Made after the frame, at the corner: the frame still lies over it, and lets clicks by.
+    auto* corner = new ClickLabel(&window);
+    corner->setGeometry(0, 0, 40, 40);
+    int clicks = 0;
+    QObject::connect(corner, &ClickLabel::clicked, [&] { ++clicks; });
+    window.show();
+    const QImage shot = window.grab().toImage();
+    QCOMPARE(shot.pixel(150, 0), QColor(212, 208, 200).rgb());
+    QCOMPARE(shot.pixel(1, 1), qRgb(255, 255, 255));
+    QCOMPARE(shot.pixel(299, 150), qRgb(64, 64, 64));
+    QCOMPARE(shot.pixel(298, 298), qRgb(128, 128, 128));
+    QCOMPARE(shot.pixel(3, 3), qRgb(0, 0, 255)); // the client shows inside the frame
+    QTest::mouseClick(corner, Qt::LeftButton, {}, QPoint(1, 1));
+    QCOMPARE(clicks, 1);
 }
 
 QTEST_MAIN(TestToolkit)

@@ -10,6 +10,7 @@
 #include "toolkit/Art.h"
 #include "toolkit/ClickLabel.h"
 #include "toolkit/Controls.h"
+#include "toolkit/DialogFrame.h"
 #include "toolkit/Report.h"
 
 #include <QCloseEvent>
@@ -38,6 +39,7 @@ Form0::Form0(Services& services, QWidget* parent)
 
     Form_Load();
 
+    new DialogFrame(this);
     Window_center(this);
 }
 

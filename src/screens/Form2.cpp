@@ -5,6 +5,7 @@
 #include "toolkit/Art.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Controls.h"
+#include "toolkit/DialogFrame.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/PictureButton.h"
 #include "toolkit/Text.h"
@@ -138,6 +139,7 @@ Form2::Form2(Clock& clock, QWidget* parent)
     Command1->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 
+    new DialogFrame(this);
     Window_center(this);
 }
 

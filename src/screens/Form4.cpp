@@ -5,6 +5,7 @@
 #include "state/Module1.h"
 #include "toolkit/Art.h"
 #include "toolkit/Controls.h"
+#include "toolkit/DialogFrame.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/PictureButton.h"
 
@@ -38,6 +39,7 @@ Form4::Form4(Services& services, QWidget* parent)
     // The load.
     Chapter_buttons();
 
+    new DialogFrame(this);
     Window_center(this);
 }
 

@@ -3,6 +3,7 @@
 
 #include "toolkit/Art.h"
 #include "toolkit/Controls.h"
+#include "toolkit/DialogFrame.h"
 #include "toolkit/Fonts.h"
 
 #include <QPainter>
@@ -57,6 +58,7 @@ Form5::Form5(QWidget* parent)
     Command1->setFont(Font_make(Font_pgothic, 12, true));
     connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
 
+    new DialogFrame(this);
     Window_center(this);
 }
 

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/DialogFrame.h"
+
+#include "toolkit/Controls.h"
+
+#include <QEvent>
+#include <QPainter>
+
+DialogFrame::DialogFrame(QWidget* window)
+    : QWidget(window)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(window->rect());
+    raise();
+    // Children made or raised later would cover it.
+    window->installEventFilter(this);
+}
+
+bool DialogFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        setGeometry(static_cast<QWidget*>(watched)->rect());
+    else if (event->type() == QEvent::ChildAdded || event->type() == QEvent::Show)
+        raise();
+    return false;
+}
+
+void DialogFrame::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    // From the outside in: face and dark shadow, white and shadow, then the face.
+    const struct {
+        QColor top_left, bottom_right;
+    } lines[Width] = {
+        {Face_color, QColor(64, 64, 64)},
+        {Qt::white, QColor(128, 128, 128)},
+        {Face_color, Face_color},
+    };
+    for (int i = 0; i < Width; ++i) {
+        const QRect edge = r.adjusted(i, i, -i, -i);
+        p.setPen(lines[i].top_left);
+        p.drawLine(edge.topLeft(), edge.topRight());
+        p.drawLine(edge.topLeft(), edge.bottomLeft());
+        p.setPen(lines[i].bottom_right);
+        p.drawLine(edge.bottomLeft(), edge.bottomRight());
+        p.drawLine(edge.topRight(), edge.bottomRight());
+    }
+}
