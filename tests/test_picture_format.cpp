@@ -142,6 +142,12 @@ void TestPictureFormat::structure_data()
     padded.insert(scan, QByteArray("\x00\x00\xFF\xFF", 4));
     QTest::newRow("jpeg, stray and fill bytes before its scan")
         << QByteArray("jpeg") << padded << Whole;
+    QByteArray scans = jpeg;
+    scans.insert(jpeg.size() - 2, QByteArray("\xFF\xDA\x00\x02", 4).repeated(255));
+    QTest::newRow("jpeg, 256 scans") << QByteArray("jpeg") << scans << Whole;
+    scans.insert(jpeg.size() - 2, QByteArray("\xFF\xDA\x00\x02", 4));
+    QTest::newRow("jpeg, 257 scans") << QByteArray(
+        "jpeg") << scans << QStringLiteral("cannot decode the picture (more than 256 scans)");
     QTest::newRow("jpeg, start and end only")
         << QByteArray("jpeg") << QByteArray("\xFF\xD8\xFF\xD9", 4) << Whole;
 

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void chara_file_names_data();
     void chara_file_names();
     void bad_pictures_are_reported_and_reading_goes_on();
+    void pictures_kept_stay_within_a_budget();
     void icon_as_a_character();
     void names_found_whatever_their_case();
 };
@@ -378,6 +379,21 @@ void TestStage::bad_pictures_are_reported_and_reading_goes_on()
     QVERIFY(f.columns_are(0, 600, Black));
     QCOMPARE(f.stage.Event_show(8), QStringLiteral("img/nibent08: file not found"));
     QVERIFY(f.columns_are(0, 600, White));
+}
+
+void TestStage::pictures_kept_stay_within_a_budget()
+{
+    StageFixture f;
+    f.stage.picture_budget = qint64(1) << 20; // three characters of 200 x 400 fit, four do not
+    const QStringList problems = f.stage.Chara_load({1, 2, 3, 41});
+    QCOMPARE(problems,
+        QStringList{QStringLiteral(
+            "img/oa01: not kept: 200 × 400 pixels would take the pictures shown past 1 MB")});
+    QVERIFY(f.stage.chara_picture[3].empty());
+    QCOMPARE(f.stage.chara[3].image.pixel(100, 200), White);
+    // A picture that replaces another counts in its place.
+    QCOMPARE(f.stage.Chara_load({41, 2, 3}), QStringList{});
+    QCOMPARE(f.stage.chara_picture[0].image.pixel(100, 200), colour_of(41));
 }
 
 void TestStage::icon_as_a_character()

@@ -76,9 +76,23 @@ Stage::Stage(QWidget* form)
         b = white;
 }
 
-Picture Stage::load(Buffer& buffer, const QString& name, QString* problem)
+Picture Stage::load(Buffer& buffer, const QString& name, QString* problem, const Picture* kept)
 {
     Picture picture = Picture_load(name, problem);
+    if (kept && !picture.empty()) {
+        qint64 held = view_picture.image.sizeInBytes() - kept->image.sizeInBytes();
+        for (const Picture& c : chara_picture)
+            held += c.image.sizeInBytes();
+        if (held + picture.image.sizeInBytes() > picture_budget) {
+            *problem = QStringLiteral("img/%1: not kept: %2 × %3 pixels would take the pictures "
+                                      "shown past %4 MB")
+                           .arg(name)
+                           .arg(picture.size().width())
+                           .arg(picture.size().height())
+                           .arg(picture_budget >> 20);
+            picture = Picture();
+        }
+    }
     Picture_show(buffer, picture);
     return picture;
 }
@@ -92,7 +106,7 @@ QString Stage::Back_show(int n)
         return {};
     }
     QString problem;
-    load(back, Back_file(n), &problem);
+    load(back, Back_file(n), &problem, nullptr);
     copy(main->image(), back.image);
     main->refresh();
     return problem;
@@ -107,7 +121,7 @@ QString Stage::Event_show(int n)
     if (n == 0) {
         copy(main->image(), back.image);
     } else {
-        view_picture = load(view, Event_file(n), &problem);
+        view_picture = load(view, Event_file(n), &problem, &view_picture);
         if (Event_overlay == 0) {
             copy(main->image(), view.image);
         } else {
@@ -146,7 +160,7 @@ QStringList Stage::Chara_load(const std::vector<std::int16_t>& ids)
     for (std::size_t i = 0; i < count; ++i) {
         Game_state.Chara_tbl[i] = ids[i];
         QString problem;
-        chara_picture[i] = load(chara[i], Chara_file(ids[i]), &problem);
+        chara_picture[i] = load(chara[i], Chara_file(ids[i]), &problem, &chara_picture[i]);
         if (!problem.isEmpty())
             problems << problem;
     }

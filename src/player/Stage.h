@@ -35,6 +35,12 @@ public:
     std::array<Picture, Chara_holders> chara_picture;
     std::int16_t Event_overlay = 0; // 1 while the last event picture was asked for as an overlay
 
+    // What the pictures kept above may cost together, in bytes of decoded pixels: a picture
+    // that would pass it is refused and reported, as one that does not load. Twenty-three
+    // characters of 4096 x 4096 would otherwise hold a gigabyte and a half.
+    static constexpr qint64 Picture_budget_default = qint64(256) << 20;
+    qint64 picture_budget = Picture_budget_default;
+
     // The commands that load pictures return what went wrong ("img/back05: file not found"),
     // for the caller to report with the line; a picture that does not load shows as empty.
 
@@ -53,6 +59,8 @@ public:
     int Chara_slot(int id) const;
 
 private:
-    // Loads img/`name` into `buffer`; a bad file leaves the buffer empty and sets `problem`.
-    Picture load(Buffer& buffer, const QString& name, QString* problem);
+    // Loads img/`name` into `buffer` in place of `kept`, the picture kept for it (null for the
+    // background, which keeps none); a bad file, or one past the budget, leaves the buffer
+    // empty and sets `problem`.
+    Picture load(Buffer& buffer, const QString& name, QString* problem, const Picture* kept);
 };

@@ -158,6 +158,8 @@ constexpr std::uint32_t Jpeg_restart_last = 0xD7;
 constexpr std::uint32_t Jpeg_end = 0xD9;
 constexpr std::uint32_t Jpeg_scan = 0xDA; // its segment is followed by the coded data
 constexpr qsizetype Jpeg_after_start = 2; // the file opens with its start marker
+// Real pictures have ten or so; the decoder itself sets no limit.
+constexpr int Jpeg_scan_limit = 256;
 
 // The segments before the first scan must be whole, and the scans must reach the end marker.
 QString jpeg_problem(const FieldReader& b)
@@ -184,6 +186,17 @@ QString jpeg_problem(const FieldReader& b)
             return Cut_short;
         if (marker == Jpeg_scan)
             break;
+    }
+    // A progressive picture is decoded scan after scan over the whole picture: a small file of
+    // thousands of scans would hold the window for a minute. Coded data never holds a marker,
+    // so each 0xFF 0xDA past the first scan starts another.
+    const char scan[] = {char(Jpeg_fill), char(Jpeg_scan)};
+    int scans = 1;
+    for (qsizetype next = b.find(QByteArrayView(scan, 2), at); next >= 0;
+         next = b.find(QByteArrayView(scan, 2), next + 2)) {
+        if (++scans > Jpeg_scan_limit)
+            return QStringLiteral("cannot decode the picture (more than %1 scans)")
+                .arg(Jpeg_scan_limit);
     }
     const char end[] = {char(Jpeg_fill), char(Jpeg_end)};
     return b.find(QByteArrayView(end, 2), at) < 0 ? Cut_short : QString();
