@@ -7,6 +7,8 @@
 
 #include "player/Form1.h"
 #include "state/Module1.h"
+#include "toolkit/App.h"
+#include "toolkit/ClickLabel.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Files.h"
