@@ -162,14 +162,28 @@ click "$options" 148 276
 wait_store "Chapter_no=1" || fail "the end of the prologue did not store progress 1"
 
 step "killed right after the chapter end"
+# The progress is on disk; the options follow it, one write each, so the kill may land in any
+# of them. Each write replaces the whole file at once, and every value it writes equals the one
+# on disk, so the store must be exactly this, whichever write was cut.
+killed=$game_pid
 kill -9 "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=''; known=''
-grep -q '^\[setting\]$' "$store" && store_has "Chapter_no=1" && store_has "Message_speed=3" \
-    || fail "the store is damaged after SIGKILL: $(cat "$store")"
-ls "$(dirname "$store")" | grep -qv '^pk_nemr.ini$' && fail "a temporary file was left beside the store"
+expected=$(printf '%s\n' '[setting]' Chapter_no=1 Chara_nm=Sora Message_speed=3 Message_timer=3 \
+    Message_type=0 Sound_use=1 | sort)
+[ "$(grep -v '^$' "$store" | sort)" = "$expected" ] || fail "the store is not whole after SIGKILL: $(cat "$store")"
+folder=$(dirname "$store")
+echo "e2e: the kill left beside the store: $(ls -A "$folder" | grep -vx pk_nemr.ini | tr '\n' ' ')"
+# Whatever that was, the next start must clear what a cut write leaves, and only that: a
+# temporary of the new contents, the lock of the killed process, and none of the reader's files.
+[ -e "$folder/pk_nemr.ini.lock" ] || printf '%s\nnemori\n%s\n' "$killed" "$(uname -n)" >"$folder/pk_nemr.ini.lock"
+printf '[setting]\nChapter_no=1\nChara_nm=So' >"$folder/pk_nemr.ini.QzWxEc"
+printf 'mine\n' >"$folder/pk_nemr.ini.bak"
 
 # ---- second run: continue, chapter select, replay, closing the game window ---------------
 step "continue after a restart"
 start
+[ "$(ls -A "$folder" | sort | tr '\n' ' ')" = "pk_nemr.ini pk_nemr.ini.bak " ] \
+    || fail "the start left beside the store: $(ls -A "$folder" | tr '\n' ' ')"
+grep '^nemori: .*the settings' "$work/nemori.log" && fail "the store did not read back whole"
 shot title1
 [ "$(region title0 "$title" 119 141 63 24)" != "$(region title1 "$title" 119 141 63 24)" ] || fail "continue did not appear at progress 1"
 click "$title" 150 153
