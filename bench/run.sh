@@ -3,9 +3,9 @@
 # Every speed and footprint figure of nemori beside its baseline, both measured in the same run,
 # so that the ratios hold on a busy machine:
 #   bench/run.sh [RUNS]      (3 runs by default)
-# builds build-bench (Release, -DNEMORI_BENCH=ON), starts an X server of its own on the first
-# free display of :76 to :79, prints each run's figures (medians) with baseline, ratio and
-# target, then the spread of every figure over the runs. Exit status 1 if a target is missed.
+# builds build-bench (Release, -DNEMORI_BENCH=ON), starts an X server of its own on a display
+# it picks, prints each run's figures (medians) with baseline, ratio and target, then the
+# spread of every figure over the runs. Exit status 1 if a target is missed.
 # Needs Xvfb, xdotool, ImageMagick (import, convert), iconv and Google Benchmark.
 #   NEMORI_BENCH_BUILD    build folder (default: build-bench beside this folder)
 #   NEMORI_BENCH_SAMPLES  launches per start-up figure (default 15)
@@ -44,7 +44,7 @@ trap cleanup EXIT
 
 # ---- an X server of our own ------------------------------------------------------------------
 source "$root/scripts/windows.sh"
-x_server_start 76 79 || { say "no free display among :76 to :79"; exit 2; }
+x_server_start || { say "no X server of its own started"; exit 2; }
 
 export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 export QT_LOGGING_RULES='qt.qpa.*=false'

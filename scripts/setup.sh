@@ -19,10 +19,11 @@ NEMORI_RUN_PACKAGES=(
 )
 # What the tests add: a real X server and a driver for the end-to-end test, screenshots,
 # Python for the check that data/dat/ is what tools/story/ writes, clang with its sanitizer
-# and fuzzer runtimes, and Google Benchmark for bench/.
+# and fuzzer runtimes, clang-format for the layout check (scripts/format.sh), and Google
+# Benchmark for bench/.
 NEMORI_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick python3
-    clang libclang-rt-14-dev libbenchmark-dev
+    clang libclang-rt-14-dev clang-format libbenchmark-dev
 )
 
 nemori_say() { printf 'nemori: %s\n' "$*" >&2; }

@@ -1,25 +1,62 @@
 # SPDX-License-Identifier: MIT
 # Sourced by tests/e2e/e2e.sh and bench/run.sh: an X server of their own, and nemori's windows
 # found and clicked through xdotool as a reader would. The caller sets $work (a folder for the
-# server's log) and $game_pid (the nemori process whose windows are looked for).
+# server's files) and $game_pid (the nemori process whose windows are looked for).
 
-# Starts Xvfb on the first free display from `1` to `2`: sets DISPLAY and xvfb_pid, which stays
-# empty when no server started.
+# Starts an X server of the caller's own and sets DISPLAY and xvfb_pid; on failure says why on
+# stderr, returns 1 and leaves xvfb_pid empty. Xvfb picks the display number itself
+# (-displayfd): it takes the first number whose sockets it can bind and writes it once it
+# accepts clients. Choosing a number by its lock file is not enough: a server in another root
+# (another /tmp) holds its number through the abstract socket all roots share, and a test
+# starting at the same moment sees the same free number. Xvfb then dies on the taken socket
+# while the clients reach the other server, which takes the reader's keys for its own.
 xvfb_pid=''
 x_server_start() {
-    local n
-    for n in $(seq "$1" "$2"); do
-        [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
-        Xvfb :$n -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        xvfb_pid=$!
-        export DISPLAY=:$n
-        for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-        xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
-        kill "$xvfb_pid" 2>/dev/null
-        xvfb_pid=''
+    local number='' answer
+    : >"$work/xvfb.display"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/xvfb.display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        # A whole line: the number is written at once, ended by a newline.
+        if read -r number <"$work/xvfb.display" && [[ $number =~ ^[0-9]+$ ]]; then break; fi
+        number=''
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
     done
-    return 1
+    if [ -z "$number" ]; then
+        if kill -0 "$xvfb_pid" 2>/dev/null; then
+            echo "Xvfb named no display within 10 s" >&2
+            kill "$xvfb_pid" 2>/dev/null
+        else
+            echo "Xvfb ended: $(tail -n 3 "$work/xvfb.log" | tr '\n' ' ')" >&2
+        fi
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=''
+        return 1
+    fi
+    export DISPLAY=:$number
+    answer=$(xdotool getdisplaygeometry 2>&1)
+    if [ "$answer" != "1280 800" ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "the X server on $DISPLAY does not answer as the one started (its screen: $answer)" >&2
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=''
+        return 1
+    fi
 }
+
+# Why the X server cannot be used any more, on stdout; nothing while it can.
+x_server_trouble() {
+    if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+        echo "the X server has ended: $(tail -n 3 "$work/xvfb.log" | tr '\n' ' ')"
+    elif ! xdotool getdisplaygeometry >/dev/null 2>&1; then
+        echo "the X server on $DISPLAY does not answer"
+    fi
+}
+
+# Every xdotool call gives up after 10 s, so that a wedged server fails a step instead of
+# hanging it (timeout runs the program, not this function).
+xdotool() { timeout 10 xdotool "$@"; }
 
 # Waits (at most `2` s, default 15) until a visible window of the game has size `1` ("300x300");
 # its id in $found. Windows already in $known are not taken; the one found joins them.

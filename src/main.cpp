@@ -8,6 +8,7 @@
 #include "toolkit/Clock.h"
 #include "toolkit/Services.h"
 #include "toolkit/Sound.h"
+#include "toolkit/Store.h"
 
 #include <QApplication>
 
@@ -24,6 +25,9 @@ int main(int argc, char* argv[])
     App_memory_init();
     QApplication app(argc, argv);
     App_init();
+    // A write cut short by a kill leaves its temporary and its lock beside the store; a lock
+    // left empty would hold up the next write for half a minute.
+    Store_tidy();
 
     RealClock clock;
     MixerSound sound(clock);

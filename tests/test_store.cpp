@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: MIT
-// The settings store and the game record: defaults, round trips, damaged values.
+// The settings store and the game record: defaults, round trips, damaged values, and what a
+// write cut short leaves beside the store.
 
 #include "Testing.h"
 
 #include "state/Module1.h"
 #include "toolkit/Store.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestStore : public QObject {
     Q_OBJECT
@@ -21,7 +29,40 @@ private Q_SLOTS:
     void progress_is_limited_to_the_chapters();
     void reset_writes_nothing();
     void unwritable_store_is_reported_once();
+    void leftovers_of_a_cut_write_data();
+    void leftovers_of_a_cut_write();
+    void a_held_lock_keeps_the_temporaries();
 };
+
+namespace {
+
+// A pid no process has any more: a child that has ended and been waited for.
+qint64 gone_pid()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// What QLockFile writes: the holder's pid, its name and the machine's host name.
+QByteArray lock_text(qint64 pid, const QString& host)
+{
+    return QByteArray::number(pid) + "\nnemori\n" + host.toUtf8() + '\n';
+}
+
+QStringList store_folder()
+{
+    QStringList names
+        = QFileInfo(Store_path())
+              .absoluteDir()
+              .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+} // namespace
 
 void TestStore::first_run_reads_defaults()
 {
@@ -172,6 +213,109 @@ void TestStore::unwritable_store_is_reported_once()
     QCOMPARE(Game_state.Message_timer, std::int16_t(3));
     QCOMPARE(Progress_read(), std::int16_t(0));
     QCOMPARE(box.reports.size(), 2); // one for writing, one for reading
+}
+
+void TestStore::leftovers_of_a_cut_write_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind"); // file, folder, link, gone lock, remote lock
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("removed");
+    const QByteArray half = "[setting]\nChapter_no=1\nMessage_sp";
+    // Qt's temporaries: the store's name, a dot and six letters of either case.
+    QTest::newRow("temporary") << "pk_nemr.ini.QzWxEc"
+                               << "file" << half << true;
+    QTest::newRow("temporary, lower case") << "pk_nemr.ini.abcdef"
+                                           << "file" << half << true;
+    QTest::newRow("temporary, empty") << "pk_nemr.ini.ABCDEF"
+                                      << "file" << QByteArray() << true;
+    QTest::newRow("lock of a process gone") << "pk_nemr.ini.lock"
+                                            << "gone lock" << QByteArray() << true;
+    QTest::newRow("lock left empty") << "pk_nemr.ini.lock"
+                                     << "file" << QByteArray() << true;
+    QTest::newRow("lock of a lock being broken") << "pk_nemr.ini.lock.rmlock"
+                                                 << "gone lock" << QByteArray() << true;
+    // Not Qt's for this store, or not certainly stale.
+    QTest::newRow("lock of another machine") << "pk_nemr.ini.lock"
+                                             << "remote lock" << QByteArray() << false;
+    QTest::newRow("five letters") << "pk_nemr.ini.QzWxE"
+                                  << "file" << half << false;
+    QTest::newRow("seven letters") << "pk_nemr.ini.QzWxEcV"
+                                   << "file" << half << false;
+    QTest::newRow("a digit") << "pk_nemr.ini.QzW3Ec"
+                             << "file" << half << false;
+    QTest::newRow("a backup") << "pk_nemr.ini.bak"
+                              << "file" << half << false;
+    QTest::newRow("another file's temporary") << "other.ini.QzWxEc"
+                                              << "file" << half << false;
+    QTest::newRow("another file's lock") << "other.ini.lock"
+                                         << "gone lock" << QByteArray() << false;
+    QTest::newRow("a note") << "notes.txt"
+                            << "file" << QByteArray("mine") << false;
+    QTest::newRow("a folder by a temporary's name") << "pk_nemr.ini.QzWxEc"
+                                                    << "folder" << QByteArray() << false;
+    QTest::newRow("a link by a temporary's name") << "pk_nemr.ini.QzWxEc"
+                                                  << "link" << QByteArray() << false;
+}
+
+void TestStore::leftovers_of_a_cut_write()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, removed);
+    Sandbox box;
+    QVERIFY(Store_write(QStringLiteral("Chapter_no"), QStringLiteral("2")));
+    const QString store = box.store_text();
+    const QString path = QFileInfo(Store_path()).absoluteDir().filePath(name);
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(Store_path(), path));
+    } else {
+        if (kind == QLatin1String("gone lock"))
+            text = lock_text(gone_pid(), QSysInfo::machineHostName());
+        else if (kind == QLatin1String("remote lock"))
+            text = lock_text(1, QStringLiteral("elsewhere.invalid"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    Store_tidy();
+    QStringList expected{QStringLiteral("pk_nemr.ini")};
+    if (!removed)
+        expected << name;
+    expected.sort();
+    QCOMPARE(store_folder(), expected);
+    QCOMPARE(box.store_text(), store);
+    if (removed) { // and the next write is not held up by what was there
+        QVERIFY(Store_write(QStringLiteral("Chapter_no"), QStringLiteral("3")));
+        QCOMPARE(Progress_read(), std::int16_t(3));
+    }
+}
+
+void TestStore::a_held_lock_keeps_the_temporaries()
+{
+    Sandbox box;
+    QVERIFY(Store_write(QStringLiteral("Chapter_no"), QStringLiteral("2")));
+    // Another nemori in the middle of a write: its temporary is about to become the store.
+    QLockFile writing(Store_path() + QStringLiteral(".lock"));
+    QVERIFY(writing.tryLock(0));
+    const QString temporary = Store_path() + QStringLiteral(".QzWxEc");
+    QFile file(temporary);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    Store_tidy();
+    QVERIFY(QFile::exists(temporary));
+    QVERIFY(writing.isLocked());
+    QVERIFY(QFile::exists(Store_path() + QStringLiteral(".lock")));
+
+    // Once no one holds the lock, a temporary left is one that was never renamed.
+    writing.unlock();
+    Store_tidy();
+    QCOMPARE(store_folder(), QStringList{QStringLiteral("pk_nemr.ini")});
 }
 
 QTEST_MAIN(TestStore)

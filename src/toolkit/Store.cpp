@@ -5,7 +5,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
+
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +27,40 @@ void report_once(bool& said, const QString& text)
         return;
     said = true;
     Report(text);
+}
+
+// QSaveFile's temporary for `store`: the store's name, a dot and six ASCII letters.
+bool is_temporary_of(const QString& name, const QString& store)
+{
+    if (name.size() != store.size() + 7 || !name.startsWith(store + QLatin1Char('.')))
+        return false;
+    for (const QChar c : QStringView(name).sliced(store.size() + 1))
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    return true;
+}
+
+// Takes the QLockFile at `path` without waiting, or nullptr when someone alive holds it. Qt
+// breaks a lock whose process is gone by the pid, name and host written in it; a lock left
+// empty or cut short, by a process killed between making and filling it, says nothing, so it
+// is broken here when no one holds it: a holder keeps an flock on its lock file.
+std::unique_ptr<QLockFile> take_lock(const QString& path)
+{
+    auto lock = std::make_unique<QLockFile>(path);
+    if (lock->tryLock(0))
+        return lock;
+    qint64 pid = 0;
+    QString host, app;
+    if (lock->error() != QLockFile::LockFailedError || lock->getLockInfo(&pid, &host, &app))
+        return nullptr;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return nullptr;
+    const bool unheld = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (unheld)
+        QFile::remove(path); // under the flock, so no one takes it meanwhile
+    ::close(fd);
+    return unheld && lock->tryLock(0) ? std::move(lock) : nullptr;
 }
 
 } // namespace
@@ -84,4 +124,36 @@ bool Store_write(const QString& key, const QString& value)
         return false;
     }
     return true;
+}
+
+void Store_tidy()
+{
+    const QFileInfo store(Store_path());
+    const QDir folder = store.absoluteDir();
+    const QString lock_name = store.fileName() + QStringLiteral(".lock");
+    // Qt makes this one while it breaks a stale lock, and waits on it if it is left.
+    const QString breaking_name = lock_name + QStringLiteral(".rmlock");
+    QStringList temporaries;
+    bool locks_left = false;
+    const auto entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : entries) {
+        if (name == lock_name || name == breaking_name)
+            locks_left = true;
+        else if (is_temporary_of(name, store.fileName()))
+            temporaries << name;
+    }
+    if (!locks_left && temporaries.isEmpty())
+        return; // the usual start: no lock taken, nothing written
+
+    if (QFileInfo::exists(folder.filePath(breaking_name))) {
+        if (!take_lock(folder.filePath(breaking_name)))
+            return;
+    }
+    // Every write takes the lock before it makes its temporary and renames it before it lets
+    // go, so while the lock is held here every temporary is one that was never renamed.
+    const std::unique_ptr<QLockFile> lock = take_lock(folder.filePath(lock_name));
+    if (!lock)
+        return;
+    for (const QString& name : temporaries)
+        QFile::remove(folder.filePath(name));
 }

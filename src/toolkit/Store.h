@@ -16,6 +16,12 @@ std::optional<QString> Store_read(const QString& key);
 // Writes `key`; false (reported once per process) when the store cannot be written.
 bool Store_write(const QString& key, const QString& value);
 
+// Removes what a write cut short (the program killed, the power gone) left beside the store:
+// QSettings' lock file and its new contents under a temporary name, never renamed over the
+// store, which keeps the values from before that write. Nothing else in the folder is touched,
+// and nothing while another running nemori holds the lock. Called once at start; silent.
+void Store_tidy();
+
 // Forgets which problems were reported, so that the next of each kind is reported again: a
 // fresh start, as a test wants one.
 void Store_reports_reset();

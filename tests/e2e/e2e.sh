@@ -24,11 +24,31 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { failed=1; echo "e2e: FAIL: $*"; exit 1; }
-step() { echo "e2e: $*"; }
+# A failure says what else is wrong that could explain it: an X server gone or wedged, nemori
+# ended.
+fail() {
+    failed=1
+    echo "e2e: FAIL after ${SECONDS} s: $*"
+    local trouble
+    trouble=$(x_server_trouble)
+    [ -n "$trouble" ] && echo "e2e: and $trouble"
+    if [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null; then
+        echo "e2e: and nemori has ended: $(tail -n 3 "$work/nemori.log" | tr '\n' ' ')"
+    fi
+    exit 1
+}
+step() { echo "e2e: $* (${SECONDS} s)"; }
+# Inside the loops that press Enter: fails at once when nemori or the X server is gone, and
+# once $SECONDS passes the step's deadline `1` (set at several times what the step takes here),
+# so that a run that went wrong says why within a minute or two instead of pressing on.
+still_going() {
+    [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null && fail "nemori ended while $2"
+    [ -n "$(x_server_trouble)" ] && fail "the X server failed while $2"
+    [ "$SECONDS" -lt "$1" ] || fail "$2 took too long; the last screenshots are in $work"
+}
 
 source "$(dirname "$0")/../../scripts/windows.sh"
-x_server_start 90 120 || fail "no X server started"
+x_server_start || fail "no X server of its own started"
 
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
@@ -48,7 +68,7 @@ hover() {
     xdotool mousemove $((x + $2)) $((y + $3))
     sleep 0.3
 }
-shot() { import -window root "$work/$1.png" 2>/dev/null; }
+shot() { timeout 10 import -window root "$work/$1.png" 2>/dev/null; }
 # A fingerprint of a rectangle of a screenshot, in window `2`'s coordinates.
 region() {
     local x y
@@ -101,9 +121,11 @@ gone "$options" || fail "OK did not close the options"
 wait_store "Message_speed=3" || fail "the options were not stored"
 
 step "reading the prologue up to the name entry"
-saw_background=0
+saw_background=0 entry=''
+deadline=$((SECONDS + 90))
 for i in $(seq 200); do
-    if wait_window 419x49 0; then break; fi
+    if wait_window 419x49 0; then entry=$found; break; fi
+    still_going "$deadline" "reading up to the name entry"
     xdotool key Return
     sleep 0.15
     if [ $((i % 5)) = 0 ]; then
@@ -112,8 +134,7 @@ for i in $(seq 200); do
         not_color "prologue$i" "$game" 2 2 600 396 000000 && saw_background=1
     fi
 done
-entry=${found:-}
-xdotool search --onlyvisible --pid "$game_pid" | grep -qx "$entry" || fail "the name entry never showed"
+[ -n "$entry" ] || fail "the name entry never showed"
 [ $saw_background = 1 ] || fail "no picture was ever seen on the stage"
 xdotool key ctrl+a
 xdotool type --delay 30 "Sora"
@@ -124,8 +145,10 @@ gone "$entry" || fail "OK did not close the name entry"
 wait_store "Chara_nm=Sora" || fail "the name was not stored"
 
 step "to the end of the prologue"
+options='' deadline=$((SECONDS + 60))
 for i in $(seq 300); do
-    if wait_window 300x300 0; then break; fi
+    if wait_window 300x300 0; then options=$found; break; fi
+    still_going "$deadline" "reading to the end of the prologue"
     xdotool key Return
     sleep 0.15
     if [ $((i % 10)) = 0 ]; then
@@ -133,20 +156,34 @@ for i in $(seq 300); do
         [ "$(key_pixels "after_name$i" "$game")" = 0 ] || fail "the key color shows on the stage (after_name$i.png)"
     fi
 done
-options=${found:-}
+[ -n "$options" ] || fail "the options never showed at the end of the prologue"
 store_has "Chapter_no=1" && fail "progress was written before the options closed"
 click "$options" 148 276
 wait_store "Chapter_no=1" || fail "the end of the prologue did not store progress 1"
 
 step "killed right after the chapter end"
+# The progress is on disk; the options follow it, one write each, so the kill may land in any
+# of them. Each write replaces the whole file at once, and every value it writes equals the one
+# on disk, so the store must be exactly this, whichever write was cut.
+killed=$game_pid
 kill -9 "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=''; known=''
-grep -q '^\[setting\]$' "$store" && store_has "Chapter_no=1" && store_has "Message_speed=3" \
-    || fail "the store is damaged after SIGKILL: $(cat "$store")"
-ls "$(dirname "$store")" | grep -qv '^pk_nemr.ini$' && fail "a temporary file was left beside the store"
+expected=$(printf '%s\n' '[setting]' Chapter_no=1 Chara_nm=Sora Message_speed=3 Message_timer=3 \
+    Message_type=0 Sound_use=1 | sort)
+[ "$(grep -v '^$' "$store" | sort)" = "$expected" ] || fail "the store is not whole after SIGKILL: $(cat "$store")"
+folder=$(dirname "$store")
+echo "e2e: the kill left beside the store: $(ls -A "$folder" | grep -vx pk_nemr.ini | tr '\n' ' ')"
+# Whatever that was, the next start must clear what a cut write leaves, and only that: a
+# temporary of the new contents, the lock of the killed process, and none of the reader's files.
+[ -e "$folder/pk_nemr.ini.lock" ] || printf '%s\nnemori\n%s\n' "$killed" "$(uname -n)" >"$folder/pk_nemr.ini.lock"
+printf '[setting]\nChapter_no=1\nChara_nm=So' >"$folder/pk_nemr.ini.QzWxEc"
+printf 'mine\n' >"$folder/pk_nemr.ini.bak"
 
 # ---- second run: continue, chapter select, replay, closing the game window ---------------
 step "continue after a restart"
 start
+[ "$(ls -A "$folder" | sort | tr '\n' ' ')" = "pk_nemr.ini pk_nemr.ini.bak " ] \
+    || fail "the start left beside the store: $(ls -A "$folder" | tr '\n' ' ')"
+grep '^nemori: .*the settings' "$work/nemori.log" && fail "the store did not read back whole"
 shot title1
 [ "$(region title0 "$title" 119 141 63 24)" != "$(region title1 "$title" 119 141 63 24)" ] || fail "continue did not appear at progress 1"
 click "$title" 150 153
@@ -183,8 +220,9 @@ select=$found
 click "$select" 150 228   # Epilogue
 wait_window 605x521 || fail "Epilogue did not open the game window"
 game=$found
-still=0 previous=''
+still=0 previous='' deadline=$((SECONDS + 150))
 for i in $(seq 400); do
+    still_going "$deadline" "reading the epilogue"
     xdotool key Return
     sleep 0.25
     shot epilogue

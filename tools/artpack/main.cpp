@@ -5,9 +5,11 @@
 #include "toolkit/ArtPack.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QSaveFile>
 
 #include <cstdio>
 #include <cstring>
@@ -59,8 +61,15 @@ int main(int argc, char* argv[])
     QImage packed = indexed(argb);
     if (packed.isNull())
         packed = source.hasAlphaChannel() ? argb : argb.convertToFormat(QImage::Format_RGB32);
-    QFile out(QString::fromLocal8Bit(argv[2]));
-    if (!out.open(QIODevice::WriteOnly) || out.write(Art_pack(packed)) < 0 || !out.flush()) {
+    // Ninja makes an output's folder before running its command, Make does not.
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        std::fprintf(stderr, "artpack: %s: cannot make its folder\n", argv[2]);
+        return 1;
+    }
+    // All or nothing: a half-written output would look up to date to the next build.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(Art_pack(packed)) < 0 || !out.commit()) {
         std::fprintf(stderr, "artpack: %s: %s\n", argv[2], qPrintable(out.errorString()));
         return 1;
     }

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Draws the bundled story's pictures into data/img: backgrounds, event pictures and characters,
 // in each of the formats the player reads (BMP, GIF, JPEG, ICO), named without extension.
-// Built by hand, only when the pictures change; the output is committed. From the repository:
-//   g++ -std=c++20 -O2 -fPIC tools/imggen/main.cpp tools/imggen/Gif.cpp
-//       $(pkg-config --cflags --libs Qt6Gui) -o /tmp/imggen
-//   QT_QPA_PLATFORM=offscreen /tmp/imggen data/img
+// Run only when the pictures change; the output is committed. To re-render, from the repository:
+//   cmake -S . -B build-tools -G Ninja -DNEMORI_TOOLS=ON
+//   cmake --build build-tools --target imggen_run
+// (or run build-tools/tools/imggen/imggen data/img with QT_QPA_PLATFORM=offscreen).
 // Every file is read back by content afterwards; a character's surroundings must come back as the
 // key exactly.
 
