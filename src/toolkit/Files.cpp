@@ -31,7 +31,8 @@ bool exists(const QByteArray& path)
 // The entry of `dir` that `part` names: the exact bytes first, then any entry whose name,
 // read as UTF-8 or as code page 932, equals `part` ignoring case. When `dir` cannot be read,
 // `error` gets the reason.
-std::optional<QByteArray> find_entry(const QByteArray& dir, const QString& part, int* error = nullptr)
+std::optional<QByteArray> find_entry(
+    const QByteArray& dir, const QString& part, int* error = nullptr)
 {
     const QByteArray utf8 = part.toUtf8();
     if (exists(dir + '/' + utf8))
