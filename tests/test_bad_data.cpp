@@ -571,7 +571,8 @@ void TestBadData::store_data()
     QTest::newRow("a folder where the store should be")
         << QByteArray("/")
         << QStringList{"cannot read the settings; using the defaults",
-               "cannot save the settings; progress and options will not be kept"}
+               "cannot save the settings (not a regular file); progress and options will not be "
+               "kept"}
         << false << QString() << 1;
 }
 

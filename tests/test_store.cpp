@@ -14,6 +14,7 @@
 #include <QSysInfo>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,6 +33,10 @@ private Q_SLOTS:
     void leftovers_of_a_cut_write_data();
     void leftovers_of_a_cut_write();
     void a_held_lock_keeps_the_temporaries();
+    void a_store_that_is_no_file_data();
+    void a_store_that_is_no_file();
+    void a_store_over_a_megabyte_is_set_aside();
+    void a_failed_save_is_no_damage();
 };
 
 namespace {
@@ -316,6 +321,73 @@ void TestStore::a_held_lock_keeps_the_temporaries()
     writing.unlock();
     Store_tidy();
     QCOMPARE(store_folder(), QStringList{QStringLiteral("pk_nemr.ini")});
+}
+
+void TestStore::a_store_that_is_no_file_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("a named pipe") << "pipe";
+    QTest::newRow("a link to a named pipe") << "link to a pipe";
+    QTest::newRow("a link to nothing") << "dangling link";
+}
+
+void TestStore::a_store_that_is_no_file()
+{
+    QFETCH(QString, what);
+    Sandbox box;
+    const QByteArray store = QFile::encodeName(Store_path());
+    QDir().mkpath(QFileInfo(Store_path()).absolutePath());
+    const QByteArray pipe = store + ".pipe";
+    if (what != QLatin1String("dangling link"))
+        QVERIFY(::mkfifo(what == QLatin1String("pipe") ? store.constData() : pipe.constData(), 0600)
+            == 0);
+    if (what != QLatin1String("pipe"))
+        QVERIFY(::symlink(pipe.constData(), store.constData()) == 0);
+    // Refused at once, never waited on, and left as it was.
+    QCOMPARE(Store_read(QStringLiteral("Chapter_no")), std::nullopt);
+    QVERIFY(!Store_write(QStringLiteral("Chapter_no"), QStringLiteral("1")));
+    QCOMPARE(box.reports.size(), 2);
+    QVERIFY(box.reports[1].contains(QStringLiteral("cannot save the settings")));
+    struct stat st;
+    QVERIFY(::lstat(store.constData(), &st) == 0);
+    QCOMPARE(S_ISFIFO(st.st_mode), what == QLatin1String("pipe"));
+    QCOMPARE(S_ISLNK(st.st_mode), what != QLatin1String("pipe"));
+}
+
+void TestStore::a_store_over_a_megabyte_is_set_aside()
+{
+    Sandbox box;
+    const QByteArray big = "[setting]\nChapter_no=4\n" + QByteArray(1 << 20, '#');
+    QDir().mkpath(QFileInfo(Store_path()).absolutePath());
+    QFile f(Store_path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(big);
+    f.close();
+    QCOMPARE(Progress_read(), std::int16_t(0)); // read as damaged: the default
+    QCOMPARE(box.reports.size(), 1);
+    QVERIFY(box.reports[0].contains(QStringLiteral("over 1 MB")));
+    Progress_write(1);
+    QCOMPARE(box.store_text(), QStringLiteral("[setting]\nChapter_no=1\n"));
+    QFile kept(Store_path() + QStringLiteral(".bad"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), big);
+}
+
+void TestStore::a_failed_save_is_no_damage()
+{
+    if (::geteuid() == 0)
+        QSKIP("root writes every folder");
+    Sandbox box;
+    Progress_write(2);
+    const QString folder = QFileInfo(Store_path()).absolutePath();
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const bool saved = Store_write(QStringLiteral("Chapter_no"), QStringLiteral("3"));
+    Progress_read(); // Qt answers this read with an access error
+    QFile::setPermissions(
+        folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(!saved);
+    QCOMPARE(box.reports.size(), 1); // "cannot save", and no "damaged" after it
+    QVERIFY(box.reports[0].contains(QStringLiteral("cannot save the settings")));
 }
 
 QTEST_MAIN(TestStore)

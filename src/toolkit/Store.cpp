@@ -16,6 +16,9 @@
 namespace {
 
 const QString Group = QStringLiteral("setting");
+// The game writes six short values: a file larger than this is not its, and each write would
+// read and rewrite all of it.
+constexpr qint64 Size_limit = qint64(1) << 20;
 
 // Each kind of problem is reported once per process, not once per key or window.
 bool read_said = false;
@@ -63,6 +66,19 @@ std::unique_ptr<QLockFile> take_lock(const QString& path)
     return unheld && lock->tryLock(0) ? std::move(lock) : nullptr;
 }
 
+// Why the store at `path` is no file the settings can live in: something that is not a regular
+// file once links are followed (a folder, a pipe that would never end, a device). Empty when
+// it is one or is not there yet.
+QString not_a_store(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    if (!info.exists())
+        return QStringLiteral("a link to nothing");
+    return info.isFile() ? QString() : QStringLiteral("not a regular file");
+}
+
 } // namespace
 
 QString Store_path()
@@ -83,18 +99,26 @@ std::optional<QString> Store_read(const QString& key)
     bool& said = read_said;
     const QString path = Store_path();
     const QFileInfo info(path);
-    if (!info.exists())
+    if (!info.exists() && !info.isSymLink())
         return std::nullopt;
-    if (!info.isFile() || !info.isReadable()) {
+    if (!not_a_store(path).isEmpty() || !info.isReadable()) {
         report_once(said,
             QStringLiteral("%1: cannot read the settings; using the defaults")
                 .arg(QDir::toNativeSeparators(path)));
         return std::nullopt;
     }
+    if (info.size() > Size_limit) {
+        report_once(said,
+            QStringLiteral("%1: the settings are damaged (over 1 MB); the defaults are used, and "
+                           "the next save keeps the file as %2.bad")
+                .arg(QDir::toNativeSeparators(path), info.fileName()));
+        return std::nullopt;
+    }
     QSettings settings(path, QSettings::IniFormat);
     // Qt keeps what it could parse, and only the first reader of a file sees the error, so
-    // every read takes what is there, the same each time.
-    if (settings.status() != QSettings::NoError)
+    // every read takes what is there, the same each time. Only a format error is damage: Qt
+    // also answers an access error to the read that follows a write that failed.
+    if (settings.status() == QSettings::FormatError)
         report_once(said,
             QStringLiteral("%1: the settings are damaged; what cannot be read takes its default")
                 .arg(QDir::toNativeSeparators(path)));
@@ -111,7 +135,25 @@ bool Store_write(const QString& key, const QString& value)
 {
     bool& said = write_said;
     const QString path = Store_path();
+    const auto refuse = [&](const QString& why) {
+        report_once(said,
+            QStringLiteral("%1: cannot save the settings (%2); progress and options will not be "
+                           "kept")
+                .arg(QDir::toNativeSeparators(path), why));
+        return false;
+    };
+    // What reading refuses is not written either: the write would replace a device or a pipe
+    // by a file, or wait on it.
+    const QString refused = not_a_store(path);
+    if (!refused.isEmpty())
+        return refuse(refused);
     QDir().mkpath(QFileInfo(path).absolutePath());
+    if (QFileInfo(path).size() > Size_limit) {
+        const QString kept = path + QStringLiteral(".bad");
+        QFile::remove(kept);
+        if (!QFile::rename(path, kept))
+            return refuse(QStringLiteral("it is over 1 MB and cannot be moved aside"));
+    }
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(Group + QLatin1Char('/') + key, value);
     settings.sync();
