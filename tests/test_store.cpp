@@ -33,6 +33,7 @@ private Q_SLOTS:
     void leftovers_of_a_cut_write_data();
     void leftovers_of_a_cut_write();
     void a_held_lock_keeps_the_temporaries();
+    void other_groups_keep_apart();
     void a_store_that_is_no_file_data();
     void a_store_that_is_no_file();
     void a_store_over_a_megabyte_is_set_aside();
@@ -321,6 +322,19 @@ void TestStore::a_held_lock_keeps_the_temporaries()
     writing.unlock();
     Store_tidy();
     QCOMPARE(store_folder(), QStringList{QStringLiteral("pk_nemr.ini")});
+}
+
+void TestStore::other_groups_keep_apart()
+{
+    Sandbox box;
+    Progress_write(2);
+    QVERIFY(
+        Store_write(QStringLiteral("Chapter_no"), QStringLiteral("x"), QStringLiteral("window")));
+    QCOMPARE(Progress_read(), std::int16_t(2));
+    QCOMPARE(
+        Store_read(QStringLiteral("Chapter_no"), QStringLiteral("window")), QStringLiteral("x"));
+    QCOMPARE(
+        box.store_text(), QStringLiteral("[setting]\nChapter_no=2\n\n[window]\nChapter_no=x\n"));
 }
 
 void TestStore::a_store_that_is_no_file_data()

@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString Group = QStringLiteral("setting");
 // The game writes six short values: a file larger than this is not its, and each write would
 // read and rewrite all of it.
 constexpr qint64 Size_limit = qint64(1) << 20;
@@ -81,6 +80,8 @@ QString not_a_store(const QString& path)
 
 } // namespace
 
+const QString Store_game_group = QStringLiteral("setting");
+
 QString Store_path()
 {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -94,7 +95,7 @@ void Store_reports_reset()
     read_said = write_said = false;
 }
 
-std::optional<QString> Store_read(const QString& key)
+std::optional<QString> Store_read(const QString& key, const QString& group)
 {
     bool& said = read_said;
     const QString path = Store_path();
@@ -122,7 +123,7 @@ std::optional<QString> Store_read(const QString& key)
         report_once(said,
             QStringLiteral("%1: the settings are damaged; what cannot be read takes its default")
                 .arg(QDir::toNativeSeparators(path)));
-    const QVariant value = settings.value(Group + QLatin1Char('/') + key);
+    const QVariant value = settings.value(group + QLatin1Char('/') + key);
     if (!value.isValid())
         return std::nullopt;
     // A hand-edited value with an unquoted comma reads as a list; keep it as one text.
@@ -131,7 +132,7 @@ std::optional<QString> Store_read(const QString& key)
     return value.toString();
 }
 
-bool Store_write(const QString& key, const QString& value)
+bool Store_write(const QString& key, const QString& value, const QString& group)
 {
     bool& said = write_said;
     const QString path = Store_path();
@@ -155,7 +156,7 @@ bool Store_write(const QString& key, const QString& value)
             return refuse(QStringLiteral("it is over 1 MB and cannot be moved aside"));
     }
     QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(Group + QLatin1Char('/') + key, value);
+    settings.setValue(group + QLatin1Char('/') + key, value);
     settings.sync();
     // A format error is the old file's, which the write has replaced; only access fails it.
     if (settings.status() == QSettings::AccessError) {

@@ -10,11 +10,14 @@
 
 QString Store_path();
 
-// The value of `key`, or nullopt when it is absent or the store cannot be read.
-std::optional<QString> Store_read(const QString& key);
+// The game's own group. Additions keep their state in groups of their own beside it.
+extern const QString Store_game_group; // "setting"
 
-// Writes `key`; false (reported once per process) when the store cannot be written.
-bool Store_write(const QString& key, const QString& value);
+// The value of `key` in `group`, or nullopt when it is absent or the store cannot be read.
+std::optional<QString> Store_read(const QString& key, const QString& group = Store_game_group);
+
+// Writes `key` in `group`; false (reported once per process) when the store cannot be written.
+bool Store_write(const QString& key, const QString& value, const QString& group = Store_game_group);
 
 // Removes what a write cut short (the program killed, the power gone) left beside the store:
 // QSettings' lock file and its new contents under a temporary name, never renamed over the
