@@ -174,18 +174,17 @@ void Store_tidy()
     const QFileInfo store(Store_path());
     const QDir folder = store.absoluteDir();
     const QString lock_name = store.fileName() + QStringLiteral(".lock");
-    // Qt makes this one while it breaks a stale lock, and waits on it if it is left.
+    // Qt makes this one while it breaks a stale lock; one left empty keeps the lock unbroken.
     const QString breaking_name = lock_name + QStringLiteral(".rmlock");
-    QStringList temporaries;
-    bool locks_left = false;
-    const auto entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString& name : entries) {
-        if (name == lock_name || name == breaking_name)
-            locks_left = true;
-        else if (is_temporary_of(name, store.fileName()))
-            temporaries << name;
-    }
-    if (!locks_left && temporaries.isEmpty())
+    const auto temporaries = [&] {
+        QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        names.removeIf(
+            [&](const QString& name) { return !is_temporary_of(name, store.fileName()); });
+        return names;
+    };
+    const bool locks_left = QFileInfo(folder.filePath(lock_name)).isFile()
+        || QFileInfo(folder.filePath(breaking_name)).isFile();
+    if (!locks_left && temporaries().isEmpty())
         return; // the usual start: no lock taken, nothing written
 
     if (QFileInfo::exists(folder.filePath(breaking_name))) {
@@ -197,6 +196,6 @@ void Store_tidy()
     const std::unique_ptr<QLockFile> lock = take_lock(folder.filePath(lock_name));
     if (!lock)
         return;
-    for (const QString& name : temporaries)
+    for (const QString& name : temporaries())
         QFile::remove(folder.filePath(name));
 }

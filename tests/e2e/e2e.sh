@@ -47,6 +47,11 @@ still_going() {
     [ "$SECONDS" -lt "$1" ] || fail "$2 took too long; the last screenshots are in $work"
 }
 
+# Stopped from outside (ctest's time limit, a kill): the screenshots stay for a look.
+for signal in HUP INT TERM; do
+    trap "fail 'stopped by SIG$signal'" "$signal"
+done
+
 source "$(dirname "$0")/../../scripts/windows.sh"
 x_server_start || fail "no X server of its own started"
 
