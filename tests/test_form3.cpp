@@ -27,6 +27,7 @@ private Q_SLOTS:
     void a_held_enter_does_not_confirm();
     void escape_and_close_requests_do_not_close();
     void exec_returns_after_ok();
+    void the_gate_goes_with_the_application();
 };
 
 void TestForm3::layout()
@@ -111,19 +112,23 @@ void TestForm3::a_held_enter_does_not_confirm()
     form.Text1->setText(Default_name);
     form.show();
     QSignalSpy accepted(&form, &QDialog::accepted);
-    const auto send = [&](QEvent::Type type, bool repeat) {
+    const auto send = [&](QEvent::Type type, bool repeat, quint64 time = 0) {
         QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);
+        key.setTimestamp(time);
         QCoreApplication::sendEvent(form.Text1, &key);
     };
     for (int i = 0; i < 5; ++i) {
         send(QEvent::KeyPress, true); // the auto-repeat of the key held from before
         send(QEvent::KeyRelease, true);
     }
-    send(QEvent::KeyRelease, false);
+    // The server's repeat as a busy window sees it: unmarked, a release and a press at once.
+    send(QEvent::KeyRelease, false, 5000);
+    send(QEvent::KeyPress, false, 5000);
+    send(QEvent::KeyRelease, false, 5040);
     QCOMPARE(accepted.count(), 0);
     QVERIFY(form.isVisible());
-    // A press in the box confirms, and so do its own repeats if it is held.
-    send(QEvent::KeyPress, false);
+    // A press in the box confirms.
+    send(QEvent::KeyPress, false, 6000);
     QCOMPARE(accepted.count(), 1);
     QCOMPARE(Game_state.Chara_nm, Default_name);
 }
@@ -150,6 +155,12 @@ void TestForm3::exec_returns_after_ok()
     QTimer::singleShot(0, &form, [&] { QTest::mouseClick(form.Command2, Qt::LeftButton); });
     QCOMPARE(form.exec(), int(QDialog::Accepted));
     QCOMPARE(Store_read(QStringLiteral("Chara_nm")), Default_name);
+}
+
+void TestForm3::the_gate_goes_with_the_application()
+{
+    // As the player makes it: the application deletes it at exit, after its own end.
+    new KeyGate(qApp);
 }
 
 QTEST_MAIN(TestForm3)

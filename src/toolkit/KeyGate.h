@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QSet>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -22,4 +23,5 @@ protected:
 
 private:
     QHash<const QWidget*, QSet<int>> pressed_; // by window, the keys pressed in it
+    QHash<int, quint64> released_at_; // by key, the time of its last release
 };

@@ -125,13 +125,15 @@ click "$options" 148 276   # OK
 gone "$options" || fail "OK did not close the options"
 wait_store "Message_speed=3" || fail "the options were not stored"
 
-step "reading the prologue up to the name entry"
+step "reading the prologue up to the name entry, Enter held down"
+# The server repeats the held key: the repeats advance the messages, and must not confirm the
+# name entry that opens under them.
 saw_background=0 entry=''
 deadline=$((SECONDS + 90))
-for i in $(seq 200); do
+xdotool keydown Return
+for i in $(seq 600); do
     if wait_window 419x49 0; then entry=$found; break; fi
     still_going "$deadline" "reading up to the name entry"
-    xdotool key Return
     sleep 0.15
     if [ $((i % 5)) = 0 ]; then
         shot "prologue$i"
@@ -140,6 +142,11 @@ for i in $(seq 200); do
     fi
 done
 [ -n "$entry" ] || fail "the name entry never showed"
+sleep 1.5 # still held over the entry
+xdotool keyup Return
+sleep 0.3
+xdotool search --onlyvisible --pid "$game_pid" | grep -qx "$entry" \
+    || fail "the Enter held through the messages confirmed the name entry"
 [ $saw_background = 1 ] || fail "no picture was ever seen on the stage"
 xdotool key ctrl+a
 xdotool type --delay 30 "Sora"
@@ -198,6 +205,33 @@ shot select1
 click "$select" 150 100   # Chapter 1
 wait_window 605x521 || fail "Chapter 1 did not open the game window"
 game=$found
+
+step "the reading waits behind the options dialog"
+# Chapter 1 opens on its title card and a wait of 2 s: a stage click then opens the options,
+# and behind them nothing may move, in automatic mode neither, until OK.
+sleep 0.6
+click "$game" 300 80
+wait_window 300x300 || fail "a stage click during the wait did not open the options"
+options=$found
+click "$options" 170 88    # automatic advance
+shot behind0
+sleep 4
+shot behind1
+for r in "0 0 150 400" "455 0 150 400" "8 420 569 90"; do
+    # shellcheck disable=SC2086
+    [ "$(region behind0 "$game" $r)" = "$(region behind1 "$game" $r)" ] \
+        || fail "the story moved on behind the options dialog (behind0.png, behind1.png)"
+done
+click "$options" 148 276   # OK
+gone "$options" || fail "OK did not close the options"
+wait_store "Message_type=1" || fail "automatic advance was not stored"
+moved=0
+for _ in $(seq 40); do
+    shot resumed
+    [ "$(region behind1 "$game" 8 420 569 90)" != "$(region resumed "$game" 8 420 569 90)" ] && { moved=1; break; }
+    sleep 0.25
+done
+[ $moved = 1 ] || fail "the reading did not go on after the options closed"
 for _ in $(seq 10); do xdotool key Return; sleep 0.2; done
 shot replay
 "$close_window" "$game_pid" "ピルカ ネモリ" || fail "could not close the game window"
