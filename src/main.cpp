@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
         // --check, --help, --version: no window, no sound device.
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("nemori"));
-        QCoreApplication::setApplicationVersion(App_version());
+        QCoreApplication::setApplicationVersion(App_release_version());
         return Check_main(QCoreApplication::arguments());
     }
 

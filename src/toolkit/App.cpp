@@ -20,6 +20,14 @@ QString App_version()
         .arg(NEMORI_VERSION_PATCH);
 }
 
+QString App_release_version()
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(NEMORI_VERSION_MAJOR)
+        .arg(NEMORI_VERSION_MINOR)
+        .arg(NEMORI_VERSION_PATCH);
+}
+
 void App_memory_init()
 {
 #ifdef __GLIBC__
@@ -65,7 +73,7 @@ void Toolkit_init()
 void App_init()
 {
     QApplication::setApplicationName(QStringLiteral("nemori"));
-    QApplication::setApplicationVersion(App_version());
+    QApplication::setApplicationVersion(App_release_version());
     QGuiApplication::setDesktopFileName(QStringLiteral("nemori"));
     Toolkit_init();
     QApplication::setWindowIcon(Window_icon());

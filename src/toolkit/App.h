@@ -7,6 +7,9 @@
 // "1.20": minor and revision run together, as the version box shows them.
 QString App_version();
 
+// "1.2.0": the release, as nemori --version, the package and the manual page name it.
+QString App_release_version();
+
 // Before the QApplication is made.
 void App_memory_init();
 
