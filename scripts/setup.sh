@@ -25,6 +25,8 @@ NEMORI_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick python3
     clang libclang-rt-14-dev clang-format libbenchmark-dev
 )
+# The validators of the metadata and the manual page (the test metadata_valid).
+NEMORI_TEST_PACKAGES+=(appstream desktop-file-utils man-db)
 
 nemori_say() { printf 'nemori: %s\n' "$*" >&2; }
 nemori_die() {
