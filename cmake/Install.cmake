@@ -79,6 +79,14 @@ install(CODE "
 ")
 
 if(NEMORI_TESTS)
+  # One version: the one project() gives, in the binary, the manual page, the metadata and
+  # debian/changelog, which is written by hand.
+  add_test(NAME release_version COMMAND ${CMAKE_COMMAND}
+    -DVERSION=${PROJECT_VERSION} -DPLAYER=$<TARGET_FILE:nemori>
+    -DCHANGELOG=${CMAKE_SOURCE_DIR}/debian/changelog
+    -DMANPAGE=${CMAKE_BINARY_DIR}/packaging/nemori.6
+    -DMETAINFO=${CMAKE_BINARY_DIR}/packaging/nemori.metainfo.xml
+    -P ${CMAKE_SOURCE_DIR}/packaging/check-version.cmake)
   # The desktop entry as installed under the configured prefix.
   file(READ ${nemori_desktop_in} entry)
   set(NEMORI_EXEC "\"${CMAKE_INSTALL_PREFIX}/${NEMORI_INSTALL_BINDIR}/nemori\"")
