@@ -25,8 +25,9 @@ NEMORI_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick python3
     clang libclang-rt-14-dev clang-format libbenchmark-dev
 )
-# The validators of the metadata and the manual page (the test metadata_valid).
-NEMORI_TEST_PACKAGES+=(appstream desktop-file-utils man-db)
+# The validators of the metadata and the manual page (the test metadata_valid), and what the
+# Debian package's build and checks add (packaging/check-deb.sh).
+NEMORI_TEST_PACKAGES+=(appstream desktop-file-utils man-db) && NEMORI_DEB_PACKAGES=(debhelper dpkg-dev fakeroot lintian)
 
 nemori_say() { printf 'nemori: %s\n' "$*" >&2; }
 nemori_die() {
