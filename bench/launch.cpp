@@ -6,6 +6,8 @@
 // standard output (NS on CLOCK_MONOTONIC, so both sides read one clock) until the mark MARK,
 // and "vmhwm_kb K".
 
+#include "XWindowPid.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -28,24 +30,6 @@ long long now_ns()
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
-}
-
-long window_pid(Display* d, Window w)
-{
-    const Atom pid_atom = XInternAtom(d, "_NET_WM_PID", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    long pid = -1;
-    if (XGetWindowProperty(
-            d, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
-            == Success
-        && data && count == 1)
-        pid = long(*reinterpret_cast<unsigned long*>(data));
-    if (data)
-        XFree(data);
-    return pid;
 }
 
 long vmhwm_kb(pid_t pid)
@@ -135,7 +119,7 @@ int main(int argc, char* argv[])
             XEvent event;
             XNextEvent(display, &event);
             if (mapped < 0 && event.type == MapNotify
-                && window_pid(display, event.xmap.window) == child)
+                && Window_pid(display, event.xmap.window) == child)
                 mapped = now_ns();
         }
         if (mapped >= 0 && until_seen)

@@ -3,6 +3,8 @@
 // for the end-to-end test, which runs on a bare X server without a window manager.
 //   close_window PID [NAME]   closes the mapped windows of PID (whose name is NAME, if given)
 
+#include "XWindowPid.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -12,26 +14,6 @@
 #include <string>
 
 namespace {
-
-long window_pid(Display* d, Window w)
-{
-    const Atom pid_atom = XInternAtom(d, "_NET_WM_PID", True);
-    if (pid_atom == None)
-        return -1;
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    long pid = -1;
-    if (XGetWindowProperty(
-            d, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
-            == Success
-        && data && count == 1)
-        pid = long(*reinterpret_cast<unsigned long*>(data));
-    if (data)
-        XFree(data);
-    return pid;
-}
 
 std::string window_name(Display* d, Window w)
 {
@@ -78,7 +60,7 @@ int main(int argc, char* argv[])
         if (!XGetWindowAttributes(d, children[i], &attributes)
             || attributes.map_state != IsViewable)
             continue;
-        if (window_pid(d, children[i]) != pid)
+        if (Window_pid(d, children[i]) != pid)
             continue;
         if (wanted && window_name(d, children[i]) != wanted)
             continue;
