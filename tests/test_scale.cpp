@@ -1,0 +1,224 @@
+// SPDX-License-Identifier: MIT
+// The scale of the windows: the automatic choice on screens of every size and ratio, the
+// reader's choice as written, and what the store's [window] group gives back.
+
+#include "Testing.h"
+
+#include "toolkit/Scale.h"
+#include "toolkit/Store.h"
+#include "toolkit/WindowSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <cmath>
+
+class TestScale : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void automatic_scale_data();
+    void automatic_scale();
+    void choices_as_written_data();
+    void choices_as_written();
+    void ratios_round_to_whole_pixels_data();
+    void ratios_round_to_whole_pixels();
+    void stored_values_data();
+    void stored_values();
+    void positions_on_the_screens_data();
+    void positions_on_the_screens();
+};
+
+namespace {
+
+const QSize Game_window(605, 521);
+
+} // namespace
+
+void TestScale::automatic_scale_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QSize>("available"); // device pixels
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<int>("device_ratio");
+    const QMargins none, usual = Scale_frame_guess, thick(10, 70, 10, 10);
+    QTest::newRow("1280x800") << 0 << QSize(1280, 800) << 1.0 << usual << 1 << 1;
+    QTest::newRow("1280x800 under a panel") << 0 << QSize(1280, 760) << 1.0 << usual << 1 << 1;
+    QTest::newRow("1920x1080") << 0 << QSize(1920, 1080) << 1.0 << usual << 2 << 2;
+    QTest::newRow("1920x1080 under a panel") << 0 << QSize(1920, 1040) << 1.0 << usual << 1 << 1;
+    QTest::newRow("2560x1600 under a panel") << 0 << QSize(2560, 1560) << 1.0 << usual << 2 << 2;
+    QTest::newRow("2560x1600 bare") << 0 << QSize(2560, 1600) << 1.0 << none << 3 << 3;
+    QTest::newRow("3840x2160") << 0 << QSize(3840, 2160) << 1.0 << usual << 4 << 4;
+    QTest::newRow("3840x2160 thick frame") << 0 << QSize(3840, 2160) << 1.0 << thick << 3 << 3;
+    QTest::newRow("7680x4320 stops at 4") << 0 << QSize(7680, 4320) << 1.0 << usual << 4 << 4;
+    QTest::newRow("smaller than the window") << 0 << QSize(640, 480) << 1.0 << usual << 1 << 1;
+    QTest::newRow("nothing available") << 0 << QSize(0, 0) << 1.0 << usual << 1 << 1;
+    QTest::newRow("the window exactly") << 0 << QSize(1210, 1042) << 1.0 << none << 2 << 2;
+    QTest::newRow("one pixel short") << 0 << QSize(1210, 1041) << 1.0 << none << 1 << 1;
+    QTest::newRow("3840x2160 at 200 %") << 0 << QSize(3840, 2160) << 2.0 << usual << 2 << 4;
+    QTest::newRow("3840x2160 at 150 %") << 0 << QSize(3840, 2160) << 1.5 << usual << 2 << 4;
+    QTest::newRow("2560x1600 at 200 %") << 0 << QSize(2560, 1600) << 2.0 << usual << 1 << 2;
+    QTest::newRow("2560x1440 at 125 %") << 0 << QSize(2560, 1440) << 1.25 << usual << 2 << 2;
+    QTest::newRow("chosen 3 on 1280x800") << 3 << QSize(1280, 800) << 1.0 << usual << 3 << 3;
+    QTest::newRow("chosen 1 on 3840x2160") << 1 << QSize(3840, 2160) << 1.0 << usual << 1 << 1;
+    QTest::newRow("chosen 2 at 200 %") << 2 << QSize(3840, 2160) << 2.0 << usual << 2 << 4;
+    QTest::newRow("out of range is automatic") << 9 << QSize(1920, 1080) << 1.0 << usual << 2 << 2;
+}
+
+void TestScale::automatic_scale()
+{
+    QFETCH(int, choice);
+    QFETCH(QSize, available);
+    QFETCH(double, ratio);
+    QFETCH(QMargins, frame);
+    QFETCH(int, scale);
+    QFETCH(int, device_ratio);
+    const int got = Scale_resolve(choice, Game_window, available, ratio, frame);
+    QCOMPARE(got, scale);
+    QCOMPARE(Scale_device_ratio(got, ratio), device_ratio);
+}
+
+void TestScale::choices_as_written_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("scale"); // -1: refused
+    QTest::newRow("auto") << "auto" << 0;
+    for (int n = 1; n <= 4; ++n)
+        QTest::addRow("%d", n) << QString::number(n) << n;
+    QTest::newRow("0") << "0" << -1;
+    QTest::newRow("5") << "5" << -1;
+    QTest::newRow("2x") << "2x" << -1;
+    QTest::newRow("02") << "02" << -1;
+    QTest::newRow("-1") << "-1" << -1;
+    QTest::newRow("1.5") << "1.5" << -1;
+    QTest::newRow("AUTO") << "AUTO" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("full-width 2") << "２" << -1;
+}
+
+void TestScale::choices_as_written()
+{
+    QFETCH(QString, text);
+    QFETCH(int, scale);
+    const std::optional<int> parsed = Scale_parse(text);
+    QCOMPARE(parsed.value_or(-1), scale);
+    if (parsed)
+        QCOMPARE(Scale_text(*parsed), text);
+}
+
+void TestScale::ratios_round_to_whole_pixels_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("whole");
+    QTest::newRow("1") << 1.0 << 1;
+    QTest::newRow("1.25") << 1.25 << 1;
+    QTest::newRow("1.49") << 1.49 << 1;
+    QTest::newRow("1.5") << 1.5 << 2;
+    QTest::newRow("1.75") << 1.75 << 2;
+    QTest::newRow("2") << 2.0 << 2;
+    QTest::newRow("2.5") << 2.5 << 3;
+    QTest::newRow("3") << 3.0 << 3;
+    QTest::newRow("0.5") << 0.5 << 1;
+    QTest::newRow("0") << 0.0 << 1;
+    QTest::newRow("not a number") << std::nan("") << 1;
+    QTest::newRow("huge") << 1e300 << 64;
+}
+
+void TestScale::ratios_round_to_whole_pixels()
+{
+    QFETCH(double, ratio);
+    QFETCH(int, whole);
+    QCOMPARE(Scale_ratio_round(ratio), whole);
+}
+
+void TestScale::stored_values_data()
+{
+    QTest::addColumn<QString>("stored"); // the [window] group as written, "" for none
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("fullscreen");
+    QTest::addColumn<int>("problems");
+    QTest::newRow("missing") << "" << 0 << false << 0;
+    QTest::newRow("auto, windowed") << "Scale=auto\nFullscreen=0" << 0 << false << 0;
+    QTest::newRow("3, fullscreen") << "Scale=3\nFullscreen=1" << 3 << true << 0;
+    QTest::newRow("spaces around") << "Scale= 2 \nFullscreen= 1" << 2 << true << 0;
+    QTest::newRow("scale out of range") << "Scale=7\nFullscreen=1" << 0 << true << 1;
+    QTest::newRow("scale not a number") << "Scale=big" << 0 << false << 1;
+    QTest::newRow("scale as a list") << "Scale=1,2" << 0 << false << 1;
+    QTest::newRow("fullscreen damaged") << "Scale=2\nFullscreen=yes" << 2 << false << 1;
+    QTest::newRow("both damaged") << "Scale=\nFullscreen=2" << 0 << false << 2;
+    QTest::newRow("binary junk") << QStringLiteral("Scale=\x01\x02\nFullscreen=\x7f") << 0 << false
+                                 << 2;
+}
+
+void TestScale::stored_values()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, scale);
+    QFETCH(bool, fullscreen);
+    QFETCH(int, problems);
+    Sandbox box;
+    if (!stored.isEmpty()) {
+        QFile file(Store_path());
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[setting]\nChapter_no=2\n\n[window]\n" + stored.toUtf8() + "\n");
+    }
+    QStringList found;
+    const WindowSettings read = Window_settings_read(&found);
+    QCOMPARE(read.scale, scale);
+    QCOMPARE(read.fullscreen, fullscreen);
+    QCOMPARE(found.size(), problems);
+    for (const QString& problem : found)
+        QVERIFY2(problem.contains(QLatin1String("[window]")), qPrintable(problem));
+}
+
+void TestScale::positions_on_the_screens_data()
+{
+    QTest::addColumn<QString>("stored"); // the value of Form1_position, "" for none
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<bool>("used"); // read back and on a screen
+    QTest::addColumn<int>("problems");
+    const QList<QRect> one{{0, 0, 2560, 1600}};
+    const QList<QRect> two{{0, 0, 1920, 1080}, {1920, 0, 2560, 1440}};
+    QTest::newRow("missing") << "" << one << false << 0;
+    QTest::newRow("on the screen") << "100,200" << one << true << 0;
+    QTest::newRow("at the corner") << "0,0" << one << true << 0;
+    QTest::newRow("on the second screen") << "3000,100" << two << true << 0;
+    QTest::newRow("second screen gone") << "3000,100" << one << false << 0;
+    QTest::newRow("far left") << "-5000,100" << one << false << 0;
+    QTest::newRow("title bar above the screen") << "100,-40" << one << false << 0;
+    QTest::newRow("mostly off the right edge") << "2500,100" << one << false << 0;
+    QTest::newRow("half off the left edge") << "-300,100" << one << true << 0;
+    QTest::newRow("below every screen") << "100,1700" << one << false << 0;
+    QTest::newRow("no screens") << "100,100" << QList<QRect>{} << false << 0;
+    QTest::newRow("one number") << "100" << one << false << 1;
+    QTest::newRow("three numbers") << "1,2,3" << one << false << 1;
+    QTest::newRow("not numbers") << "x,y" << one << false << 1;
+    QTest::newRow("past any desktop") << "99999999,0" << one << false << 1;
+    QTest::newRow("past an int") << "99999999999,0" << one << false << 1;
+}
+
+void TestScale::positions_on_the_screens()
+{
+    QFETCH(QString, stored);
+    QFETCH(QList<QRect>, screens);
+    QFETCH(bool, used);
+    QFETCH(int, problems);
+    Sandbox box;
+    if (!stored.isEmpty())
+        QVERIFY(Store_write(QStringLiteral("Form1_position"), stored, Window_group));
+    QStringList found;
+    const std::optional<QPoint> corner = Window_position_read(QStringLiteral("Form1"), &found);
+    QCOMPARE(found.size(), problems);
+    QCOMPARE(corner && Window_position_usable(*corner, Game_window, screens), used);
+    if (used) {
+        QVERIFY(Window_position_write(QStringLiteral("Form1"), *corner + QPoint(1, 1)));
+        QCOMPARE(Window_position_read(QStringLiteral("Form1"), &found), *corner + QPoint(1, 1));
+    }
+}
+
+QTEST_MAIN(TestScale)
+#include "test_scale.moc"
