@@ -24,6 +24,8 @@ private Q_SLOTS:
     void choices_as_written();
     void ratios_round_to_whole_pixels_data();
     void ratios_round_to_whole_pixels();
+    void play_options_data();
+    void play_options();
     void stored_values_data();
     void stored_values();
     void positions_on_the_screens_data();
@@ -132,6 +134,32 @@ void TestScale::ratios_round_to_whole_pixels()
     QFETCH(double, ratio);
     QFETCH(int, whole);
     QCOMPARE(Scale_ratio_round(ratio), whole);
+}
+
+void TestScale::play_options_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after the program name
+    QTest::addColumn<bool>("plays");
+    QTest::addColumn<int>("scale"); // -1: none asked
+    QTest::newRow("none") << QStringList{} << true << -1;
+    QTest::newRow("auto") << QStringList{"--scale", "auto"} << true << 0;
+    QTest::newRow("3") << QStringList{"--scale", "3"} << true << 3;
+    QTest::newRow("the last counts") << QStringList{"--scale", "3", "--scale", "1"} << true << 1;
+    QTest::newRow("unknown value") << QStringList{"--scale", "7"} << false << -1;
+    QTest::newRow("no value") << QStringList{"--scale"} << false << -1;
+    QTest::newRow("with an equals sign") << QStringList{"--scale=2"} << false << -1;
+    QTest::newRow("with check") << QStringList{"--scale", "2", "--check"} << false << -1;
+    QTest::newRow("check alone") << QStringList{"--check"} << false << -1;
+}
+
+void TestScale::play_options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, plays);
+    QFETCH(int, scale);
+    std::optional<int> asked;
+    QCOMPARE(Scale_options_parse(QStringList{QStringLiteral("nemori")} + arguments, &asked), plays);
+    QCOMPARE(asked.value_or(-1), scale);
 }
 
 void TestScale::stored_values_data()

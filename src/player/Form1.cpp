@@ -37,7 +37,7 @@ Form1::Form1(Services& services, QWidget* parent)
     setWindowTitle(QStringLiteral("ピルカ ネモリ"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(605, 521);
+    setFixedSize(Window_size);
     setFocusPolicy(Qt::StrongFocus);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Face_color);

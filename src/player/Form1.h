@@ -21,6 +21,9 @@ public:
     explicit Form1(Services& services, QWidget* parent = nullptr);
     ~Form1() override;
 
+    // The window's client size, in logical pixels whatever the scale.
+    static constexpr QSize Window_size{605, 521};
+
     Stage stage;
     MessageWindow message;
     QLabel* lbl_Chapter;

@@ -4,9 +4,17 @@
 #include "toolkit/Art.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/KeyGate.h"
+#include "toolkit/Report.h"
+#include "toolkit/Scale.h"
+#include "toolkit/WindowSettings.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -31,6 +39,8 @@ void App_memory_init()
 }
 
 namespace {
+
+int app_scale = 1;
 
 QString& folder_override()
 {
@@ -70,4 +80,55 @@ void App_init()
     Toolkit_init();
     QApplication::setWindowIcon(Window_icon());
     new KeyGate(qApp);
+}
+
+int App_scale()
+{
+    return app_scale;
+}
+
+std::unique_ptr<QApplication> App_make(
+    int& argc, char** argv, std::optional<int> asked, QSize window)
+{
+    // Qt's own high-DPI scaling does the work: windows and mouse positions stay in logical
+    // pixels, text is laid out at the device resolution, and pictures drawn without smoothing
+    // become whole blocks. Its factor is read as the application is made, and the automatic
+    // choice needs the screen: at 1 (most screens) the application made to look at it stays;
+    // otherwise it is made once more at the factor chosen.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    const auto set_factor
+        = [](int n) { qputenv("QT_SCALE_FACTOR", QByteArray::number(std::max(1, n))); };
+    const int made = asked && *asked != Scale_automatic ? *asked : 1;
+    set_factor(made);
+    auto app = std::make_unique<QApplication>(argc, argv);
+
+    QStringList problems;
+    const WindowSettings stored = Window_settings_read(&problems);
+    const int choice = asked.value_or(stored.scale);
+    int scale = choice == Scale_automatic ? 1 : choice;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Qt's logical pixels are the device's divided by the factor the application was made
+        // with and by the desktop's rounded ratio.
+        const double device = screen->devicePixelRatio();
+        const int desktop = std::max(1, int(std::lround(device / made)));
+        const QSize available = screen->availableGeometry().size() * device;
+        scale = Scale_resolve(choice, window, available, desktop, Scale_frame_guess);
+        const QSize room = available / desktop;
+        if (choice != Scale_automatic && !Scale_fits(window, scale, room, Scale_frame_guess))
+            std::fprintf(stderr,
+                "nemori: at scale %d the game window (%d x %d) does not fit the screen's %d x %d; "
+                "shown as asked\n",
+                scale, window.width() * scale, window.height() * scale, room.width(),
+                room.height());
+    }
+    if (scale != made) {
+        app.reset();
+        set_factor(scale);
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    app_scale = scale;
+    for (const QString& problem : problems)
+        Report(problem);
+    return app;
 }

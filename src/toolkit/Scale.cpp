@@ -48,6 +48,20 @@ int Scale_resolve(int choice, QSize window, QSize available, double ratio, QMarg
     return Scale_auto(window, available / desktop, frame);
 }
 
+bool Scale_options_parse(const QStringList& arguments, std::optional<int>* scale)
+{
+    std::optional<int> found;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] != QLatin1String("--scale") || i + 1 >= arguments.size())
+            return false;
+        found = Scale_parse(arguments[++i]);
+        if (!found)
+            return false;
+    }
+    *scale = found;
+    return true;
+}
+
 int Scale_device_ratio(int scale, double ratio)
 {
     return scale * Scale_ratio_round(ratio);

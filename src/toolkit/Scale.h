@@ -43,5 +43,10 @@ int Scale_auto(QSize window, QSize available, QMargins frame);
 // system draws `frame` in them.
 int Scale_resolve(int choice, QSize window, QSize available, double ratio, QMargins frame);
 
+// The play options of a command line (program name first): `--scale auto|1|2|3|4`, in `scale`.
+// False when it holds anything else, or a scale that is not one of those: the checker's command
+// line then says what is wrong.
+bool Scale_options_parse(const QStringList& arguments, std::optional<int>* scale);
+
 // Device pixels per logical pixel: `scale` times the desktop's rounded ratio.
 int Scale_device_ratio(int scale, double ratio);
