@@ -37,7 +37,7 @@ QImage Speaker_marker()
 MessageWindow::MessageWindow(QWidget* form, Surface* stage, Clock& clock)
     : Label2(new QLabel(form))
     , msg0(new QLabel(form))
-    , msg1(new Surface(form, QSize(569, 81), Qt::white))
+    , msg1(new Surface(form, QSize(569, 81), Qt::white, 0, SurfacePixels::Device))
     , lbl_Next(new ClickLabel(QStringLiteral("▼"), form))
     , huki(new ClickLabel(stage))
     , stage_(stage)
@@ -65,7 +65,9 @@ void MessageWindow::fonts_load() const
         QFontMetrics(font).height();
     // A character drawn as the text is readies the drawing of text, which the first message
     // would otherwise wait for.
-    QImage scratch(Box_pen_step, Box_line_step, msg1->image().format());
+    const QImage& box = msg1->image();
+    QImage scratch(QSize(Box_pen_step, Box_line_step) * box.devicePixelRatio(), box.format());
+    scratch.setDevicePixelRatio(box.devicePixelRatio());
     QPainter p(&scratch);
     p.setFont(Text_font());
     p.drawText(
