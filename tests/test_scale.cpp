@@ -26,6 +26,8 @@ private Q_SLOTS:
     void ratios_round_to_whole_pixels();
     void play_options_data();
     void play_options();
+    void filling_the_screen_data();
+    void filling_the_screen();
     void stored_values_data();
     void stored_values();
     void positions_on_the_screens_data();
@@ -160,6 +162,36 @@ void TestScale::play_options()
     std::optional<int> asked;
     QCOMPARE(Scale_options_parse(QStringList{QStringLiteral("nemori")} + arguments, &asked), plays);
     QCOMPARE(asked.value_or(-1), scale);
+}
+
+void TestScale::filling_the_screen_data()
+{
+    QTest::addColumn<QSize>("screen"); // device pixels
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QPoint>("offset");
+    QTest::newRow("1280x800") << QSize(1280, 800) << 1 << QPoint(337, 139);
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 2 << QPoint(355, 19);
+    QTest::newRow("2560x1600") << QSize(2560, 1600) << 3 << QPoint(372, 18);
+    QTest::newRow("3840x2160") << QSize(3840, 2160) << 4 << QPoint(710, 38);
+    QTest::newRow("exactly twice") << QSize(1210, 1042) << 2 << QPoint(0, 0);
+    QTest::newRow("smaller than the content") << QSize(400, 300) << 1 << QPoint(-102, -110);
+}
+
+void TestScale::filling_the_screen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, scale);
+    QFETCH(QPoint, offset);
+    const ScreenFill fill = Scale_fill(Game_window, screen);
+    QCOMPARE(fill.scale, scale);
+    QCOMPARE(fill.offset, offset);
+    // A click maps back to the content point it was drawn from, whatever the window's ratio.
+    for (const int ratio : {1, 2}) {
+        const QPointF corner = QPointF(offset) / ratio;
+        QCOMPARE(Scale_fill_to_content(corner, ratio, fill), QPointF(0, 0));
+        const QPointF marker = (QPointF(offset) + QPointF(585.5, 508.5) * scale) / ratio;
+        QCOMPARE(Scale_fill_to_content(marker, ratio, fill), QPointF(585.5, 508.5));
+    }
 }
 
 void TestScale::stored_values_data()

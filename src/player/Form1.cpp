@@ -21,16 +21,18 @@
 
 Form1::Form1(Services& services, QWidget* parent)
     : QDialog(parent)
-    , stage(this)
-    , message(this, stage.main, services.clock)
+    , content(new QWidget(this))
+    , stage(content)
+    , message(content, stage.main, services.clock)
     , lbl_Chapter(new ClickLabel(stage.main))
-    , pic_end(new QWidget(this))
+    , pic_end(new QWidget(content))
     , Label3(new QLabel(QStringLiteral("Fin."), pic_end))
     , Label1(new QLabel(QStringLiteral("Thank you for your playing."), pic_end))
     , tm_Start(services.clock, [this] { Chapter_open(Game_state.Chapter_no); })
     , tm_Next(services.clock, [this] { Chapter_open(Game_state.Chapter_no); })
     , tm_Wait(services.clock, [this] { Advance(); })
     , tm_Auto(services.clock, [this] { Advance(); })
+    , fullscreen(this, content)
     , services_(services)
     , report_scope_(this)
 {
@@ -38,6 +40,7 @@ Form1::Form1(Services& services, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Window_size);
+    content->setGeometry(QRect(QPoint(), Window_size));
     setFocusPolicy(Qt::StrongFocus);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Face_color);
@@ -288,8 +291,12 @@ void Form1::Name_entry()
     Form3 entry(this);
     entry.Label4->setText(QStringLiteral("彼の名前を入力してください"));
     entry.Text1->setText(Default_name);
-    // 6500 and 1600 twips from the window's outer corner: over the message area.
-    entry.move(frameGeometry().topLeft() + QPoint(107, 433));
+    // 6500 and 1600 twips from the window's outer corner: over the message area; in the middle
+    // of the screen when the window fills it.
+    if (fullscreen.active())
+        Window_center(&entry);
+    else
+        entry.move(frameGeometry().topLeft() + QPoint(107, 433));
     entry.exec();
 }
 
@@ -324,8 +331,15 @@ void Form1::Stage_click()
 void Form1::keyPressEvent(QKeyEvent* event)
 {
     // Only a waiting message turns key preview on; every other key is discarded, Escape
-    // included, so the window never closes by a key.
+    // included, so the window never closes by a key. F11 and Alt+Enter are the window's own.
     event->accept();
+    const bool alt_enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && event->modifiers().testFlag(Qt::AltModifier);
+    if (event->key() == Qt::Key_F11 || alt_enter) {
+        if (!event->isAutoRepeat())
+            fullscreen.toggle();
+        return;
+    }
     if (!Key_preview || !!message.lbl_Next->isHidden())
         return;
     const int key = event->key();

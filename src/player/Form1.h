@@ -8,6 +8,7 @@
 #include "player/Stage.h"
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Clock.h"
+#include "toolkit/FullscreenView.h"
 #include "toolkit/Report.h"
 #include "toolkit/Services.h"
 
@@ -24,6 +25,7 @@ public:
     // The window's client size, in logical pixels whatever the scale.
     static constexpr QSize Window_size{605, 521};
 
+    QWidget* content; // holds every control below, at the window's size
     Stage stage;
     MessageWindow message;
     QLabel* lbl_Chapter;
@@ -36,6 +38,7 @@ public:
     ClockTimer tm_Wait; // the wait command
     ClockTimer tm_Auto; // automatic advance
     bool Key_preview = false;
+    FullscreenView fullscreen; // F11, Alt+Enter
 
     void Chapter_open(int n);
     // Clears the message area and executes lines until one asks to wait.

@@ -66,3 +66,19 @@ int Scale_device_ratio(int scale, double ratio)
 {
     return scale * Scale_ratio_round(ratio);
 }
+
+ScreenFill Scale_fill(QSize content, QSize screen)
+{
+    if (content.isEmpty())
+        return {};
+    const int scale = std::max(
+        1, std::min(screen.width() / content.width(), screen.height() / content.height()));
+    return {scale,
+        QPoint((screen.width() - content.width() * scale) / 2,
+            (screen.height() - content.height() * scale) / 2)};
+}
+
+QPointF Scale_fill_to_content(QPointF point, int ratio, const ScreenFill& fill)
+{
+    return (point * ratio - QPointF(fill.offset)) / fill.scale;
+}

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -47,6 +49,19 @@ int Scale_resolve(int choice, QSize window, QSize available, double ratio, QMarg
 // False when it holds anything else, or a scale that is not one of those: the checker's command
 // line then says what is wrong.
 bool Scale_options_parse(const QStringList& arguments, std::optional<int>* scale);
+
+// Where a window's content goes on a whole screen: `scale` device pixels per logical pixel, the
+// largest whole number at which it fits (never below 1), and its top left corner `offset` in
+// device pixels, centred.
+struct ScreenFill {
+    int scale = 1;
+    QPoint offset;
+};
+ScreenFill Scale_fill(QSize content, QSize screen);
+
+// The content point under `point` of a window filling the screen, `point` in the window's
+// logical pixels of `ratio` device pixels each.
+QPointF Scale_fill_to_content(QPointF point, int ratio, const ScreenFill& fill);
 
 // Device pixels per logical pixel: `scale` times the desktop's rounded ratio.
 int Scale_device_ratio(int scale, double ratio);

@@ -2,6 +2,7 @@
 #include "toolkit/Surface.h"
 
 #include "toolkit/Controls.h"
+#include "toolkit/FullscreenView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,6 +38,12 @@ int Surface::device_ratio() const
 {
     if (pixels_ == SurfacePixels::Logical)
         return 1;
+    // Drawn through a scale of its own (fullscreen), the content says how many.
+    for (const QWidget* w = this; w; w = w->parentWidget()) {
+        const QVariant ratio = w->property(FullscreenView::Ratio_property);
+        if (ratio.isValid())
+            return std::max(1, ratio.toInt());
+    }
     // The window's ratio is whole (the toolkit rounds it), but a screen may still report a
     // fraction; text at its next whole number stays sharp when reduced.
     return std::max(1, int(std::ceil(devicePixelRatioF() - 0.01)));
@@ -47,9 +54,13 @@ QImage& Surface::image()
     const int ratio = device_ratio();
     if (qRound(buffer_.image.devicePixelRatio()) != ratio) {
         const QImage old = buffer_.image;
-        Buffer fresh(old.deviceIndependentSize().toSize(), buffer_.back, ratio);
+        const QSize size = old.deviceIndependentSize().toSize();
+        Buffer fresh(size, buffer_.back, ratio);
         QPainter p(&fresh.image);
-        p.drawImage(fresh.image.rect(), old, old.rect());
+        // What it held is text: smoothed, it reads better than in uneven blocks until the next
+        // message draws sharp again.
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRect(QPoint(), size), old);
         p.end();
         buffer_.image = fresh.image;
     }
