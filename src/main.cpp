@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // nemori: plays the chaptered story found in dat/, img/ and snd/ beside the executable, starting
-// on its title window (--scale chooses the size of every window); with other arguments it runs
+// on its title window (--scale chooses the size of every window, --fullscreen fills the screen
+// with the game window); with other arguments it runs
 // the script checker instead.
 
 #include "checker/Checker.h"
@@ -18,10 +19,11 @@
 int main(int argc, char* argv[])
 {
     std::optional<int> scale;
+    bool fullscreen = false;
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (argc > 1 && !Scale_options_parse(arguments, &scale)) {
+    if (argc > 1 && !Scale_options_parse(arguments, &scale, &fullscreen)) {
         // --check, --help, --version: no window, no sound device.
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("nemori"));
@@ -30,7 +32,8 @@ int main(int argc, char* argv[])
     }
 
     App_memory_init();
-    const std::unique_ptr<QApplication> app = App_make(argc, argv, scale, Form1::Window_size);
+    const std::unique_ptr<QApplication> app
+        = App_make(argc, argv, scale, fullscreen, Form1::Window_size);
     App_init();
     // A write cut short by a kill leaves its temporary and its lock beside the store; a lock
     // left empty would hold up the next write for half a minute.

@@ -1,14 +1,22 @@
 // SPDX-License-Identifier: MIT
 // The game window filling the screen: F11 and Alt+Enter, the content centred at a whole scale,
-// clicks mapped back onto the stage and the wait marker, and the window back where it was.
+// clicks mapped back onto the stage and the wait marker, and the window back where it was; and
+// the context menu of every window, which holds fullscreen and the scale.
 
 #include "Testing.h"
 
 #include "player/Form1.h"
 #include "toolkit/ClickLabel.h"
+#include "toolkit/ScreenMenu.h"
+#include "toolkit/Store.h"
 #include "toolkit/Surface.h"
+#include "toolkit/WindowSettings.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 
@@ -45,7 +53,21 @@ private Q_SLOTS:
     void keys_toggle_it();
     void clicks_reach_their_targets();
     void the_window_comes_back_where_it_was();
+    void the_menu_holds_fullscreen_and_the_scale();
+    void a_right_click_opens_the_menu_and_nothing_else();
 };
+
+namespace {
+
+QAction* entry(QMenu* menu, const QString& starting)
+{
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(starting))
+            return a;
+    return nullptr;
+}
+
+} // namespace
 
 void TestFullscreen::keys_toggle_it_data()
 {
@@ -119,6 +141,75 @@ void TestFullscreen::the_window_comes_back_where_it_was()
     QCOMPARE(game.form.maximumSize(), Form1::Window_size);
     QVERIFY(game.form.content->isVisible());
     QVERIFY(!game.form.message.lbl_Next->isHidden());
+}
+
+void TestFullscreen::the_menu_holds_fullscreen_and_the_scale()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x"});
+    QWidget title;
+    {
+        const std::unique_ptr<QMenu> menu(ScreenMenu::Menu_make(&title));
+        // Only the game window fills the screen.
+        QVERIFY(!entry(menu.get(), "Fullscreen")->isEnabled());
+        QVERIFY(entry(menu.get(), "Fullscreen")->text().contains(QLatin1String("F11")));
+        QVERIFY(entry(menu.get(), "Automatic scale")->isChecked());
+        QVERIFY(entry(menu.get(), "Scale 3×")->text().contains(QLatin1String("--scale 3")));
+        entry(menu.get(), "Scale 3×")->trigger();
+    }
+    QCOMPARE(Store_read(QStringLiteral("Scale"), Window_group), QStringLiteral("3"));
+    {
+        const std::unique_ptr<QMenu> menu(ScreenMenu::Menu_make(&title));
+        QVERIFY(entry(menu.get(), "Scale 3×")->isChecked());
+        QVERIFY(entry(menu.get(), "Scale 3×")->text().contains(QLatin1String("next start")));
+    }
+
+    Game game(box);
+    for (const bool on : {true, false}) {
+        const std::unique_ptr<QMenu> menu(ScreenMenu::Menu_make(&game.form));
+        QAction* full = entry(menu.get(), "Fullscreen");
+        QVERIFY(full->isEnabled());
+        QCOMPARE(full->isChecked(), !on);
+        full->trigger();
+        QCOMPARE(game.form.fullscreen.active(), on);
+        QCOMPARE(Store_read(QStringLiteral("Fullscreen"), Window_group),
+            on ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    // Over the game window, a dialog's menu reaches its fullscreen too.
+    QDialog over(&game.form);
+    const std::unique_ptr<QMenu> menu(ScreenMenu::Menu_make(&over));
+    QVERIFY(entry(menu.get(), "Fullscreen")->isEnabled());
+    QVERIFY(!box.store_text().contains(QLatin1String("[setting]")));
+}
+
+void TestFullscreen::a_right_click_opens_the_menu_and_nothing_else()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x", "8,1,second,y"});
+    ScreenMenu menus;
+    Game game(box);
+    ModalHandler modal;
+    QWidget* stage = game.form.stage.main;
+    QContextMenuEvent right(
+        QContextMenuEvent::Mouse, QPoint(300, 200), stage->mapToGlobal(QPoint(300, 200)));
+    QApplication::sendEvent(stage, &right);
+    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(shown);
+    QVERIFY(entry(shown, "Fullscreen"));
+    shown->close();
+    QVERIFY(modal.seen.isEmpty());
+    QCOMPARE(game.name(), QStringLiteral("first"));
+
+    // A text box keeps its own menu.
+    QLineEdit text;
+    text.show();
+    QContextMenuEvent on_text(
+        QContextMenuEvent::Mouse, QPoint(5, 5), text.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&text, &on_text);
+    auto* own = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(own);
+    QVERIFY(!entry(own, "Fullscreen"));
+    own->close();
 }
 
 QTEST_MAIN(TestFullscreen)

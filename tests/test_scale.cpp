@@ -143,15 +143,19 @@ void TestScale::play_options_data()
     QTest::addColumn<QStringList>("arguments"); // after the program name
     QTest::addColumn<bool>("plays");
     QTest::addColumn<int>("scale"); // -1: none asked
-    QTest::newRow("none") << QStringList{} << true << -1;
-    QTest::newRow("auto") << QStringList{"--scale", "auto"} << true << 0;
-    QTest::newRow("3") << QStringList{"--scale", "3"} << true << 3;
-    QTest::newRow("the last counts") << QStringList{"--scale", "3", "--scale", "1"} << true << 1;
-    QTest::newRow("unknown value") << QStringList{"--scale", "7"} << false << -1;
-    QTest::newRow("no value") << QStringList{"--scale"} << false << -1;
-    QTest::newRow("with an equals sign") << QStringList{"--scale=2"} << false << -1;
-    QTest::newRow("with check") << QStringList{"--scale", "2", "--check"} << false << -1;
-    QTest::newRow("check alone") << QStringList{"--check"} << false << -1;
+    QTest::addColumn<bool>("fullscreen");
+    QTest::newRow("none") << QStringList{} << true << -1 << false;
+    QTest::newRow("fullscreen") << QStringList{"--fullscreen"} << true << -1 << true;
+    QTest::newRow("both") << QStringList{"--fullscreen", "--scale", "2"} << true << 2 << true;
+    QTest::newRow("auto") << QStringList{"--scale", "auto"} << true << 0 << false;
+    QTest::newRow("3") << QStringList{"--scale", "3"} << true << 3 << false;
+    QTest::newRow("the last counts")
+        << QStringList{"--scale", "3", "--scale", "1"} << true << 1 << false;
+    QTest::newRow("unknown value") << QStringList{"--scale", "7"} << false << -1 << false;
+    QTest::newRow("no value") << QStringList{"--scale"} << false << -1 << false;
+    QTest::newRow("with an equals sign") << QStringList{"--scale=2"} << false << -1 << false;
+    QTest::newRow("with check") << QStringList{"--scale", "2", "--check"} << false << -1 << false;
+    QTest::newRow("check alone") << QStringList{"--check"} << false << -1 << false;
 }
 
 void TestScale::play_options()
@@ -159,9 +163,13 @@ void TestScale::play_options()
     QFETCH(QStringList, arguments);
     QFETCH(bool, plays);
     QFETCH(int, scale);
+    QFETCH(bool, fullscreen);
     std::optional<int> asked;
-    QCOMPARE(Scale_options_parse(QStringList{QStringLiteral("nemori")} + arguments, &asked), plays);
+    bool full = false;
+    QCOMPARE(Scale_options_parse(QStringList{QStringLiteral("nemori")} + arguments, &asked, &full),
+        plays);
     QCOMPARE(asked.value_or(-1), scale);
+    QCOMPARE(full, fullscreen);
 }
 
 void TestScale::filling_the_screen_data()

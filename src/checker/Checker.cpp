@@ -25,8 +25,8 @@
 namespace {
 
 const QString Usage
-    = QStringLiteral("usage: nemori [--scale auto|1|2|3|4 | --check [FOLDER] [--quiet] | --help | "
-                     "--version]");
+    = QStringLiteral("usage: nemori [[--scale auto|1|2|3|4] [--fullscreen] | --check [FOLDER] "
+                     "[--quiet] | --help | --version]");
 
 QString counted(qint64 n, const char* what)
 {
@@ -388,12 +388,14 @@ int Check_main(const QStringList& arguments)
             help = true;
         else if (a == QLatin1String("--version"))
             version = true;
+        else if (a == QLatin1String("--fullscreen"))
+            return refuse(QStringLiteral("--fullscreen goes alone or with --scale, for playing"));
         else if (a == QLatin1String("--scale")) {
             // Alone it plays (main() sees to that); here it came with something else.
             if (i + 1 >= arguments.size() || !Scale_parse(arguments[i + 1]))
                 return refuse(QStringLiteral("--scale takes auto, 1, 2, 3 or 4, not \"%1\"")
                                   .arg(i + 1 < arguments.size() ? arguments[i + 1] : QString()));
-            return refuse(QStringLiteral("--scale goes alone, for playing"));
+            return refuse(QStringLiteral("--scale goes alone or with --fullscreen, for playing"));
         } else if (a.startsWith(QLatin1Char('-')))
             return refuse(QStringLiteral("unknown option \"%1\"").arg(a));
         else if (!check || folder)
@@ -418,6 +420,10 @@ int Check_main(const QStringList& arguments)
                            "the stored one,"),
             QStringLiteral("                    else auto, the largest at which the game window "
                            "fits the screen)"),
+            QStringLiteral("  --fullscreen      play with the game window filling the screen (F11 "
+                           "or Alt+Enter"),
+            QStringLiteral("                    toggles it; a right click in any window shows "
+                           "these choices)"),
             QStringLiteral("  --help            show this help"),
             QStringLiteral("  --version         show the version"),
         };

@@ -5,6 +5,7 @@
 #include "screens/Form2.h"
 #include "screens/Form3.h"
 #include "state/Module1.h"
+#include "toolkit/App.h"
 #include "toolkit/ClickLabel.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
@@ -87,6 +88,8 @@ void Form1::showEvent(QShowEvent* event)
     // The first line is read 100 ms after the window opened: loading the fonts and the picture
     // decoders now, while that time runs, keeps them off the first line's way.
     message.fonts_load();
+    if (App_fullscreen())
+        fullscreen.set_active(true);
     QFontMetrics(lbl_Chapter->font()).height();
     Picture_decoders_load();
 }

@@ -6,6 +6,7 @@
 #include "toolkit/KeyGate.h"
 #include "toolkit/Report.h"
 #include "toolkit/Scale.h"
+#include "toolkit/ScreenMenu.h"
 #include "toolkit/WindowSettings.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ void App_memory_init()
 namespace {
 
 int app_scale = 1;
+bool app_fullscreen = false;
 
 QString& folder_override()
 {
@@ -80,6 +82,7 @@ void App_init()
     Toolkit_init();
     QApplication::setWindowIcon(Window_icon());
     new KeyGate(qApp);
+    new ScreenMenu(qApp);
 }
 
 int App_scale()
@@ -87,8 +90,13 @@ int App_scale()
     return app_scale;
 }
 
+bool App_fullscreen()
+{
+    return app_fullscreen;
+}
+
 std::unique_ptr<QApplication> App_make(
-    int& argc, char** argv, std::optional<int> asked, QSize window)
+    int& argc, char** argv, std::optional<int> asked, bool fullscreen, QSize window)
 {
     // Qt's own high-DPI scaling does the work: windows and mouse positions stay in logical
     // pixels, text is laid out at the device resolution, and pictures drawn without smoothing
@@ -128,6 +136,7 @@ std::unique_ptr<QApplication> App_make(
         app = std::make_unique<QApplication>(argc, argv);
     }
     app_scale = scale;
+    app_fullscreen = fullscreen || stored.fullscreen;
     for (const QString& problem : problems)
         Report(problem);
     return app;

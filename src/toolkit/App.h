@@ -22,11 +22,14 @@ void App_memory_init();
 // device pixel ratio is rounded to a whole number and multiplies the scale. A scale asked for
 // that does not fit is kept and said on stderr; a damaged stored value reads as automatic and is
 // reported once the application is there.
+// `fullscreen` asks for the game window to fill the screen, as [window] Fullscreen=1 does.
 std::unique_ptr<QApplication> App_make(
-    int& argc, char** argv, std::optional<int> scale, QSize window);
+    int& argc, char** argv, std::optional<int> scale, bool fullscreen, QSize window);
 
 // The scale App_make chose (1 to 4), before the desktop's ratio multiplies it.
 int App_scale();
+// Whether the game window opens filling the screen.
+bool App_fullscreen();
 
 // Once the QApplication is made: names, version, built-in fonts and art, the window icon, and
 // the gate that keeps a key held from one window off the next (toolkit/KeyGate.h).

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/FullscreenView.h"
 
+#include "toolkit/WindowSettings.h"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -28,6 +30,7 @@ FullscreenView::~FullscreenView()
 void FullscreenView::toggle()
 {
     set_active(!active_);
+    Window_fullscreen_write(active_);
 }
 
 void FullscreenView::set_active(bool on)

@@ -17,10 +17,12 @@ class QWidget;
 // keeps its logical layout, every click lands on the control drawn under it, and a surface of
 // device pixels in it (toolkit/Surface.h) takes the scale of the screen.
 class FullscreenView final : public QObject {
+    Q_OBJECT
 public:
     FullscreenView(QWidget* window, QWidget* content);
     ~FullscreenView() override;
 
+    // The reader's toggle, which the store keeps for the next game window.
     void toggle();
     void set_active(bool on);
     bool active() const { return active_; }

@@ -48,10 +48,15 @@ int Scale_resolve(int choice, QSize window, QSize available, double ratio, QMarg
     return Scale_auto(window, available / desktop, frame);
 }
 
-bool Scale_options_parse(const QStringList& arguments, std::optional<int>* scale)
+bool Scale_options_parse(const QStringList& arguments, std::optional<int>* scale, bool* fullscreen)
 {
     std::optional<int> found;
+    bool full = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--fullscreen")) {
+            full = true;
+            continue;
+        }
         if (arguments[i] != QLatin1String("--scale") || i + 1 >= arguments.size())
             return false;
         found = Scale_parse(arguments[++i]);
@@ -59,6 +64,7 @@ bool Scale_options_parse(const QStringList& arguments, std::optional<int>* scale
             return false;
     }
     *scale = found;
+    *fullscreen = full;
     return true;
 }
 

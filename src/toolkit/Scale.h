@@ -45,10 +45,10 @@ int Scale_auto(QSize window, QSize available, QMargins frame);
 // system draws `frame` in them.
 int Scale_resolve(int choice, QSize window, QSize available, double ratio, QMargins frame);
 
-// The play options of a command line (program name first): `--scale auto|1|2|3|4`, in `scale`.
-// False when it holds anything else, or a scale that is not one of those: the checker's command
-// line then says what is wrong.
-bool Scale_options_parse(const QStringList& arguments, std::optional<int>* scale);
+// The play options of a command line (program name first): `--scale auto|1|2|3|4`, in `scale`,
+// and `--fullscreen`. False when it holds anything else, or a scale that is not one of those:
+// the checker's command line then says what is wrong.
+bool Scale_options_parse(const QStringList& arguments, std::optional<int>* scale, bool* fullscreen);
 
 // Where a window's content goes on a whole screen: `scale` device pixels per logical pixel, the
 // largest whole number at which it fits (never below 1), and its top left corner `offset` in
