@@ -75,24 +75,28 @@ void FullscreenView::place()
 
 void FullscreenView::check_changed()
 {
-    if (!active_)
-        return;
+    if (active_ && content_changed())
+        window_->update();
+}
+
+bool FullscreenView::content_changed()
+{
     QImage now(content_->size(), QImage::Format_RGB32);
     content_->render(
         &now, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     if (now == last_)
-        return;
+        return false;
     last_ = now;
-    window_->update();
+    return true;
 }
 
-void FullscreenView::paint()
+void FullscreenView::draw(QPainter& p, QSize size, int ratio)
 {
-    QPainter p(window_);
-    p.fillRect(window_->rect(), Qt::black);
-    const double ratio = window_->devicePixelRatio();
+    fill_ = Scale_fill(content_->size(), size * ratio);
+    content_->setProperty(Ratio_property, fill_.scale);
+    p.fillRect(QRect(QPoint(), size), Qt::black);
     p.translate(QPointF(fill_.offset) / ratio);
-    p.scale(fill_.scale / ratio, fill_.scale / ratio);
+    p.scale(double(fill_.scale) / ratio, double(fill_.scale) / ratio);
     content_->render(
         &p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
@@ -131,9 +135,11 @@ bool FullscreenView::eventFilter(QObject* watched, QEvent* event)
     if (watched != window_ || !active_)
         return false;
     switch (event->type()) {
-    case QEvent::Paint:
-        paint();
+    case QEvent::Paint: {
+        QPainter p(window_);
+        draw(p, window_->size(), int(std::lround(window_->devicePixelRatio())));
         return true;
+    }
     case QEvent::Resize:
     case QEvent::ScreenChangeInternal:
         place();

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 
+class QPainter;
 class QWidget;
 
 // `content` is the one child of `window` that holds everything, at the window's fixed size.
@@ -27,6 +28,12 @@ public:
     void set_active(bool on);
     bool active() const { return active_; }
 
+    // Draws the content as it shows filling a target of `size` logical pixels of `ratio` device
+    // pixels each: black, and the content at the largest whole scale, centred.
+    void draw(QPainter& p, QSize size, int ratio);
+    // Whether the hidden content differs from what was drawn last; it is then drawn anew.
+    bool content_changed();
+
     // The dynamic property of the content that holds its device pixels per pixel while
     // fullscreen; Surface reads it.
     static const char* const Ratio_property;
@@ -36,7 +43,7 @@ protected:
 
 private:
     void place();
-    void paint();
+
     bool mouse(QEvent* event);
     // Before the event loop waits: repaints when the hidden content has changed.
     void check_changed();
