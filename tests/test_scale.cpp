@@ -4,14 +4,17 @@
 
 #include "Testing.h"
 
+#include "toolkit/Controls.h"
 #include "toolkit/Scale.h"
 #include "toolkit/Store.h"
+#include "toolkit/WindowPlace.h"
 #include "toolkit/WindowSettings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QWidget>
 
 #include <cmath>
 
@@ -32,6 +35,8 @@ private Q_SLOTS:
     void stored_values();
     void positions_on_the_screens_data();
     void positions_on_the_screens();
+    void windows_open_where_the_reader_left_them_data();
+    void windows_open_where_the_reader_left_them();
 };
 
 namespace {
@@ -286,6 +291,49 @@ void TestScale::positions_on_the_screens()
         QVERIFY(Window_position_write(QStringLiteral("Form1"), *corner + QPoint(1, 1)));
         QCOMPARE(Window_position_read(QStringLiteral("Form1"), &found), *corner + QPoint(1, 1));
     }
+}
+
+void TestScale::windows_open_where_the_reader_left_them_data()
+{
+    QTest::addColumn<QString>("stored"); // Form0_position, "" for none
+    QTest::addColumn<bool>("there"); // opens at the stored place, else centred
+    QTest::addColumn<int>("reports");
+    QTest::newRow("none stored") << "" << false << 0;
+    QTest::newRow("on the screen") << "100,50" << true << 0;
+    QTest::newRow("off every screen") << "5000,5000" << false << 0;
+    QTest::newRow("damaged") << "here" << false << 1;
+}
+
+void TestScale::windows_open_where_the_reader_left_them()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, there);
+    QFETCH(int, reports);
+    Sandbox box;
+    if (!stored.isEmpty())
+        QVERIFY(Store_write(QStringLiteral("Form0_position"), stored, Window_group));
+    QWidget centred;
+    centred.setFixedSize(300, 300);
+    Window_center(&centred);
+
+    QWidget window;
+    window.setFixedSize(300, 300);
+    new WindowPlace(&window, QStringLiteral("Form0"));
+    QCOMPARE(window.pos(), there ? QPoint(100, 50) : centred.pos());
+    QCoreApplication::processEvents();
+    QCOMPARE(box.reports.size(), reports);
+
+    // Shown and hidden where it was put, nothing is stored; moved by the reader, the place is.
+    window.show();
+    window.hide();
+    QCOMPARE(
+        Store_read(QStringLiteral("Form0_position"), Window_group).value_or(QString()), stored);
+    window.show();
+    window.move(window.pos() + QPoint(7, 9));
+    const QPoint moved = window.pos();
+    window.hide();
+    QCOMPARE(Store_read(QStringLiteral("Form0_position"), Window_group),
+        QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y()));
 }
 
 QTEST_MAIN(TestScale)

@@ -12,6 +12,7 @@
 #include "toolkit/Picture.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Text.h"
+#include "toolkit/WindowPlace.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -66,7 +67,7 @@ Form1::Form1(Services& services, QWidget* parent)
     connect(stage.main, &Surface::clicked, this, &Form1::Stage_click);
     connect(message.lbl_Next, &ClickLabel::clicked, this, &Form1::Advance);
 
-    Window_center(this);
+    new WindowPlace(this, QStringLiteral("Form1"));
 
     // The window's load: the first line is read 100 ms after it opens.
     tm_Auto.set_interval(Int16_mul(Game_state.Message_timer, 1000));
