@@ -213,17 +213,21 @@ void TestScale::stored_values_data()
     QTest::addColumn<int>("scale");
     QTest::addColumn<bool>("fullscreen");
     QTest::addColumn<int>("problems");
-    QTest::newRow("missing") << "" << 0 << false << 0;
-    QTest::newRow("auto, windowed") << "Scale=auto\nFullscreen=0" << 0 << false << 0;
-    QTest::newRow("3, fullscreen") << "Scale=3\nFullscreen=1" << 3 << true << 0;
-    QTest::newRow("spaces around") << "Scale= 2 \nFullscreen= 1" << 2 << true << 0;
-    QTest::newRow("scale out of range") << "Scale=7\nFullscreen=1" << 0 << true << 1;
-    QTest::newRow("scale not a number") << "Scale=big" << 0 << false << 1;
-    QTest::newRow("scale as a list") << "Scale=1,2" << 0 << false << 1;
-    QTest::newRow("fullscreen damaged") << "Scale=2\nFullscreen=yes" << 2 << false << 1;
-    QTest::newRow("both damaged") << "Scale=\nFullscreen=2" << 0 << false << 2;
+    QTest::addColumn<int>("last"); // what automatic came to last
+    QTest::newRow("missing") << "" << 0 << false << 0 << 1;
+    QTest::newRow("auto, windowed") << "Scale=auto\nFullscreen=0" << 0 << false << 0 << 1;
+    QTest::newRow("3, fullscreen") << "Scale=3\nFullscreen=1" << 3 << true << 0 << 1;
+    QTest::newRow("spaces around") << "Scale= 2 \nFullscreen= 1" << 2 << true << 0 << 1;
+    QTest::newRow("scale out of range") << "Scale=7\nFullscreen=1" << 0 << true << 1 << 1;
+    QTest::newRow("scale not a number") << "Scale=big" << 0 << false << 1 << 1;
+    QTest::newRow("scale as a list") << "Scale=1,2" << 0 << false << 1 << 1;
+    QTest::newRow("fullscreen damaged") << "Scale=2\nFullscreen=yes" << 2 << false << 1 << 1;
+    QTest::newRow("both damaged") << "Scale=\nFullscreen=2" << 0 << false << 2 << 1;
+    QTest::newRow("automatic came to 3") << "Automatic_last=3" << 0 << false << 0 << 3;
+    QTest::newRow("a bad guess is no problem") << "Automatic_last=auto" << 0 << false << 0 << 1;
+    QTest::newRow("a guess out of range") << "Automatic_last=9" << 0 << false << 0 << 1;
     QTest::newRow("binary junk") << QStringLiteral("Scale=\x01\x02\nFullscreen=\x7f") << 0 << false
-                                 << 2;
+                                 << 2 << 1;
 }
 
 void TestScale::stored_values()
@@ -232,6 +236,7 @@ void TestScale::stored_values()
     QFETCH(int, scale);
     QFETCH(bool, fullscreen);
     QFETCH(int, problems);
+    QFETCH(int, last);
     Sandbox box;
     if (!stored.isEmpty()) {
         QFile file(Store_path());
@@ -243,6 +248,7 @@ void TestScale::stored_values()
     const WindowSettings read = Window_settings_read(&found);
     QCOMPARE(read.scale, scale);
     QCOMPARE(read.fullscreen, fullscreen);
+    QCOMPARE(read.automatic_last, last);
     QCOMPARE(found.size(), problems);
     for (const QString& problem : found)
         QVERIFY2(problem.contains(QLatin1String("[window]")), qPrintable(problem));

@@ -101,20 +101,27 @@ std::unique_ptr<QApplication> App_make(
     // Qt's own high-DPI scaling does the work: windows and mouse positions stay in logical
     // pixels, text is laid out at the device resolution, and pictures drawn without smoothing
     // become whole blocks. Its factor is read as the application is made, and the automatic
-    // choice needs the screen: at 1 (most screens) the application made to look at it stays;
-    // otherwise it is made once more at the factor chosen.
+    // choice needs the screen: the application is made at what automatic came to last time
+    // (1 at first), and made once more only when this screen asks for another.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     const auto set_factor
         = [](int n) { qputenv("QT_SCALE_FACTOR", QByteArray::number(std::max(1, n))); };
-    const int made = asked && *asked != Scale_automatic ? *asked : 1;
-    set_factor(made);
-    auto app = std::make_unique<QApplication>(argc, argv);
-
+    // The store is read before the application is made, to make it at the right factor the
+    // first time; a problem reading it waits for the application to show its box.
+    QStringList waiting;
+    Report_set_box([&waiting](const QString& text) { waiting << text; });
     QStringList problems;
     const WindowSettings stored = Window_settings_read(&problems);
+    Report_set_box(nullptr);
     const int choice = asked.value_or(stored.scale);
-    int scale = choice == Scale_automatic ? 1 : choice;
+    const int made = choice == Scale_automatic ? stored.automatic_last : choice;
+    set_factor(made);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    for (const QString& text : waiting)
+        Message_box(nullptr, text, QStringLiteral("nemori"), true);
+
+    int scale = made;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         // Qt's logical pixels are the device's divided by the factor the application was made
         // with and by the desktop's rounded ratio.
@@ -135,6 +142,8 @@ std::unique_ptr<QApplication> App_make(
         set_factor(scale);
         app = std::make_unique<QApplication>(argc, argv);
     }
+    if (choice == Scale_automatic && scale != stored.automatic_last)
+        Window_automatic_last_write(scale);
     app_scale = scale;
     app_fullscreen = fullscreen || stored.fullscreen;
     for (const QString& problem : problems)

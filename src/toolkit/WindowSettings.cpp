@@ -38,7 +38,19 @@ WindowSettings Window_settings_read(QStringList* problems)
         else
             problems->append(damaged(QStringLiteral("Fullscreen"), *on, QStringLiteral("0 or 1")));
     }
+    // Only a guess that saves time: a bad one is no problem of the reader's, it is just not used.
+    if (const std::optional<QString> last
+        = Store_read(QStringLiteral("Automatic_last"), Window_group)) {
+        const std::optional<int> parsed = Scale_parse(last->trimmed());
+        if (parsed && *parsed != Scale_automatic)
+            settings.automatic_last = *parsed;
+    }
     return settings;
+}
+
+bool Window_automatic_last_write(int scale)
+{
+    return Store_write(QStringLiteral("Automatic_last"), Scale_text(scale), Window_group);
 }
 
 bool Window_scale_write(int scale)

@@ -16,6 +16,9 @@ extern const QString Window_group; // "window"
 struct WindowSettings {
     int scale = 0; // Scale_automatic, or 1 to 4
     bool fullscreen = false;
+    // What automatic came to at the last start (1 to 4): the application is made at it, and
+    // made again only when the screen asks for another.
+    int automatic_last = 1;
 };
 
 // The stored scale and fullscreen; a missing value reads as its default, and so does a damaged
@@ -23,6 +26,7 @@ struct WindowSettings {
 WindowSettings Window_settings_read(QStringList* problems);
 bool Window_scale_write(int scale);
 bool Window_fullscreen_write(bool on);
+bool Window_automatic_last_write(int scale);
 
 // Where the window `name` ("Form1") last was, its top left corner in device pixels; nullopt
 // when none is stored or it is damaged (the problem added to `problems`).
