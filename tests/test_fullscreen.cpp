@@ -6,6 +6,7 @@
 #include "Testing.h"
 
 #include "player/Form1.h"
+#include "state/Module1.h"
 #include "toolkit/ClickLabel.h"
 #include "toolkit/ScreenMenu.h"
 #include "toolkit/Store.h"
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void keys_toggle_it();
     void clicks_reach_their_targets();
     void the_window_comes_back_where_it_was();
+    void the_typed_text_is_drawn_anew_at_a_new_ratio();
     void the_menu_holds_fullscreen_and_the_scale();
     void a_right_click_opens_the_menu_and_nothing_else();
 };
@@ -141,6 +143,28 @@ void TestFullscreen::the_window_comes_back_where_it_was()
     QCOMPARE(game.form.maximumSize(), Form1::Window_size);
     QVERIFY(game.form.content->isVisible());
     QVERIFY(!game.form.message.lbl_Next->isHidden());
+}
+
+void TestFullscreen::the_typed_text_is_drawn_anew_at_a_new_ratio()
+{
+    Sandbox box;
+    box.write_chapter(0, {"9,1,first,ＡＢ", "8,1,second,　ＣＤ,　ＥＦ"});
+    Game_state.Message_speed = 3;
+    // Typed at 1, then filling the screen at 3 ...
+    Game after(box);
+    QCOMPARE(after.form.message.msg1->image().devicePixelRatio(), 1.0);
+    after.form.content->setProperty(FullscreenView::Ratio_property, 3);
+    const QImage redrawn = after.form.message.msg1->image();
+    // ... is what typing at 3 gives: the glyphs drawn at 3, not enlarged.
+    Game_state.Message_speed = 3;
+    Form1 before(box.services);
+    before.content->setProperty(FullscreenView::Ratio_property, 3);
+    before.show();
+    box.clock.advance(100);
+    const QImage typed = before.message.msg1->image();
+    QCOMPARE(redrawn.size(), QSize(569, 81) * 3);
+    QCOMPARE(redrawn.devicePixelRatio(), 3.0);
+    QCOMPARE(redrawn, typed);
 }
 
 void TestFullscreen::the_menu_holds_fullscreen_and_the_scale()

@@ -56,6 +56,11 @@ QImage& Surface::image()
         const QImage old = buffer_.image;
         const QSize size = old.deviceIndependentSize().toSize();
         Buffer fresh(size, buffer_.back, ratio);
+        if (redraw) {
+            redraw(fresh.image);
+            buffer_.image = fresh.image;
+            return buffer_.image;
+        }
         QPainter p(&fresh.image);
         // What it held is text: smoothed, it reads better than in uneven blocks until the next
         // message draws sharp again.

@@ -37,8 +37,10 @@ public:
 
     Buffer& buffer() { return buffer_; }
     // For drawing into. A Device surface whose window has changed its ratio (moved to another
-    // screen) gets an image at the new ratio first, what it held enlarged or reduced into it.
+    // screen, or filling it) gets an image at the new ratio first: `redraw` draws into it what
+    // it held, or else what it held is resampled into it.
     QImage& image();
+    std::function<void(QImage& fresh)> redraw;
     void set_back_color(QColor color) { buffer_.back = color; }
     QColor back_color() const { return buffer_.back; }
     void clear() { buffer_.clear(); }
