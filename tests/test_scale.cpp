@@ -37,6 +37,7 @@ private Q_SLOTS:
     void positions_on_the_screens();
     void windows_open_where_the_reader_left_them_data();
     void windows_open_where_the_reader_left_them();
+    void a_window_left_off_the_screens_comes_back();
 };
 
 namespace {
@@ -340,6 +341,24 @@ void TestScale::windows_open_where_the_reader_left_them()
     window.hide();
     QCOMPARE(Store_read(QStringLiteral("Form0_position"), Window_group),
         QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y()));
+}
+
+void TestScale::a_window_left_off_the_screens_comes_back()
+{
+    Sandbox box;
+    QWidget window;
+    window.setFixedSize(300, 300);
+    auto* place = new WindowPlace(&window, QStringLiteral("Form0"));
+    const QPoint centred = window.pos();
+    window.show();
+    // As if the screen it was on had gone: nothing of it is on the screens left.
+    window.move(-5000, -5000);
+    place->keep_visible();
+    QCOMPARE(window.pos(), centred);
+    // Half on a screen is still reachable, and stays.
+    window.move(centred.x() + 200, centred.y());
+    place->keep_visible();
+    QCOMPARE(window.pos(), QPoint(centred.x() + 200, centred.y()));
 }
 
 QTEST_MAIN(TestScale)

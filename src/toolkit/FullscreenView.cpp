@@ -140,8 +140,14 @@ bool FullscreenView::eventFilter(QObject* watched, QEvent* event)
         draw(p, window_->size(), int(std::lround(window_->devicePixelRatio())));
         return true;
     }
-    case QEvent::Resize:
     case QEvent::ScreenChangeInternal:
+        // Moved to another screen: it fills the one it is on now (once; the window manager may
+        // have its say in the size, which the next case takes as it comes).
+        if (const QScreen* screen = window_->screen())
+            window_->setGeometry(screen->geometry());
+        place();
+        return false;
+    case QEvent::Resize:
         place();
         return false;
     case QEvent::MouseButtonPress:

@@ -59,6 +59,22 @@ WindowPlace::WindowPlace(QWidget* window, const QString& name)
         QTimer::singleShot(0, [problem] { Report(problem); });
     }
     window_->installEventFilter(this);
+    // Queued: the screens are all told of the change before the window looks at them.
+    connect(qApp, &QGuiApplication::screenRemoved, this, &WindowPlace::keep_visible,
+        Qt::QueuedConnection);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &WindowPlace::keep_visible,
+        Qt::QueuedConnection);
+}
+
+void WindowPlace::keep_visible()
+{
+    if (!window_->isVisible() || window_->isFullScreen())
+        return;
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    if (!Window_position_usable(window_->pos(), window_->size(), screens))
+        Window_center(window_);
 }
 
 bool WindowPlace::eventFilter(QObject* watched, QEvent* event)

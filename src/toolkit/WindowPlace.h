@@ -13,9 +13,14 @@ class QWidget;
 // stored for `name` in [window] when a good part of its top edge would lie on a screen now.
 // When the window hides after the reader moved it, its place is stored, in device pixels; a
 // window never moved stores nothing, so it keeps opening in the middle of whatever screen.
+// When a screen goes or changes while the window shows, a window left off every screen comes
+// back to the middle of one.
 class WindowPlace final : public QObject {
 public:
     WindowPlace(QWidget* window, const QString& name);
+
+    // Centres the window when it shows and none of it can be reached on a screen.
+    void keep_visible();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
