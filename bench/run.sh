@@ -184,7 +184,7 @@ typing() {
 
 benchmarks() {
     QT_QPA_PLATFORM=offscreen "$build/bench/nemori_bench" \
-        --benchmark_filter='memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|chapter' \
+        --benchmark_filter='memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|chapter|memcpy_stage_3x|memcpy_screen_4k|stage_change' \
         --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
         --benchmark_format=csv >"$work/bench.csv" 2>/dev/null || { say "nemori_bench failed"; return 1; }
     # name,iterations,real_time,cpu_time,time_unit,bytes_per_second,...: medians in µs and MB/s
@@ -210,7 +210,7 @@ row() { # figure value baseline ratio target verdict: a figure without a value i
 verdict() { awk -v c="$1" 'BEGIN {print (c ? "ok" : "MISSED")}'; }
 
 table() {
-    local r=$1 base title first rss srss cpu ticks wake memcpy
+    local r=$1 base title first rss srss cpu ticks wake memcpy what
     base=$(value "$r" base_mapped_ms)
     title=$(value "$r" title_mapped_ms)
     first=$(value "$r" first_line_ms)
@@ -258,6 +258,16 @@ table() {
             "$(awk -v a="$t" -v b="$memcpy" 'BEGIN {printf "%.1f×", a / b}')" \
             "$([ "$b" = Chara_load ] && echo "(five pictures)" || echo "≤ 1000 µs")" \
             "$([ "$b" = Chara_load ] && echo "" || verdict "$(awk -v a="$t" 'BEGIN {print (a <= 1000)}')")"
+    done
+    local shown copied
+    for b in "stage_change_3x memcpy_stage_3x at scale 3" "stage_change_fullscreen_4k memcpy_screen_4k filling 3840x2160"; do
+        read -r shown copied what <<<"$b"
+        local t m
+        t=$(value "$r" "bench_${shown}_us")
+        m=$(value "$r" "bench_${copied}_us")
+        row "stage changed, to screen, $what (µs)" "$t" "memcpy of its output $m" \
+            "$(awk -v a="$t" -v b="$m" 'BEGIN {printf "%.1f×", a / b}')" "≤ 3× the memcpy" \
+            "$(verdict "$(awk -v a="$t" -v b="$m" 'BEGIN {print (a <= 3 * b)}')")"
     done
     local read decode
     read=$(value "$r" bench_chapter_read_MBps)

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 // nemori: plays the chaptered story found in dat/, img/ and snd/ beside the executable, starting
-// on its title window; with arguments it runs the script checker instead.
+// on its title window (--scale chooses the size of every window, --fullscreen fills the screen
+// with the game window); with other arguments it runs
+// the script checker instead.
 
 #include "checker/Checker.h"
+#include "player/Form1.h"
 #include "screens/Form0.h"
 #include "toolkit/App.h"
 #include "toolkit/Clock.h"
+#include "toolkit/Scale.h"
 #include "toolkit/Services.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Store.h"
@@ -14,7 +18,12 @@
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1) {
+    std::optional<int> scale;
+    bool fullscreen = false;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (argc > 1 && !Scale_options_parse(arguments, &scale, &fullscreen)) {
         // --check, --help, --version: no window, no sound device.
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("nemori"));
@@ -23,7 +32,8 @@ int main(int argc, char* argv[])
     }
 
     App_memory_init();
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app
+        = App_make(argc, argv, scale, fullscreen, Form1::Window_size);
     App_init();
     // A write cut short by a kill leaves its temporary and its lock beside the store; a lock
     // left empty would hold up the next write for half a minute.
@@ -36,5 +46,5 @@ int main(int argc, char* argv[])
     // The title reads only the store; chapters and pictures wait until a game starts.
     Form0 title(services);
     title.show();
-    return app.exec();
+    return app->exec();
 }

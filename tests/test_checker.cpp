@@ -241,6 +241,9 @@ void TestChecker::command_line_data()
     QTest::newRow("quiet alone") << QStringList{"--quiet"} << 2;
     QTest::newRow("folder without check") << QStringList{story} << 2;
     QTest::newRow("two folders") << QStringList{"--check", story, story} << 2;
+    QTest::newRow("unknown scale") << QStringList{"--scale", "5"} << 2;
+    QTest::newRow("scale without a value") << QStringList{"--scale"} << 2;
+    QTest::newRow("scale with check") << QStringList{"--scale", "2", "--check", story} << 2;
 }
 
 void TestChecker::command_line()

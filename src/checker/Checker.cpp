@@ -8,6 +8,7 @@
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Files.h"
 #include "toolkit/Picture.h"
+#include "toolkit/Scale.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Text.h"
 
@@ -24,7 +25,8 @@
 namespace {
 
 const QString Usage
-    = QStringLiteral("usage: nemori [--check [FOLDER] [--quiet] | --help | --version]");
+    = QStringLiteral("usage: nemori [[--scale auto|1|2|3|4] [--fullscreen] | --check [FOLDER] "
+                     "[--quiet] | --help | --version]");
 
 QString counted(qint64 n, const char* what)
 {
@@ -386,7 +388,15 @@ int Check_main(const QStringList& arguments)
             help = true;
         else if (a == QLatin1String("--version"))
             version = true;
-        else if (a.startsWith(QLatin1Char('-')))
+        else if (a == QLatin1String("--fullscreen"))
+            return refuse(QStringLiteral("--fullscreen goes alone or with --scale, for playing"));
+        else if (a == QLatin1String("--scale")) {
+            // Alone it plays (main() sees to that); here it came with something else.
+            if (i + 1 >= arguments.size() || !Scale_parse(arguments[i + 1]))
+                return refuse(QStringLiteral("--scale takes auto, 1, 2, 3 or 4, not \"%1\"")
+                                  .arg(i + 1 < arguments.size() ? arguments[i + 1] : QString()));
+            return refuse(QStringLiteral("--scale goes alone or with --fullscreen, for playing"));
+        } else if (a.startsWith(QLatin1Char('-')))
             return refuse(QStringLiteral("unknown option \"%1\"").arg(a));
         else if (!check || folder)
             return refuse(QStringLiteral("unexpected argument \"%1\"").arg(a));
@@ -405,6 +415,15 @@ int Check_main(const QStringList& arguments)
             QStringLiteral("                    errors, 1 with errors, 2 when FOLDER cannot be "
                            "read"),
             QStringLiteral("  --quiet           with --check: print only the summary"),
+            QStringLiteral("  --scale auto|1|2|3|4"),
+            QStringLiteral("                    play with every window at that scale (default: "
+                           "the stored one,"),
+            QStringLiteral("                    else auto, the largest at which the game window "
+                           "fits the screen)"),
+            QStringLiteral("  --fullscreen      play with the game window filling the screen (F11 "
+                           "or Alt+Enter"),
+            QStringLiteral("                    toggles it; a right click in any window shows "
+                           "these choices)"),
             QStringLiteral("  --help            show this help"),
             QStringLiteral("  --version         show the version"),
         };

@@ -5,12 +5,14 @@
 #include "screens/Form2.h"
 #include "screens/Form3.h"
 #include "state/Module1.h"
+#include "toolkit/App.h"
 #include "toolkit/ClickLabel.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Text.h"
+#include "toolkit/WindowPlace.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -21,23 +23,26 @@
 
 Form1::Form1(Services& services, QWidget* parent)
     : QDialog(parent)
-    , stage(this)
-    , message(this, stage.main, services.clock)
+    , content(new QWidget(this))
+    , stage(content)
+    , message(content, stage.main, services.clock)
     , lbl_Chapter(new ClickLabel(stage.main))
-    , pic_end(new QWidget(this))
+    , pic_end(new QWidget(content))
     , Label3(new QLabel(QStringLiteral("Fin."), pic_end))
     , Label1(new QLabel(QStringLiteral("Thank you for your playing."), pic_end))
     , tm_Start(services.clock, [this] { Chapter_open(Game_state.Chapter_no); })
     , tm_Next(services.clock, [this] { Chapter_open(Game_state.Chapter_no); })
     , tm_Wait(services.clock, [this] { Advance(); })
     , tm_Auto(services.clock, [this] { Advance(); })
+    , fullscreen(this, content)
     , services_(services)
     , report_scope_(this)
 {
     setWindowTitle(QStringLiteral("ピルカ ネモリ"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(605, 521);
+    setFixedSize(Window_size);
+    content->setGeometry(QRect(QPoint(), Window_size));
     setFocusPolicy(Qt::StrongFocus);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Face_color);
@@ -62,7 +67,7 @@ Form1::Form1(Services& services, QWidget* parent)
     connect(stage.main, &Surface::clicked, this, &Form1::Stage_click);
     connect(message.lbl_Next, &ClickLabel::clicked, this, &Form1::Advance);
 
-    Window_center(this);
+    new WindowPlace(this, QStringLiteral("Form1"));
 
     // The window's load: the first line is read 100 ms after it opens.
     tm_Auto.set_interval(Int16_mul(Game_state.Message_timer, 1000));
@@ -84,6 +89,8 @@ void Form1::showEvent(QShowEvent* event)
     // The first line is read 100 ms after the window opened: loading the fonts and the picture
     // decoders now, while that time runs, keeps them off the first line's way.
     message.fonts_load();
+    if (App_fullscreen())
+        fullscreen.set_active(true);
     QFontMetrics(lbl_Chapter->font()).height();
     Picture_decoders_load();
 }
@@ -288,8 +295,12 @@ void Form1::Name_entry()
     Form3 entry(this);
     entry.Label4->setText(QStringLiteral("彼の名前を入力してください"));
     entry.Text1->setText(Default_name);
-    // 6500 and 1600 twips from the window's outer corner: over the message area.
-    entry.move(frameGeometry().topLeft() + QPoint(107, 433));
+    // 6500 and 1600 twips from the window's outer corner: over the message area; in the middle
+    // of the screen when the window fills it.
+    if (fullscreen.active())
+        Window_center(&entry);
+    else
+        entry.move(frameGeometry().topLeft() + QPoint(107, 433));
     entry.exec();
 }
 
@@ -324,8 +335,15 @@ void Form1::Stage_click()
 void Form1::keyPressEvent(QKeyEvent* event)
 {
     // Only a waiting message turns key preview on; every other key is discarded, Escape
-    // included, so the window never closes by a key.
+    // included, so the window never closes by a key. F11 and Alt+Enter are the window's own.
     event->accept();
+    const bool alt_enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && event->modifiers().testFlag(Qt::AltModifier);
+    if (event->key() == Qt::Key_F11 || alt_enter) {
+        if (!event->isAutoRepeat())
+            fullscreen.toggle();
+        return;
+    }
     if (!Key_preview || !!message.lbl_Next->isHidden())
         return;
     const int key = event->key();

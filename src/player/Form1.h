@@ -8,6 +8,7 @@
 #include "player/Stage.h"
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Clock.h"
+#include "toolkit/FullscreenView.h"
 #include "toolkit/Report.h"
 #include "toolkit/Services.h"
 
@@ -21,6 +22,10 @@ public:
     explicit Form1(Services& services, QWidget* parent = nullptr);
     ~Form1() override;
 
+    // The window's client size, in logical pixels whatever the scale.
+    static constexpr QSize Window_size{605, 521};
+
+    QWidget* content; // holds every control below, at the window's size
     Stage stage;
     MessageWindow message;
     QLabel* lbl_Chapter;
@@ -33,6 +38,7 @@ public:
     ClockTimer tm_Wait; // the wait command
     ClockTimer tm_Auto; // automatic advance
     bool Key_preview = false;
+    FullscreenView fullscreen; // F11, Alt+Enter
 
     void Chapter_open(int n);
     // Clears the message area and executes lines until one asks to wait.

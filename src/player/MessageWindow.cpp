@@ -37,7 +37,7 @@ QImage Speaker_marker()
 MessageWindow::MessageWindow(QWidget* form, Surface* stage, Clock& clock)
     : Label2(new QLabel(form))
     , msg0(new QLabel(form))
-    , msg1(new Surface(form, QSize(569, 81), Qt::white))
+    , msg1(new Surface(form, QSize(569, 81), Qt::white, 0, SurfacePixels::Device))
     , lbl_Next(new ClickLabel(QStringLiteral("▼"), form))
     , huki(new ClickLabel(stage))
     , stage_(stage)
@@ -48,6 +48,10 @@ MessageWindow::MessageWindow(QWidget* form, Surface* stage, Clock& clock)
     Label_place(msg0, QRect(8, 408, 169, 25),
         {.font = Font_make(Font_pgothic, 14.25, true), .text = Qt::black, .back = Qt::white});
     msg1->move(8, 432);
+    msg1->redraw = [this](QImage& fresh) {
+        for (const Drawn& d : drawn_)
+            draw_into(fresh, d.shown, d.x, d.top);
+    };
     Label_place(lbl_Next, QRect(580, 500, 0, 0),
         {.font = Font_make(Font_pgothic, 12, true), .text = Colorref(0x00DA5E21)});
     lbl_Next->setCursor(Qt::PointingHandCursor);
@@ -65,7 +69,9 @@ void MessageWindow::fonts_load() const
         QFontMetrics(font).height();
     // A character drawn as the text is readies the drawing of text, which the first message
     // would otherwise wait for.
-    QImage scratch(Box_pen_step, Box_line_step, msg1->image().format());
+    const QImage& box = msg1->image();
+    QImage scratch(QSize(Box_pen_step, Box_line_step) * box.devicePixelRatio(), box.format());
+    scratch.setDevicePixelRatio(box.devicePixelRatio());
     QPainter p(&scratch);
     p.setFont(Text_font());
     p.drawText(
@@ -75,6 +81,7 @@ void MessageWindow::fonts_load() const
 void MessageWindow::clear()
 {
     msg0->setText(QString());
+    drawn_.clear();
     msg1->clear();
     msg1->refresh();
 }
@@ -86,7 +93,16 @@ void MessageWindow::draw_char(QChar c, int x, int top)
     const QRect rect(QPoint(x, top), QPoint(Box_clip_right - 1, Box_clip_bottom - 1));
     if (rect.isEmpty())
         return;
-    QPainter p(&msg1->image());
+    // The image first: at a new ratio it is drawn anew from what came before this character.
+    QImage& image = msg1->image();
+    drawn_.push_back({shown, x, top});
+    draw_into(image, shown, x, top);
+}
+
+void MessageWindow::draw_into(QImage& image, QChar shown, int x, int top)
+{
+    const QRect rect(QPoint(x, top), QPoint(Box_clip_right - 1, Box_clip_bottom - 1));
+    QPainter p(&image);
     p.setClipRect(rect);
     p.setFont(Text_font());
     p.setPen(QColor(64, 64, 64));

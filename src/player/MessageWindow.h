@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <vector>
+
 class Clock;
 class ClickLabel;
 class QLabel;
@@ -33,6 +35,14 @@ public:
 
 private:
     void draw_char(QChar c, int x, int top);
+    static void draw_into(QImage& image, QChar shown, int x, int top);
+
+    // What msg1 holds, in the order drawn: drawn again at a new device ratio, it stays sharp.
+    struct Drawn {
+        QChar shown;
+        int x, top;
+    };
+    std::vector<Drawn> drawn_;
 
     Surface* stage_;
     Clock& clock_;

@@ -12,6 +12,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/DialogFrame.h"
 #include "toolkit/Report.h"
+#include "toolkit/WindowPlace.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -40,7 +41,7 @@ Form0::Form0(Services& services, QWidget* parent)
     Form_Load();
 
     new DialogFrame(this);
-    Window_center(this);
+    new WindowPlace(this, QStringLiteral("Form0"));
 }
 
 Form0::Entry Form0::entry(const char* name, const QRect& place, void (Form0::*click)())

@@ -9,6 +9,7 @@
 #include "toolkit/Fonts.h"
 #include "toolkit/PictureButton.h"
 #include "toolkit/Text.h"
+#include "toolkit/WindowPlace.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -140,7 +141,7 @@ Form2::Form2(Clock& clock, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 
     new DialogFrame(this);
-    Window_center(this);
+    new WindowPlace(this, QStringLiteral("Form2"));
 }
 
 void Form2::Form_Load()

@@ -8,6 +8,7 @@
 #include "toolkit/DialogFrame.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/PictureButton.h"
+#include "toolkit/WindowPlace.h"
 
 #include <QPainter>
 
@@ -40,7 +41,7 @@ Form4::Form4(Services& services, QWidget* parent)
     Chapter_buttons();
 
     new DialogFrame(this);
-    Window_center(this);
+    new WindowPlace(this, QStringLiteral("Form4"));
 }
 
 void Form4::Chapter_buttons()

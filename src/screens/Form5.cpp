@@ -5,6 +5,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/DialogFrame.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/WindowPlace.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -59,7 +60,7 @@ Form5::Form5(QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
 
     new DialogFrame(this);
-    Window_center(this);
+    new WindowPlace(this, QStringLiteral("Form5"));
 }
 
 void Form5::Command1_Click()

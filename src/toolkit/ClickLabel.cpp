@@ -2,6 +2,24 @@
 #include "toolkit/ClickLabel.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+void ClickLabel::paintEvent(QPaintEvent* event)
+{
+    const QPixmap shown = pixmap();
+    if (shown.isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // A label smooths the picture it enlarges for a screen of more device pixels; drawn here,
+    // each of its pixels becomes a whole block, as every picture of the game does.
+    QPainter p(this);
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    p.drawPixmap(QStyle::alignedRect(layoutDirection(), align,
+                     shown.deviceIndependentSize().toSize(), contentsRect()),
+        shown);
+}
 
 void ClickLabel::mousePressEvent(QMouseEvent* event)
 {

@@ -39,13 +39,12 @@ void DialogFrame::paintEvent(QPaintEvent*)
         {Qt::white, QColor(128, 128, 128)},
         {Face_color, Face_color},
     };
+    // Lines as 1-pixel rectangles, which stay on their pixels at every scale.
     for (int i = 0; i < Width; ++i) {
         const QRect edge = r.adjusted(i, i, -i, -i);
-        p.setPen(lines[i].top_left);
-        p.drawLine(edge.topLeft(), edge.topRight());
-        p.drawLine(edge.topLeft(), edge.bottomLeft());
-        p.setPen(lines[i].bottom_right);
-        p.drawLine(edge.bottomLeft(), edge.bottomRight());
-        p.drawLine(edge.topRight(), edge.bottomRight());
+        p.fillRect(QRect(edge.left(), edge.top(), edge.width(), 1), lines[i].top_left);
+        p.fillRect(QRect(edge.left(), edge.top(), 1, edge.height()), lines[i].top_left);
+        p.fillRect(QRect(edge.left(), edge.bottom(), edge.width(), 1), lines[i].bottom_right);
+        p.fillRect(QRect(edge.right(), edge.top(), 1, edge.height()), lines[i].bottom_right);
     }
 }

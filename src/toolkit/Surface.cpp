@@ -2,14 +2,19 @@
 #include "toolkit/Surface.h"
 
 #include "toolkit/Controls.h"
+#include "toolkit/FullscreenView.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-Buffer::Buffer(QSize size, QColor back_color)
-    : image(size, QImage::Format_RGB32)
+#include <algorithm>
+#include <cmath>
+
+Buffer::Buffer(QSize size, QColor back_color, int ratio)
+    : image(size * ratio, QImage::Format_RGB32)
     , back(back_color)
 {
+    image.setDevicePixelRatio(ratio);
     clear();
 }
 
@@ -18,35 +23,77 @@ void Buffer::clear()
     image.fill(back);
 }
 
-Surface::Surface(QWidget* parent, QSize size, QColor back, int border)
+Surface::Surface(QWidget* parent, QSize size, QColor back, int border, SurfacePixels pixels)
     : QWidget(parent)
-    , buffer_(QSize(size.width() - 2 * border, size.height() - 2 * border), back)
     , border_(border)
+    , pixels_(pixels)
 {
+    buffer_ = Buffer(
+        QSize(size.width() - 2 * border, size.height() - 2 * border), back, device_ratio());
     resize(size);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+int Surface::device_ratio() const
+{
+    if (pixels_ == SurfacePixels::Logical)
+        return 1;
+    // Drawn through a scale of its own (fullscreen), the content says how many.
+    for (const QWidget* w = this; w; w = w->parentWidget()) {
+        const QVariant ratio = w->property(FullscreenView::Ratio_property);
+        if (ratio.isValid())
+            return std::max(1, ratio.toInt());
+    }
+    // The window's ratio is whole (the toolkit rounds it), but a screen may still report a
+    // fraction; text at its next whole number stays sharp when reduced.
+    return std::max(1, int(std::ceil(devicePixelRatioF() - 0.01)));
+}
+
+QImage& Surface::image()
+{
+    const int ratio = device_ratio();
+    if (qRound(buffer_.image.devicePixelRatio()) != ratio) {
+        const QImage old = buffer_.image;
+        const QSize size = old.deviceIndependentSize().toSize();
+        Buffer fresh(size, buffer_.back, ratio);
+        if (redraw) {
+            redraw(fresh.image);
+            buffer_.image = fresh.image;
+            return buffer_.image;
+        }
+        QPainter p(&fresh.image);
+        // What it held is text: smoothed, it reads better than in uneven blocks until the next
+        // message draws sharp again.
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRect(QPoint(), size), old);
+        p.end();
+        buffer_.image = fresh.image;
+    }
+    return buffer_.image;
+}
+
 void Surface::paintEvent(QPaintEvent*)
 {
+    image(); // at the window's ratio now, should it have moved
     QPainter p(this);
     p.drawImage(border_, border_, buffer_.image);
     if (border_ > 0) {
         // The sunken frame of a bordered picture box: dark above and left, light below and right.
+        // Lines as 1-pixel rectangles, which stay on their pixels at every scale (a line's pen
+        // would straddle them).
         const int w = width(), h = height();
-        p.setPen(QColor(128, 128, 128));
-        p.drawLine(0, 0, w - 1, 0);
-        p.drawLine(0, 0, 0, h - 1);
-        p.setPen(QColor(255, 255, 255));
-        p.drawLine(0, h - 1, w - 1, h - 1);
-        p.drawLine(w - 1, 0, w - 1, h - 1);
+        const auto line = [&p](int x, int y, int width, int height, QColor color) {
+            p.fillRect(QRect(x, y, width, height), color);
+        };
+        line(0, 0, w, 1, QColor(128, 128, 128));
+        line(0, 0, 1, h, QColor(128, 128, 128));
+        line(0, h - 1, w, 1, Qt::white);
+        line(w - 1, 0, 1, h, Qt::white);
         if (border_ > 1) {
-            p.setPen(QColor(64, 64, 64));
-            p.drawLine(1, 1, w - 2, 1);
-            p.drawLine(1, 1, 1, h - 2);
-            p.setPen(Face_color);
-            p.drawLine(1, h - 2, w - 2, h - 2);
-            p.drawLine(w - 2, 1, w - 2, h - 2);
+            line(1, 1, w - 2, 1, QColor(64, 64, 64));
+            line(1, 1, 1, h - 2, QColor(64, 64, 64));
+            line(1, h - 2, w - 2, 1, Face_color);
+            line(w - 2, 1, 1, h - 2, Face_color);
         }
     }
 }

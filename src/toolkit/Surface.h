@@ -12,7 +12,9 @@
 
 struct Buffer {
     Buffer() = default;
-    Buffer(QSize size, QColor back);
+    // `ratio` device pixels per pixel: the image holds size x ratio pixels and is drawn into in
+    // logical pixels, as a window of that ratio is.
+    Buffer(QSize size, QColor back, int ratio = 1);
 
     QImage image; // the client area, Format_RGB32
     QColor back;
@@ -21,14 +23,24 @@ struct Buffer {
     void clear();
 };
 
+// How a surface's image holds its pixels: one per logical pixel, as pictures are copied and
+// keyed pixel by pixel, enlarged whole on a screen of more device pixels; or one per device
+// pixel of its window, so that text drawn into it is as sharp as the window's own.
+enum class SurfacePixels { Logical, Device };
+
 class Surface : public QWidget {
     Q_OBJECT
 public:
     // `size` is the outer size; `border` pixels of a sunken frame surround the client area.
-    Surface(QWidget* parent, QSize size, QColor back, int border = 0);
+    Surface(QWidget* parent, QSize size, QColor back, int border = 0,
+        SurfacePixels pixels = SurfacePixels::Logical);
 
     Buffer& buffer() { return buffer_; }
-    QImage& image() { return buffer_.image; }
+    // For drawing into. A Device surface whose window has changed its ratio (moved to another
+    // screen, or filling it) gets an image at the new ratio first: `redraw` draws into it what
+    // it held, or else what it held is resampled into it.
+    QImage& image();
+    std::function<void(QImage& fresh)> redraw;
     void set_back_color(QColor color) { buffer_.back = color; }
     QColor back_color() const { return buffer_.back; }
     void clear() { buffer_.clear(); }
@@ -48,7 +60,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    int device_ratio() const;
+
     Buffer buffer_;
     int border_;
+    SurfacePixels pixels_;
     bool pressed_ = false;
 };

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+// A changed stage shown on a big screen, picture to screen: at scale 3 in the window, and filling
+// a 3840 x 2160 screen (at 4). Each beside a memcpy of the bytes it puts out, in the same run.
+
+#include "player/Form1.h"
+#include "player/Stage.h"
+#include "toolkit/App.h"
+#include "toolkit/FullscreenView.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Bundled {
+    Bundled() { App_folder_set(QStringLiteral(NEMORI_DATA_DIR)); }
+    ~Bundled() { App_folder_set(QString()); }
+};
+
+// The stage at 3 as the window's backing store takes it: its surface with the border, 604 x 400
+// logical pixels at 3 device pixels each.
+const QSize Stage_shown = QSize(604, 400) * 3;
+const QSize Screen_4k(3840, 2160);
+
+void memcpy_bench(benchmark::State& state, std::size_t bytes)
+{
+    std::vector<char> from(bytes, 1), to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(bytes));
+}
+
+void BM_memcpy_stage_3x(benchmark::State& state)
+{
+    memcpy_bench(state, std::size_t(Stage_shown.width()) * Stage_shown.height() * 4);
+}
+
+void BM_memcpy_screen_4k(benchmark::State& state)
+{
+    memcpy_bench(state, std::size_t(Screen_4k.width()) * Screen_4k.height() * 4);
+}
+
+// Two backgrounds in turn, so that every show is a full change of the stage.
+void BM_stage_change_3x(benchmark::State& state)
+{
+    Bundled data;
+    QWidget form;
+    Stage stage(&form);
+    QImage shown(Stage_shown, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(3);
+    int n = 1;
+    stage.Back_show(1);
+    stage.Back_show(3);
+    for (auto _ : state) {
+        n = n == 1 ? 3 : 1;
+        stage.Back_show(n);
+        stage.main->render(&shown);
+        benchmark::DoNotOptimize(shown.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The game window's content filling the screen: the change is looked for as the event loop
+// would, then the whole screen is drawn, black around the content at 4.
+void BM_stage_change_fullscreen_4k(benchmark::State& state)
+{
+    Bundled data;
+    QWidget window;
+    auto* content = new QWidget(&window);
+    content->setGeometry(QRect(QPoint(), Form1::Window_size));
+    Stage stage(content);
+    FullscreenView view(&window, content);
+    QImage screen(Screen_4k, QImage::Format_RGB32);
+    int n = 1;
+    stage.Back_show(1);
+    stage.Back_show(3);
+    for (auto _ : state) {
+        n = n == 1 ? 3 : 1;
+        stage.Back_show(n);
+        if (view.content_changed()) {
+            QPainter p(&screen);
+            view.draw(p, screen.size(), 1);
+        }
+        benchmark::DoNotOptimize(screen.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+BENCHMARK(BM_memcpy_stage_3x)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stage_change_3x)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_memcpy_screen_4k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stage_change_fullscreen_4k)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/FullscreenView.h"
+
+#include "toolkit/WindowSettings.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+
+const char* const FullscreenView::Ratio_property = "nemori_device_ratio";
+
+FullscreenView::FullscreenView(QWidget* window, QWidget* content)
+    : QObject(window)
+    , window_(window)
+    , content_(content)
+{
+    window_->installEventFilter(this);
+}
+
+FullscreenView::~FullscreenView()
+{
+    QObject::disconnect(blocking_);
+}
+
+void FullscreenView::toggle()
+{
+    set_active(!active_);
+    Window_fullscreen_write(active_);
+}
+
+void FullscreenView::set_active(bool on)
+{
+    if (on == active_)
+        return;
+    active_ = on;
+    const QSize size = content_->size();
+    if (on) {
+        normal_position_ = window_->pos();
+        window_->setMinimumSize(0, 0);
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        content_->hide();
+        window_->showFullScreen();
+        // Without a window manager nobody else sizes it.
+        if (const QScreen* screen = window_->screen())
+            window_->setGeometry(screen->geometry());
+        place();
+        // The content is hidden, so its changes paint nothing: they are looked for each time
+        // the event loop is about to wait, which costs nothing while the reader reads.
+        blocking_ = connect(QAbstractEventDispatcher::instance(),
+            &QAbstractEventDispatcher::aboutToBlock, this, &FullscreenView::check_changed);
+    } else {
+        QObject::disconnect(blocking_);
+        content_->setProperty(Ratio_property, QVariant());
+        window_->showNormal();
+        window_->setFixedSize(size);
+        window_->move(normal_position_);
+        content_->show();
+        last_ = QImage();
+        window_->unsetCursor();
+    }
+}
+
+void FullscreenView::place()
+{
+    fill_ = Scale_fill(content_->size(), window_->size() * window_->devicePixelRatio());
+    content_->setProperty(Ratio_property, fill_.scale);
+    last_ = QImage();
+    window_->update();
+}
+
+void FullscreenView::check_changed()
+{
+    if (active_ && content_changed())
+        window_->update();
+}
+
+bool FullscreenView::content_changed()
+{
+    QImage now(content_->size(), QImage::Format_RGB32);
+    content_->render(
+        &now, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    if (now == last_)
+        return false;
+    last_ = now;
+    return true;
+}
+
+void FullscreenView::draw(QPainter& p, QSize size, int ratio)
+{
+    fill_ = Scale_fill(content_->size(), size * ratio);
+    content_->setProperty(Ratio_property, fill_.scale);
+    p.fillRect(QRect(QPoint(), size), Qt::black);
+    p.translate(QPointF(fill_.offset) / ratio);
+    p.scale(double(fill_.scale) / ratio, double(fill_.scale) / ratio);
+    content_->render(
+        &p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+}
+
+bool FullscreenView::mouse(QEvent* event)
+{
+    if (forwarding_)
+        return true;
+    auto* e = static_cast<QMouseEvent*>(event);
+    const QPointF at = Scale_fill_to_content(
+        e->position(), int(std::lround(window_->devicePixelRatio())), fill_);
+    QWidget* target = pressed_;
+    if (!target) {
+        target = content_->childAt(at.toPoint());
+        if (!target)
+            target = content_->rect().contains(at.toPoint()) ? content_ : nullptr;
+    }
+    if (event->type() == QEvent::MouseButtonPress)
+        pressed_ = target;
+    else if (event->type() == QEvent::MouseButtonRelease && e->buttons() == Qt::NoButton)
+        pressed_ = nullptr;
+    if (event->type() == QEvent::MouseMove && !e->buttons())
+        window_->setCursor(target ? target->cursor() : QCursor());
+    if (!target)
+        return true;
+    QMouseEvent mapped(e->type(), target->mapFrom(content_, at), e->scenePosition(),
+        e->globalPosition(), e->button(), e->buttons(), e->modifiers(), e->pointingDevice());
+    forwarding_ = true;
+    QCoreApplication::sendEvent(target, &mapped);
+    forwarding_ = false;
+    return true;
+}
+
+bool FullscreenView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != window_ || !active_)
+        return false;
+    switch (event->type()) {
+    case QEvent::Paint: {
+        QPainter p(window_);
+        draw(p, window_->size(), int(std::lround(window_->devicePixelRatio())));
+        return true;
+    }
+    case QEvent::ScreenChangeInternal:
+        // Moved to another screen: it fills the one it is on now (once; the window manager may
+        // have its say in the size, which the next case takes as it comes).
+        if (const QScreen* screen = window_->screen())
+            window_->setGeometry(screen->geometry());
+        place();
+        return false;
+    case QEvent::Resize:
+        place();
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return mouse(event);
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// Fullscreen for a window of fixed size: its content drawn at the largest whole scale that fits
+// the screen, centred on black, with the mouse mapped back to the content.
+#pragma once
+
+#include "toolkit/Scale.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+class QPainter;
+class QWidget;
+
+// `content` is the one child of `window` that holds everything, at the window's fixed size.
+// While fullscreen the content is hidden and the window draws it through a scale: the content
+// keeps its logical layout, every click lands on the control drawn under it, and a surface of
+// device pixels in it (toolkit/Surface.h) takes the scale of the screen.
+class FullscreenView final : public QObject {
+    Q_OBJECT
+public:
+    FullscreenView(QWidget* window, QWidget* content);
+    ~FullscreenView() override;
+
+    // The reader's toggle, which the store keeps for the next game window.
+    void toggle();
+    void set_active(bool on);
+    bool active() const { return active_; }
+
+    // Draws the content as it shows filling a target of `size` logical pixels of `ratio` device
+    // pixels each: black, and the content at the largest whole scale, centred.
+    void draw(QPainter& p, QSize size, int ratio);
+    // Whether the hidden content differs from what was drawn last; it is then drawn anew.
+    bool content_changed();
+
+    // The dynamic property of the content that holds its device pixels per pixel while
+    // fullscreen; Surface reads it.
+    static const char* const Ratio_property;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+
+    bool mouse(QEvent* event);
+    // Before the event loop waits: repaints when the hidden content has changed.
+    void check_changed();
+
+    QWidget* window_;
+    QWidget* content_;
+    bool active_ = false;
+    bool forwarding_ = false; // a mouse event sent on comes back up to the window: not again
+    QPoint normal_position_;
+    ScreenFill fill_;
+    QImage last_; // the content as last drawn, in logical pixels
+    QPointer<QWidget> pressed_; // takes the mouse from a press to its release
+    QMetaObject::Connection blocking_;
+};

@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/Scale.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::optional<int> Scale_parse(const QString& text)
+{
+    if (text == QLatin1String("auto"))
+        return Scale_automatic;
+    if (text.size() == 1 && text[0] >= u'1' && text[0] <= QChar(u'0' + Scale_largest))
+        return text[0].unicode() - u'0';
+    return std::nullopt;
+}
+
+QString Scale_text(int scale)
+{
+    return scale == Scale_automatic ? QStringLiteral("auto") : QString::number(scale);
+}
+
+int Scale_ratio_round(double ratio)
+{
+    if (!std::isfinite(ratio) || ratio < 1.5)
+        return 1;
+    return int(std::min(std::floor(ratio + 0.5), 64.0));
+}
+
+bool Scale_fits(QSize window, int scale, QSize available, QMargins frame)
+{
+    const qint64 w = qint64(window.width()) * scale + frame.left() + frame.right();
+    const qint64 h = qint64(window.height()) * scale + frame.top() + frame.bottom();
+    return w <= available.width() && h <= available.height();
+}
+
+int Scale_auto(QSize window, QSize available, QMargins frame)
+{
+    for (int scale = Scale_largest; scale > 1; --scale)
+        if (Scale_fits(window, scale, available, frame))
+            return scale;
+    return 1;
+}
+
+int Scale_resolve(int choice, QSize window, QSize available, double ratio, QMargins frame)
+{
+    if (choice >= 1 && choice <= Scale_largest)
+        return choice;
+    const int desktop = Scale_ratio_round(ratio);
+    return Scale_auto(window, available / desktop, frame);
+}
+
+bool Scale_options_parse(const QStringList& arguments, std::optional<int>* scale, bool* fullscreen)
+{
+    std::optional<int> found;
+    bool full = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--fullscreen")) {
+            full = true;
+            continue;
+        }
+        if (arguments[i] != QLatin1String("--scale") || i + 1 >= arguments.size())
+            return false;
+        found = Scale_parse(arguments[++i]);
+        if (!found)
+            return false;
+    }
+    *scale = found;
+    *fullscreen = full;
+    return true;
+}
+
+int Scale_device_ratio(int scale, double ratio)
+{
+    return scale * Scale_ratio_round(ratio);
+}
+
+ScreenFill Scale_fill(QSize content, QSize screen)
+{
+    if (content.isEmpty())
+        return {};
+    const int scale = std::max(
+        1, std::min(screen.width() / content.width(), screen.height() / content.height()));
+    return {scale,
+        QPoint((screen.width() - content.width() * scale) / 2,
+            (screen.height() - content.height() * scale) / 2)};
+}
+
+QPointF Scale_fill_to_content(QPointF point, int ratio, const ScreenFill& fill)
+{
+    return (point * ratio - QPointF(fill.offset)) / fill.scale;
+}

@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+// How many device pixels one logical pixel of the windows becomes: the reader's choice, the
+// automatic one, and the desktop's own ratio rounded so that pictures keep whole pixels.
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A scale as the reader chooses it: 0 automatic, 1 to 4 that many device pixels per pixel of
+// the desktop.
+inline constexpr int Scale_automatic = 0;
+inline constexpr int Scale_largest = 4;
+
+// "auto", "1" to "4"; nullopt for anything else.
+std::optional<int> Scale_parse(const QString& text);
+// "auto", "1" to "4".
+QString Scale_text(int scale);
+
+// The desktop's device pixel ratio as a whole number, halves rounded up (1.25 gives 1, 1.5
+// and 1.75 give 2), never below 1: a picture pixel is then always a whole block.
+int Scale_ratio_round(double ratio);
+
+// What the game window needs around it that the window system draws: its frame. Before the
+// window exists its frame is not known; this is what a common desktop's title bar and borders
+// take, in the desktop's pixels.
+inline constexpr QMargins Scale_frame_guess(4, 30, 4, 4);
+
+// Whether `window` (logical pixels) at `scale` with `frame` (desktop pixels) fits in
+// `available` (desktop pixels).
+bool Scale_fits(QSize window, int scale, QSize available, QMargins frame);
+
+// The largest scale, up to Scale_largest, at which `window` with its `frame` fits in the
+// `available` area; 1 when none does.
+int Scale_auto(QSize window, QSize available, QMargins frame);
+
+// The scale the windows get for `choice` (Scale_automatic or 1 to 4) on a screen whose
+// available area is `available` device pixels at the desktop's `ratio`: the choice itself, or
+// the automatic one, measured in the desktop's whole pixels (Scale_ratio_round) as the window
+// system draws `frame` in them.
+int Scale_resolve(int choice, QSize window, QSize available, double ratio, QMargins frame);
+
+// The play options of a command line (program name first): `--scale auto|1|2|3|4`, in `scale`,
+// and `--fullscreen`. False when it holds anything else, or a scale that is not one of those:
+// the checker's command line then says what is wrong.
+bool Scale_options_parse(const QStringList& arguments, std::optional<int>* scale, bool* fullscreen);
+
+// Where a window's content goes on a whole screen: `scale` device pixels per logical pixel, the
+// largest whole number at which it fits (never below 1), and its top left corner `offset` in
+// device pixels, centred.
+struct ScreenFill {
+    int scale = 1;
+    QPoint offset;
+};
+ScreenFill Scale_fill(QSize content, QSize screen);
+
+// The content point under `point` of a window filling the screen, `point` in the window's
+// logical pixels of `ratio` device pixels each.
+QPointF Scale_fill_to_content(QPointF point, int ratio, const ScreenFill& fill);
+
+// Device pixels per logical pixel: `scale` times the desktop's rounded ratio.
+int Scale_device_ratio(int scale, double ratio);

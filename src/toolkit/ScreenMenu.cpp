@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/ScreenMenu.h"
+
+#include "toolkit/App.h"
+#include "toolkit/FullscreenView.h"
+#include "toolkit/Scale.h"
+#include "toolkit/WindowSettings.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+
+namespace {
+
+// The fullscreen of the game window that `window` is, or opened over.
+FullscreenView* view_of(QWidget* window)
+{
+    for (QWidget* w = window; w; w = w->parentWidget())
+        if (auto* view = w->findChild<FullscreenView*>(QString(), Qt::FindDirectChildrenOnly))
+            return view;
+    return nullptr;
+}
+
+} // namespace
+
+ScreenMenu::ScreenMenu(QObject* parent)
+    : QObject(parent)
+{
+    qApp->installEventFilter(this);
+}
+
+ScreenMenu::~ScreenMenu()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+QMenu* ScreenMenu::Menu_make(QWidget* window)
+{
+    auto* menu = new QMenu(window);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+
+    QPointer<FullscreenView> view = view_of(window);
+    QAction* full = menu->addAction(QStringLiteral("Fullscreen\tF11, Alt+Enter"));
+    full->setCheckable(true);
+    full->setChecked(view && view->active());
+    full->setEnabled(view != nullptr);
+    QObject::connect(full, &QAction::triggered, menu, [view] {
+        if (view)
+            view->toggle();
+    });
+
+    menu->addSeparator();
+    // The windows are made at their scale as the program starts; a new one holds from the
+    // next start, and the entry says so.
+    QStringList ignored;
+    const int stored = Window_settings_read(&ignored).scale;
+    auto* scales = new QActionGroup(menu);
+    for (int scale = Scale_automatic; scale <= Scale_largest; ++scale) {
+        const QString name = scale == Scale_automatic ? QStringLiteral("Automatic scale")
+                                                      : QStringLiteral("Scale %1×").arg(scale);
+        QString hint = QStringLiteral("--scale %1").arg(Scale_text(scale));
+        if (scale == stored && scale != Scale_automatic && scale != App_scale())
+            hint = QStringLiteral("at the next start");
+        QAction* entry = menu->addAction(name + QLatin1Char('\t') + hint);
+        entry->setCheckable(true);
+        entry->setChecked(scale == stored);
+        entry->setActionGroup(scales);
+        QObject::connect(entry, &QAction::triggered, menu, [scale] { Window_scale_write(scale); });
+    }
+    QAction* now = menu->addAction(QStringLiteral("Now at %1×").arg(App_scale()));
+    now->setEnabled(false);
+    return menu;
+}
+
+bool ScreenMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ContextMenu)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || qobject_cast<QLineEdit*>(widget) || qobject_cast<QMenu*>(widget->window()))
+        return false;
+    const auto* e = static_cast<QContextMenuEvent*>(event);
+    Menu_make(widget->window())->popup(e->globalPos());
+    return true;
+}

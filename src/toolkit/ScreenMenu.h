@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+// The context menu of every window, on a right click: the scale of the windows and fullscreen
+// of the game window, each entry with its key or option, so a reader finds them unaided.
+#pragma once
+
+#include <QObject>
+
+class QMenu;
+class QWidget;
+
+// Installed on the application. A right click is no click anywhere in the game, so the menu
+// takes nothing from the reading; a text box keeps its own menu.
+class ScreenMenu final : public QObject {
+public:
+    explicit ScreenMenu(QObject* parent = nullptr);
+    ~ScreenMenu() override;
+
+    // The menu for a right click in `window`, not yet shown; deleted when it closes.
+    static QMenu* Menu_make(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

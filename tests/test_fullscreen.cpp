@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: MIT
+// The game window filling the screen: F11 and Alt+Enter, the content centred at a whole scale,
+// clicks mapped back onto the stage and the wait marker, and the window back where it was; and
+// the context menu of every window, which holds fullscreen and the scale.
+
+#include "Testing.h"
+
+#include "player/Form1.h"
+#include "state/Module1.h"
+#include "toolkit/ClickLabel.h"
+#include "toolkit/ScreenMenu.h"
+#include "toolkit/Store.h"
+#include "toolkit/Surface.h"
+#include "toolkit/WindowSettings.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+struct Game {
+    explicit Game(Sandbox& box)
+        : box(box)
+        , form(box.services)
+    {
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        box.clock.advance(100);
+    }
+    QString name() const { return form.message.msg0->text(); }
+    // A click at the window point that shows content point `at` while fullscreen.
+    void click(QPoint at)
+    {
+        const ScreenFill fill = Scale_fill(Form1::Window_size, form.size());
+        const QPoint shown = fill.offset + at * fill.scale + QPoint(fill.scale / 2, fill.scale / 2);
+        QTest::mouseClick(&form, Qt::LeftButton, {}, shown);
+    }
+
+    Sandbox& box;
+    Form1 form;
+};
+
+} // namespace
+
+class TestFullscreen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void keys_toggle_it_data();
+    void keys_toggle_it();
+    void clicks_reach_their_targets();
+    void the_window_comes_back_where_it_was();
+    void the_typed_text_is_drawn_anew_at_a_new_ratio();
+    void the_menu_holds_fullscreen_and_the_scale();
+    void a_right_click_opens_the_menu_and_nothing_else();
+};
+
+namespace {
+
+QAction* entry(QMenu* menu, const QString& starting)
+{
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(starting))
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
+void TestFullscreen::keys_toggle_it_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F11") << int(Qt::Key_F11) << 0;
+    QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << int(Qt::AltModifier);
+    QTest::newRow("Alt+keypad Enter") << int(Qt::Key_Enter) << int(Qt::AltModifier);
+}
+
+void TestFullscreen::keys_toggle_it()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x", "8,1,second,y"});
+    Game game(box);
+    QCOMPARE(game.name(), QStringLiteral("first"));
+    QTest::keyClick(&game.form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(game.form.fullscreen.active());
+    QCOMPARE(game.form.size(), game.form.screen()->geometry().size());
+    // The key toggles; it never advances the waiting message, Alt+Enter included.
+    QCOMPARE(game.name(), QStringLiteral("first"));
+    QTest::keyClick(&game.form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!game.form.fullscreen.active());
+    QCOMPARE(game.form.size(), Form1::Window_size);
+    QCOMPARE(game.name(), QStringLiteral("first"));
+    // Enter still advances, fullscreen or not.
+    game.form.fullscreen.set_active(true);
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QCOMPARE(game.name(), QStringLiteral("second"));
+}
+
+void TestFullscreen::clicks_reach_their_targets()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x", "8,1,second,y"});
+    Game game(box);
+    game.form.fullscreen.set_active(true);
+    QVERIFY(!game.form.content->isVisible());
+
+    // The black around the content takes no click.
+    QTest::mouseClick(&game.form, Qt::LeftButton, {}, QPoint(1, 1));
+    QCOMPARE(game.name(), QStringLiteral("first"));
+    // The wait marker, where it is drawn.
+    const QRect marker = game.form.message.lbl_Next->geometry();
+    game.click(marker.center());
+    QCOMPARE(game.name(), QStringLiteral("second"));
+    // The stage opens the options, as a left click on it does.
+    ModalHandler modal;
+    game.click(game.form.stage.main->geometry().center());
+    QCOMPARE(modal.seen, QStringList{"Form2"});
+    // A right click is no click.
+    const QPoint stage = game.form.stage.main->geometry().center();
+    const ScreenFill fill = Scale_fill(Form1::Window_size, game.form.size());
+    QTest::mouseClick(&game.form, Qt::RightButton, {}, fill.offset + stage * fill.scale);
+    QCOMPARE(modal.seen, QStringList{"Form2"});
+}
+
+void TestFullscreen::the_window_comes_back_where_it_was()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x"});
+    Game game(box);
+    game.form.move(40, 30);
+    const QPoint where = game.form.pos();
+    game.form.fullscreen.set_active(true);
+    game.form.fullscreen.set_active(false);
+    QCOMPARE(game.form.pos(), where);
+    QCOMPARE(game.form.minimumSize(), Form1::Window_size);
+    QCOMPARE(game.form.maximumSize(), Form1::Window_size);
+    QVERIFY(game.form.content->isVisible());
+    QVERIFY(!game.form.message.lbl_Next->isHidden());
+}
+
+void TestFullscreen::the_typed_text_is_drawn_anew_at_a_new_ratio()
+{
+    Sandbox box;
+    box.write_chapter(0, {"9,1,first,ＡＢ", "8,1,second,　ＣＤ,　ＥＦ"});
+    Game_state.Message_speed = 3;
+    // Typed at 1, then filling the screen at 3 ...
+    Game after(box);
+    QCOMPARE(after.form.message.msg1->image().devicePixelRatio(), 1.0);
+    after.form.content->setProperty(FullscreenView::Ratio_property, 3);
+    const QImage redrawn = after.form.message.msg1->image();
+    // ... is what typing at 3 gives: the glyphs drawn at 3, not enlarged.
+    Game_state.Message_speed = 3;
+    Form1 before(box.services);
+    before.content->setProperty(FullscreenView::Ratio_property, 3);
+    before.show();
+    box.clock.advance(100);
+    const QImage typed = before.message.msg1->image();
+    QCOMPARE(redrawn.size(), QSize(569, 81) * 3);
+    QCOMPARE(redrawn.devicePixelRatio(), 3.0);
+    QCOMPARE(redrawn, typed);
+}
+
+void TestFullscreen::the_menu_holds_fullscreen_and_the_scale()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x"});
+    QWidget title;
+    {
+        const std::unique_ptr<QMenu> menu(ScreenMenu::Menu_make(&title));
+        // Only the game window fills the screen.
+        QVERIFY(!entry(menu.get(), "Fullscreen")->isEnabled());
+        QVERIFY(entry(menu.get(), "Fullscreen")->text().contains(QLatin1String("F11")));
+        QVERIFY(entry(menu.get(), "Automatic scale")->isChecked());
+        QVERIFY(entry(menu.get(), "Scale 3×")->text().contains(QLatin1String("--scale 3")));
+        entry(menu.get(), "Scale 3×")->trigger();
+    }
+    QCOMPARE(Store_read(QStringLiteral("Scale"), Window_group), QStringLiteral("3"));
+    {
+        const std::unique_ptr<QMenu> menu(ScreenMenu::Menu_make(&title));
+        QVERIFY(entry(menu.get(), "Scale 3×")->isChecked());
+        QVERIFY(entry(menu.get(), "Scale 3×")->text().contains(QLatin1String("next start")));
+    }
+
+    Game game(box);
+    for (const bool on : {true, false}) {
+        const std::unique_ptr<QMenu> menu(ScreenMenu::Menu_make(&game.form));
+        QAction* full = entry(menu.get(), "Fullscreen");
+        QVERIFY(full->isEnabled());
+        QCOMPARE(full->isChecked(), !on);
+        full->trigger();
+        QCOMPARE(game.form.fullscreen.active(), on);
+        QCOMPARE(Store_read(QStringLiteral("Fullscreen"), Window_group),
+            on ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    // Over the game window, a dialog's menu reaches its fullscreen too.
+    QDialog over(&game.form);
+    const std::unique_ptr<QMenu> menu(ScreenMenu::Menu_make(&over));
+    QVERIFY(entry(menu.get(), "Fullscreen")->isEnabled());
+    QVERIFY(!box.store_text().contains(QLatin1String("[setting]")));
+}
+
+void TestFullscreen::a_right_click_opens_the_menu_and_nothing_else()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x", "8,1,second,y"});
+    ScreenMenu menus;
+    Game game(box);
+    ModalHandler modal;
+    QWidget* stage = game.form.stage.main;
+    QContextMenuEvent right(
+        QContextMenuEvent::Mouse, QPoint(300, 200), stage->mapToGlobal(QPoint(300, 200)));
+    QApplication::sendEvent(stage, &right);
+    auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(shown);
+    QVERIFY(entry(shown, "Fullscreen"));
+    shown->close();
+    QVERIFY(modal.seen.isEmpty());
+    QCOMPARE(game.name(), QStringLiteral("first"));
+
+    // A text box keeps its own menu.
+    QLineEdit text;
+    text.show();
+    QContextMenuEvent on_text(
+        QContextMenuEvent::Mouse, QPoint(5, 5), text.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&text, &on_text);
+    auto* own = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(own);
+    QVERIFY(!entry(own, "Fullscreen"));
+    own->close();
+}
+
+QTEST_MAIN(TestFullscreen)
+#include "test_fullscreen.moc"

@@ -1,0 +1,365 @@
+// SPDX-License-Identifier: MIT
+// The scale of the windows: the automatic choice on screens of every size and ratio, the
+// reader's choice as written, and what the store's [window] group gives back.
+
+#include "Testing.h"
+
+#include "toolkit/Controls.h"
+#include "toolkit/Scale.h"
+#include "toolkit/Store.h"
+#include "toolkit/WindowPlace.h"
+#include "toolkit/WindowSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QWidget>
+
+#include <cmath>
+
+class TestScale : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void automatic_scale_data();
+    void automatic_scale();
+    void choices_as_written_data();
+    void choices_as_written();
+    void ratios_round_to_whole_pixels_data();
+    void ratios_round_to_whole_pixels();
+    void play_options_data();
+    void play_options();
+    void filling_the_screen_data();
+    void filling_the_screen();
+    void stored_values_data();
+    void stored_values();
+    void positions_on_the_screens_data();
+    void positions_on_the_screens();
+    void windows_open_where_the_reader_left_them_data();
+    void windows_open_where_the_reader_left_them();
+    void a_window_left_off_the_screens_comes_back();
+};
+
+namespace {
+
+const QSize Game_window(605, 521);
+
+} // namespace
+
+void TestScale::automatic_scale_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QSize>("available"); // device pixels
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<int>("device_ratio");
+    const QMargins none, usual = Scale_frame_guess, thick(10, 70, 10, 10);
+    QTest::newRow("1280x800") << 0 << QSize(1280, 800) << 1.0 << usual << 1 << 1;
+    QTest::newRow("1280x800 under a panel") << 0 << QSize(1280, 760) << 1.0 << usual << 1 << 1;
+    QTest::newRow("1920x1080") << 0 << QSize(1920, 1080) << 1.0 << usual << 2 << 2;
+    QTest::newRow("1920x1080 under a panel") << 0 << QSize(1920, 1040) << 1.0 << usual << 1 << 1;
+    QTest::newRow("2560x1600 under a panel") << 0 << QSize(2560, 1560) << 1.0 << usual << 2 << 2;
+    QTest::newRow("2560x1600 bare") << 0 << QSize(2560, 1600) << 1.0 << none << 3 << 3;
+    QTest::newRow("3840x2160") << 0 << QSize(3840, 2160) << 1.0 << usual << 4 << 4;
+    QTest::newRow("3840x2160 thick frame") << 0 << QSize(3840, 2160) << 1.0 << thick << 3 << 3;
+    QTest::newRow("7680x4320 stops at 4") << 0 << QSize(7680, 4320) << 1.0 << usual << 4 << 4;
+    QTest::newRow("smaller than the window") << 0 << QSize(640, 480) << 1.0 << usual << 1 << 1;
+    QTest::newRow("nothing available") << 0 << QSize(0, 0) << 1.0 << usual << 1 << 1;
+    QTest::newRow("the window exactly") << 0 << QSize(1210, 1042) << 1.0 << none << 2 << 2;
+    QTest::newRow("one pixel short") << 0 << QSize(1210, 1041) << 1.0 << none << 1 << 1;
+    QTest::newRow("3840x2160 at 200 %") << 0 << QSize(3840, 2160) << 2.0 << usual << 2 << 4;
+    QTest::newRow("3840x2160 at 150 %") << 0 << QSize(3840, 2160) << 1.5 << usual << 2 << 4;
+    QTest::newRow("2560x1600 at 200 %") << 0 << QSize(2560, 1600) << 2.0 << usual << 1 << 2;
+    QTest::newRow("2560x1440 at 125 %") << 0 << QSize(2560, 1440) << 1.25 << usual << 2 << 2;
+    QTest::newRow("chosen 3 on 1280x800") << 3 << QSize(1280, 800) << 1.0 << usual << 3 << 3;
+    QTest::newRow("chosen 1 on 3840x2160") << 1 << QSize(3840, 2160) << 1.0 << usual << 1 << 1;
+    QTest::newRow("chosen 2 at 200 %") << 2 << QSize(3840, 2160) << 2.0 << usual << 2 << 4;
+    QTest::newRow("out of range is automatic") << 9 << QSize(1920, 1080) << 1.0 << usual << 2 << 2;
+}
+
+void TestScale::automatic_scale()
+{
+    QFETCH(int, choice);
+    QFETCH(QSize, available);
+    QFETCH(double, ratio);
+    QFETCH(QMargins, frame);
+    QFETCH(int, scale);
+    QFETCH(int, device_ratio);
+    const int got = Scale_resolve(choice, Game_window, available, ratio, frame);
+    QCOMPARE(got, scale);
+    QCOMPARE(Scale_device_ratio(got, ratio), device_ratio);
+}
+
+void TestScale::choices_as_written_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("scale"); // -1: refused
+    QTest::newRow("auto") << "auto" << 0;
+    for (int n = 1; n <= 4; ++n)
+        QTest::addRow("%d", n) << QString::number(n) << n;
+    QTest::newRow("0") << "0" << -1;
+    QTest::newRow("5") << "5" << -1;
+    QTest::newRow("2x") << "2x" << -1;
+    QTest::newRow("02") << "02" << -1;
+    QTest::newRow("-1") << "-1" << -1;
+    QTest::newRow("1.5") << "1.5" << -1;
+    QTest::newRow("AUTO") << "AUTO" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("full-width 2") << "２" << -1;
+}
+
+void TestScale::choices_as_written()
+{
+    QFETCH(QString, text);
+    QFETCH(int, scale);
+    const std::optional<int> parsed = Scale_parse(text);
+    QCOMPARE(parsed.value_or(-1), scale);
+    if (parsed)
+        QCOMPARE(Scale_text(*parsed), text);
+}
+
+void TestScale::ratios_round_to_whole_pixels_data()
+{
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<int>("whole");
+    QTest::newRow("1") << 1.0 << 1;
+    QTest::newRow("1.25") << 1.25 << 1;
+    QTest::newRow("1.49") << 1.49 << 1;
+    QTest::newRow("1.5") << 1.5 << 2;
+    QTest::newRow("1.75") << 1.75 << 2;
+    QTest::newRow("2") << 2.0 << 2;
+    QTest::newRow("2.5") << 2.5 << 3;
+    QTest::newRow("3") << 3.0 << 3;
+    QTest::newRow("0.5") << 0.5 << 1;
+    QTest::newRow("0") << 0.0 << 1;
+    QTest::newRow("not a number") << std::nan("") << 1;
+    QTest::newRow("huge") << 1e300 << 64;
+}
+
+void TestScale::ratios_round_to_whole_pixels()
+{
+    QFETCH(double, ratio);
+    QFETCH(int, whole);
+    QCOMPARE(Scale_ratio_round(ratio), whole);
+}
+
+void TestScale::play_options_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // after the program name
+    QTest::addColumn<bool>("plays");
+    QTest::addColumn<int>("scale"); // -1: none asked
+    QTest::addColumn<bool>("fullscreen");
+    QTest::newRow("none") << QStringList{} << true << -1 << false;
+    QTest::newRow("fullscreen") << QStringList{"--fullscreen"} << true << -1 << true;
+    QTest::newRow("both") << QStringList{"--fullscreen", "--scale", "2"} << true << 2 << true;
+    QTest::newRow("auto") << QStringList{"--scale", "auto"} << true << 0 << false;
+    QTest::newRow("3") << QStringList{"--scale", "3"} << true << 3 << false;
+    QTest::newRow("the last counts")
+        << QStringList{"--scale", "3", "--scale", "1"} << true << 1 << false;
+    QTest::newRow("unknown value") << QStringList{"--scale", "7"} << false << -1 << false;
+    QTest::newRow("no value") << QStringList{"--scale"} << false << -1 << false;
+    QTest::newRow("with an equals sign") << QStringList{"--scale=2"} << false << -1 << false;
+    QTest::newRow("with check") << QStringList{"--scale", "2", "--check"} << false << -1 << false;
+    QTest::newRow("check alone") << QStringList{"--check"} << false << -1 << false;
+}
+
+void TestScale::play_options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, plays);
+    QFETCH(int, scale);
+    QFETCH(bool, fullscreen);
+    std::optional<int> asked;
+    bool full = false;
+    QCOMPARE(Scale_options_parse(QStringList{QStringLiteral("nemori")} + arguments, &asked, &full),
+        plays);
+    QCOMPARE(asked.value_or(-1), scale);
+    QCOMPARE(full, fullscreen);
+}
+
+void TestScale::filling_the_screen_data()
+{
+    QTest::addColumn<QSize>("screen"); // device pixels
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QPoint>("offset");
+    QTest::newRow("1280x800") << QSize(1280, 800) << 1 << QPoint(337, 139);
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 2 << QPoint(355, 19);
+    QTest::newRow("2560x1600") << QSize(2560, 1600) << 3 << QPoint(372, 18);
+    QTest::newRow("3840x2160") << QSize(3840, 2160) << 4 << QPoint(710, 38);
+    QTest::newRow("exactly twice") << QSize(1210, 1042) << 2 << QPoint(0, 0);
+    QTest::newRow("smaller than the content") << QSize(400, 300) << 1 << QPoint(-102, -110);
+}
+
+void TestScale::filling_the_screen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, scale);
+    QFETCH(QPoint, offset);
+    const ScreenFill fill = Scale_fill(Game_window, screen);
+    QCOMPARE(fill.scale, scale);
+    QCOMPARE(fill.offset, offset);
+    // A click maps back to the content point it was drawn from, whatever the window's ratio.
+    for (const int ratio : {1, 2}) {
+        const QPointF corner = QPointF(offset) / ratio;
+        QCOMPARE(Scale_fill_to_content(corner, ratio, fill), QPointF(0, 0));
+        const QPointF marker = (QPointF(offset) + QPointF(585.5, 508.5) * scale) / ratio;
+        QCOMPARE(Scale_fill_to_content(marker, ratio, fill), QPointF(585.5, 508.5));
+    }
+}
+
+void TestScale::stored_values_data()
+{
+    QTest::addColumn<QString>("stored"); // the [window] group as written, "" for none
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<bool>("fullscreen");
+    QTest::addColumn<int>("problems");
+    QTest::addColumn<int>("last"); // what automatic came to last
+    QTest::newRow("missing") << "" << 0 << false << 0 << 1;
+    QTest::newRow("auto, windowed") << "Scale=auto\nFullscreen=0" << 0 << false << 0 << 1;
+    QTest::newRow("3, fullscreen") << "Scale=3\nFullscreen=1" << 3 << true << 0 << 1;
+    QTest::newRow("spaces around") << "Scale= 2 \nFullscreen= 1" << 2 << true << 0 << 1;
+    QTest::newRow("scale out of range") << "Scale=7\nFullscreen=1" << 0 << true << 1 << 1;
+    QTest::newRow("scale not a number") << "Scale=big" << 0 << false << 1 << 1;
+    QTest::newRow("scale as a list") << "Scale=1,2" << 0 << false << 1 << 1;
+    QTest::newRow("fullscreen damaged") << "Scale=2\nFullscreen=yes" << 2 << false << 1 << 1;
+    QTest::newRow("both damaged") << "Scale=\nFullscreen=2" << 0 << false << 2 << 1;
+    QTest::newRow("automatic came to 3") << "Automatic_last=3" << 0 << false << 0 << 3;
+    QTest::newRow("a bad guess is no problem") << "Automatic_last=auto" << 0 << false << 0 << 1;
+    QTest::newRow("a guess out of range") << "Automatic_last=9" << 0 << false << 0 << 1;
+    QTest::newRow("binary junk") << QStringLiteral("Scale=\x01\x02\nFullscreen=\x7f") << 0 << false
+                                 << 2 << 1;
+}
+
+void TestScale::stored_values()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, scale);
+    QFETCH(bool, fullscreen);
+    QFETCH(int, problems);
+    QFETCH(int, last);
+    Sandbox box;
+    if (!stored.isEmpty()) {
+        QFile file(Store_path());
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[setting]\nChapter_no=2\n\n[window]\n" + stored.toUtf8() + "\n");
+    }
+    QStringList found;
+    const WindowSettings read = Window_settings_read(&found);
+    QCOMPARE(read.scale, scale);
+    QCOMPARE(read.fullscreen, fullscreen);
+    QCOMPARE(read.automatic_last, last);
+    QCOMPARE(found.size(), problems);
+    for (const QString& problem : found)
+        QVERIFY2(problem.contains(QLatin1String("[window]")), qPrintable(problem));
+}
+
+void TestScale::positions_on_the_screens_data()
+{
+    QTest::addColumn<QString>("stored"); // the value of Form1_position, "" for none
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<bool>("used"); // read back and on a screen
+    QTest::addColumn<int>("problems");
+    const QList<QRect> one{{0, 0, 2560, 1600}};
+    const QList<QRect> two{{0, 0, 1920, 1080}, {1920, 0, 2560, 1440}};
+    QTest::newRow("missing") << "" << one << false << 0;
+    QTest::newRow("on the screen") << "100,200" << one << true << 0;
+    QTest::newRow("at the corner") << "0,0" << one << true << 0;
+    QTest::newRow("on the second screen") << "3000,100" << two << true << 0;
+    QTest::newRow("second screen gone") << "3000,100" << one << false << 0;
+    QTest::newRow("far left") << "-5000,100" << one << false << 0;
+    QTest::newRow("title bar above the screen") << "100,-40" << one << false << 0;
+    QTest::newRow("mostly off the right edge") << "2500,100" << one << false << 0;
+    QTest::newRow("half off the left edge") << "-300,100" << one << true << 0;
+    QTest::newRow("below every screen") << "100,1700" << one << false << 0;
+    QTest::newRow("no screens") << "100,100" << QList<QRect>{} << false << 0;
+    QTest::newRow("one number") << "100" << one << false << 1;
+    QTest::newRow("three numbers") << "1,2,3" << one << false << 1;
+    QTest::newRow("not numbers") << "x,y" << one << false << 1;
+    QTest::newRow("past any desktop") << "99999999,0" << one << false << 1;
+    QTest::newRow("past an int") << "99999999999,0" << one << false << 1;
+}
+
+void TestScale::positions_on_the_screens()
+{
+    QFETCH(QString, stored);
+    QFETCH(QList<QRect>, screens);
+    QFETCH(bool, used);
+    QFETCH(int, problems);
+    Sandbox box;
+    if (!stored.isEmpty())
+        QVERIFY(Store_write(QStringLiteral("Form1_position"), stored, Window_group));
+    QStringList found;
+    const std::optional<QPoint> corner = Window_position_read(QStringLiteral("Form1"), &found);
+    QCOMPARE(found.size(), problems);
+    QCOMPARE(corner && Window_position_usable(*corner, Game_window, screens), used);
+    if (used) {
+        QVERIFY(Window_position_write(QStringLiteral("Form1"), *corner + QPoint(1, 1)));
+        QCOMPARE(Window_position_read(QStringLiteral("Form1"), &found), *corner + QPoint(1, 1));
+    }
+}
+
+void TestScale::windows_open_where_the_reader_left_them_data()
+{
+    QTest::addColumn<QString>("stored"); // Form0_position, "" for none
+    QTest::addColumn<bool>("there"); // opens at the stored place, else centred
+    QTest::addColumn<int>("reports");
+    QTest::newRow("none stored") << "" << false << 0;
+    QTest::newRow("on the screen") << "100,50" << true << 0;
+    QTest::newRow("off every screen") << "5000,5000" << false << 0;
+    QTest::newRow("damaged") << "here" << false << 1;
+}
+
+void TestScale::windows_open_where_the_reader_left_them()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, there);
+    QFETCH(int, reports);
+    Sandbox box;
+    if (!stored.isEmpty())
+        QVERIFY(Store_write(QStringLiteral("Form0_position"), stored, Window_group));
+    QWidget centred;
+    centred.setFixedSize(300, 300);
+    Window_center(&centred);
+
+    QWidget window;
+    window.setFixedSize(300, 300);
+    new WindowPlace(&window, QStringLiteral("Form0"));
+    QCOMPARE(window.pos(), there ? QPoint(100, 50) : centred.pos());
+    QCoreApplication::processEvents();
+    QCOMPARE(box.reports.size(), reports);
+
+    // Shown and hidden where it was put, nothing is stored; moved by the reader, the place is.
+    window.show();
+    window.hide();
+    QCOMPARE(
+        Store_read(QStringLiteral("Form0_position"), Window_group).value_or(QString()), stored);
+    window.show();
+    window.move(window.pos() + QPoint(7, 9));
+    const QPoint moved = window.pos();
+    window.hide();
+    QCOMPARE(Store_read(QStringLiteral("Form0_position"), Window_group),
+        QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y()));
+}
+
+void TestScale::a_window_left_off_the_screens_comes_back()
+{
+    Sandbox box;
+    QWidget window;
+    window.setFixedSize(300, 300);
+    auto* place = new WindowPlace(&window, QStringLiteral("Form0"));
+    const QPoint centred = window.pos();
+    window.show();
+    // As if the screen it was on had gone: nothing of it is on the screens left.
+    window.move(-5000, -5000);
+    place->keep_visible();
+    QCOMPARE(window.pos(), centred);
+    // Half on a screen is still reachable, and stays.
+    window.move(centred.x() + 200, centred.y());
+    place->keep_visible();
+    QCOMPARE(window.pos(), QPoint(centred.x() + 200, centred.y()));
+}
+
+QTEST_MAIN(TestScale)
+#include "test_scale.moc"
