@@ -13,8 +13,11 @@
 #include "toolkit/Surface.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -57,6 +60,7 @@ private Q_SLOTS:
     void bad_lines_are_reported_and_skipped();
     void reading_waits_while_a_dialog_is_open_data();
     void reading_waits_while_a_dialog_is_open();
+    void screenshots_go_to_the_pictures_folder();
     void boxes_once_per_kind_of_problem_in_a_chapter();
     void closing_while_a_report_box_is_up();
     void missing_chapter_closes_the_window_keeping_progress();
@@ -388,6 +392,42 @@ void TestRunner::reading_waits_while_a_dialog_is_open()
         box.clock.advance(1000);
         QCOMPARE(game.name(), QStringLiteral("c"));
     }
+}
+
+void TestRunner::screenshots_go_to_the_pictures_folder()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QString folder
+        = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + "/nemori";
+    QDir(folder).removeRecursively();
+    Sandbox box;
+    box.write_chapter(0, {"8,1,a,b"});
+    Game game(box);
+    game.start();
+    QTest::keyClick(&game.form, Qt::Key_F12);
+    QTest::keyClick(&game.form, Qt::Key_F12); // in the same second: a name of its own
+    const QStringList files
+        = QDir(folder).entryList({QStringLiteral("nemori-*.png")}, QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 2);
+    const QImage shot(folder + QLatin1Char('/') + files[0]);
+    QCOMPARE(shot.size(), Form1::Window_size * game.form.devicePixelRatio());
+    QVERIFY(game.form.screenshot_note->isVisible());
+    QVERIFY(game.form.screenshot_note->text().startsWith(QStringLiteral("Saved: ") + folder));
+    QVERIFY(game.waiting()); // the reading is as it was
+    box.clock.advance(3000);
+    QVERIFY(!game.form.screenshot_note->isVisible());
+
+    // A folder that cannot be made is said once, and nothing else changes.
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QTest::keyClick(&game.form, Qt::Key_F12);
+    QTest::keyClick(&game.form, Qt::Key_F12);
+    QCOMPARE(box.reports.size(), 1);
+    QVERIFY(box.reports[0].contains(QStringLiteral("cannot make the folder for screenshots")));
+    QVERIFY(game.waiting());
+    QFile::remove(folder);
 }
 
 void TestRunner::boxes_once_per_kind_of_problem_in_a_chapter()

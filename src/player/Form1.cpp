@@ -10,6 +10,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Picture.h"
+#include "toolkit/Screenshot.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Text.h"
 #include "toolkit/WindowPlace.h"
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpression>
 
 Form1::Form1(Services& services, QWidget* parent)
@@ -37,6 +39,7 @@ Form1::Form1(Services& services, QWidget* parent)
     , fullscreen(this, content)
     , services_(services)
     , report_scope_(this)
+    , note_timer_(services.clock, [this] { screenshot_note->hide(); })
 {
     setWindowTitle(QStringLiteral("ピルカ ネモリ"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -63,6 +66,12 @@ Form1::Form1(Services& services, QWidget* parent)
     Label_place(
         Label1, QRect(0, 32, 0, 0), {.font = Font_make(Font_pgothic, 12), .fit = pic_end->width()});
     pic_end->hide();
+
+    screenshot_note = new QLabel(content);
+    Label_place(screenshot_note, QRect(8, 8, 0, 0),
+        {.font = Font_make(Font_pgothic, 9.75), .text = Qt::white, .back = QColor(40, 40, 40)});
+    screenshot_note->setMargin(3);
+    screenshot_note->hide();
 
     connect(stage.main, &Surface::clicked, this, &Form1::Stage_click);
     connect(message.lbl_Next, &ClickLabel::clicked, this, &Form1::Advance);
@@ -344,11 +353,44 @@ void Form1::keyPressEvent(QKeyEvent* event)
             fullscreen.toggle();
         return;
     }
+    if (event->key() == Qt::Key_F12) {
+        if (!event->isAutoRepeat())
+            Screenshot_take();
+        return;
+    }
     if (!Key_preview || !!message.lbl_Next->isHidden())
         return;
     const int key = event->key();
     if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
         Advance();
+}
+
+void Form1::Screenshot_take()
+{
+    // What the reader sees, at the scale it is drawn: the note of an earlier one left out.
+    screenshot_note->hide();
+    const QImage image = content->grab().toImage();
+    QString problem;
+    const std::optional<QString> path = Screenshot_save(image, &problem);
+    if (!path) {
+        static bool said = false; // a folder that fails once fails again: said once
+        if (!said)
+            Report(problem);
+        said = true;
+        return;
+    }
+    screenshot_note->setText(QStringLiteral("Saved: ") + *path);
+    screenshot_note->adjustSize();
+    screenshot_note->show();
+    screenshot_note->raise();
+    note_timer_.set_interval(3000);
+    note_timer_.set_enabled(true);
+}
+
+void Form1::Menu_entries_add(QMenu* menu)
+{
+    connect(menu->addAction(QStringLiteral("Screenshot\tF12")), &QAction::triggered, this,
+        &Form1::Screenshot_take);
 }
 
 void Form1::closeEvent(QCloseEvent* event)

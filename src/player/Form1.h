@@ -9,6 +9,7 @@
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Clock.h"
 #include "toolkit/FullscreenView.h"
+#include "toolkit/MenuEntries.h"
 #include "toolkit/Report.h"
 #include "toolkit/Services.h"
 
@@ -16,7 +17,7 @@
 
 class QLabel;
 
-class Form1 : public QDialog {
+class Form1 : public QDialog, public MenuEntries {
     Q_OBJECT
 public:
     explicit Form1(Services& services, QWidget* parent = nullptr);
@@ -50,6 +51,11 @@ public:
 
     bool closed() const { return closed_; }
 
+    // F12: the window's content as PNG in the pictures folder, and a note of where, for 3 s.
+    void Screenshot_take();
+    QLabel* screenshot_note;
+    void Menu_entries_add(QMenu* menu) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -73,4 +79,5 @@ private:
     bool closed_ = false;
     bool shown_ = false;
     bool options_open_ = false;
+    ClockTimer note_timer_;
 };

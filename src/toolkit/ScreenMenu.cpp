@@ -3,6 +3,7 @@
 
 #include "toolkit/App.h"
 #include "toolkit/FullscreenView.h"
+#include "toolkit/MenuEntries.h"
 #include "toolkit/Scale.h"
 #include "toolkit/WindowSettings.h"
 
@@ -42,6 +43,10 @@ QMenu* ScreenMenu::Menu_make(QWidget* window)
 {
     auto* menu = new QMenu(window);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* own = dynamic_cast<MenuEntries*>(window)) {
+        own->Menu_entries_add(menu);
+        menu->addSeparator();
+    }
 
     QPointer<FullscreenView> view = view_of(window);
     QAction* full = menu->addAction(QStringLiteral("Fullscreen\tF11, Alt+Enter"));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The context menu of every window, on a right click: the scale of the windows and fullscreen
-// of the game window, each entry with its key or option, so a reader finds them unaided.
+// The context menu of every window, on a right click: the window's own entries (MenuEntries),
+// the scale of the windows and fullscreen of the game window, each entry with its key or option,
+// so a reader finds them unaided.
 #pragma once
 
 #include <QObject>
