@@ -61,6 +61,8 @@ private Q_SLOTS:
     void reading_waits_while_a_dialog_is_open_data();
     void reading_waits_while_a_dialog_is_open();
     void screenshots_go_to_the_pictures_folder();
+    void delete_hides_the_message_box_until_a_key_or_click_data();
+    void delete_hides_the_message_box_until_a_key_or_click();
     void boxes_once_per_kind_of_problem_in_a_chapter();
     void closing_while_a_report_box_is_up();
     void missing_chapter_closes_the_window_keeping_progress();
@@ -428,6 +430,62 @@ void TestRunner::screenshots_go_to_the_pictures_folder()
     QVERIFY(box.reports[0].contains(QStringLiteral("cannot make the folder for screenshots")));
     QVERIFY(game.waiting());
     QFile::remove(folder);
+}
+
+void TestRunner::delete_hides_the_message_box_until_a_key_or_click_data()
+{
+    QTest::addColumn<QString>("back"); // what brings the box back
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("a stage click") << "stage";
+    QTest::newRow("a click on the marker") << "marker";
+}
+
+void TestRunner::delete_hides_the_message_box_until_a_key_or_click()
+{
+    QFETCH(QString, back);
+    {
+        Sandbox box;
+        box.write_chapter(0, {"8,1,a,b", "8,1,c,d"});
+        Game game(box);
+        game.start();
+        QVERIFY(game.waiting());
+        QTest::keyClick(&game.form, Qt::Key_Delete);
+        QVERIFY(game.form.message_box_hidden());
+        QVERIFY(game.form.message.msg1->isHidden());
+        QVERIFY(game.form.message.lbl_Next->isHidden());
+        QVERIFY(game.form.message.huki->isHidden());
+        if (back == QLatin1String("Enter"))
+            QTest::keyClick(&game.form, Qt::Key_Return);
+        else if (back == QLatin1String("stage"))
+            QTest::mouseClick(game.form.stage.main, Qt::LeftButton, {}, QPoint(100, 100));
+        else
+            QTest::mouseClick(game.form.message.Label2, Qt::LeftButton, {}, QPoint(580, 100));
+        // It only comes back: no advance, no options dialog.
+        QVERIFY(!game.form.message_box_hidden());
+        QVERIFY(game.waiting());
+        QCOMPARE(game.name(), QStringLiteral("a"));
+        QVERIFY(!game.form.message.msg1->isHidden());
+        QVERIFY(!game.form.message.huki->isHidden());
+        QTest::keyClick(&game.form, Qt::Key_Return);
+        QCOMPARE(game.name(), QStringLiteral("c"));
+    }
+
+    // Not while a message types.
+    Sandbox typing_box;
+    typing_box.write_chapter(0, {"8,1,a,あいう"});
+    Game_state.Message_speed = 2;
+    Game typing(typing_box);
+    bool hidden_while_typing = true;
+    typing_box.clock.on_pause = [&](PauseInput) {
+        if (typing.form.message.typing()) {
+            QTest::keyClick(&typing.form, Qt::Key_Delete);
+            hidden_while_typing = typing.form.message_box_hidden();
+        }
+    };
+    typing.start();
+    typing_box.clock.run_timers(1000);
+    QVERIFY(!hidden_while_typing);
+    QVERIFY(typing.waiting());
 }
 
 void TestRunner::boxes_once_per_kind_of_problem_in_a_chapter()

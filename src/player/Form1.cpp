@@ -15,6 +15,7 @@
 #include "toolkit/Text.h"
 #include "toolkit/WindowPlace.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -87,6 +88,8 @@ Form1::Form1(Services& services, QWidget* parent)
 Form1::~Form1()
 {
     closed_ = true;
+    if (message_box_hidden())
+        qApp->removeEventFilter(this);
 }
 
 void Form1::showEvent(QShowEvent* event)
@@ -138,6 +141,7 @@ void Form1::Advance()
 {
     if (closed_ || !file1_.is_open())
         return;
+    Message_box_show(); // the reading goes on: the reader must see it
     tm_Auto.set_enabled(false);
     message.clear();
     message.lbl_Next->hide();
@@ -353,6 +357,11 @@ void Form1::keyPressEvent(QKeyEvent* event)
             fullscreen.toggle();
         return;
     }
+    if (event->key() == Qt::Key_Delete) {
+        if (!event->isAutoRepeat())
+            Message_box_hide();
+        return;
+    }
     if (event->key() == Qt::Key_F12) {
         if (!event->isAutoRepeat())
             Screenshot_take();
@@ -387,14 +396,60 @@ void Form1::Screenshot_take()
     note_timer_.set_enabled(true);
 }
 
+void Form1::Message_box_hide()
+{
+    if (closed_ || message_box_hidden() || message.typing())
+        return;
+    for (QWidget* w : {static_cast<QWidget*>(message.Label2), static_cast<QWidget*>(message.msg0),
+             static_cast<QWidget*>(message.msg1), static_cast<QWidget*>(message.lbl_Next),
+             static_cast<QWidget*>(message.huki)}) {
+        if (w->isVisible()) {
+            box_hidden_ << w;
+            w->hide();
+        }
+    }
+    if (message_box_hidden())
+        qApp->installEventFilter(this);
+}
+
+void Form1::Message_box_show()
+{
+    if (!message_box_hidden())
+        return;
+    qApp->removeEventFilter(this);
+    for (QWidget* w : std::as_const(box_hidden_))
+        w->show();
+    box_hidden_.clear();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    // While the box is hidden, the next key or click in the window only brings it back.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::ContextMenu)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    Message_box_show();
+    return true;
+}
+
 void Form1::Menu_entries_add(QMenu* menu)
 {
+    QAction* hide = menu->addAction(QStringLiteral("Hide the message box\tDelete"));
+    hide->setEnabled(!message.typing() && !message_box_hidden());
+    // Once the menu has closed, so that the click that chose the entry does not bring it back.
+    connect(hide, &QAction::triggered, this, [this] {
+        QMetaObject::invokeMethod(this, &Form1::Message_box_hide, Qt::QueuedConnection);
+    });
     connect(menu->addAction(QStringLiteral("Screenshot\tF12")), &QAction::triggered, this,
         &Form1::Screenshot_take);
 }
 
 void Form1::closeEvent(QCloseEvent* event)
 {
+    Message_box_show();
     closed_ = true;
     file1_.close();
     tm_Start.set_enabled(false);

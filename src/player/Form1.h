@@ -55,8 +55,13 @@ public:
     void Screenshot_take();
     QLabel* screenshot_note;
     void Menu_entries_add(QMenu* menu) override;
+    // Delete: the message area and the speaker marker hide until the next key or click in the
+    // window, which only shows them again (or until a message begins). Not while one types.
+    void Message_box_hide();
+    bool message_box_hidden() const { return !box_hidden_.isEmpty(); }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -80,4 +85,6 @@ private:
     bool shown_ = false;
     bool options_open_ = false;
     ClockTimer note_timer_;
+    QList<QWidget*> box_hidden_; // what Message_box_hide hid
+    void Message_box_show();
 };

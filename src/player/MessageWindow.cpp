@@ -112,6 +112,11 @@ void MessageWindow::draw_into(QImage& image, QChar shown, int x, int top)
 
 bool MessageWindow::Message_show(const MessageArg& message)
 {
+    typing_ = true;
+    const struct Typed {
+        bool& flag;
+        ~Typed() { flag = false; }
+    } typed{typing_};
     huki->move(stage_->client_origin() + QPoint((message.column - 1) * Column_width + 10, 364));
     huki->show();
     // The name is drawn by the rule the text is: as the original's ANSI drawing showed it.

@@ -28,12 +28,15 @@ public:
 
     // Draws one message over what msg1 holds. False when the window closed meanwhile.
     bool Message_show(const MessageArg& message);
+    // True while Message_show types.
+    bool typing() const { return typing_; }
     // Empties the name and the text.
     void clear();
     // Loads the fonts that names, texts and the wait marker are drawn in.
     void fonts_load() const;
 
 private:
+    bool typing_ = false;
     void draw_char(QChar c, int x, int top);
     static void draw_into(QImage& image, QChar shown, int x, int top);
 
