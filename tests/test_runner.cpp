@@ -7,15 +7,19 @@
 #include "player/Form1.h"
 #include "state/Module1.h"
 #include "toolkit/ClickLabel.h"
+#include "toolkit/KeyGate.h"
 #include "toolkit/Report.h"
+#include "toolkit/ScreenMenu.h"
 #include "toolkit/Store.h"
 
 #include "toolkit/Surface.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTest>
@@ -52,6 +56,7 @@ private Q_SLOTS:
     void epilogue_ends_in_the_end_panel();
     void timed_wait_advances_after_its_seconds();
     void keys_act_only_while_the_marker_shows();
+    void specified_inputs_keep_their_effect_beside_the_additions();
     void marker_click_advances();
     void automatic_advance_and_the_stage_click();
     void message_without_wait_goes_on_and_draws_over();
@@ -211,6 +216,45 @@ void TestRunner::keys_act_only_while_the_marker_shows()
     QVERIFY(!game.form.closed()); // Escape never closes the window
     QTest::keyClick(&game.form, Qt::Key_Enter); // the keypad's Enter too
     QCOMPARE(game.name(), QStringLiteral("second"));
+}
+
+void TestRunner::specified_inputs_keep_their_effect_beside_the_additions()
+{
+    // As the player runs: the key gate and the right-click menu installed.
+    const KeyGate gate;
+    const ScreenMenu menu;
+    QStandardPaths::setTestModeEnabled(true); // F12's screenshots go to a folder of the tests
+    Sandbox box;
+    box.write_chapter(0, {"0,2", "8,1,first,x", "8,1,second,y", "8,1,third,z"});
+    Game game(box);
+    game.start();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_F12, Qt::Key_A})
+        QTest::keyClick(&game.form, key);
+    QVERIFY(game.name().isEmpty()); // a timed wait cannot be shortened
+    box.clock.advance(2000);
+    QCOMPARE(game.name(), QStringLiteral("first"));
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_F12, Qt::Key_PageUp})
+        QTest::keyClick(&game.form, key);
+    QCOMPARE(game.name(), QStringLiteral("first"));
+    QVERIFY(!game.form.closed());
+    QTest::keyClick(&game.form, Qt::Key_Space);
+    QCOMPARE(game.name(), QStringLiteral("second"));
+
+    // A right click brings the menu, never the options; a left click on the stage opens them.
+    ModalHandler modal;
+    QTest::mouseClick(game.form.stage.main, Qt::RightButton, {}, QPoint(100, 100));
+    QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(100, 100),
+        game.form.stage.main->mapToGlobal(QPoint(100, 100)));
+    QCoreApplication::sendEvent(game.form.stage.main, &context);
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY(qobject_cast<QMenu*>(popup));
+    popup->close();
+    QVERIFY(modal.seen.isEmpty());
+    QTest::mouseClick(game.form.stage.main, Qt::LeftButton, {}, QPoint(100, 100));
+    QCOMPARE(modal.seen, QStringList{"Form2"});
+    QCOMPARE(game.name(), QStringLiteral("second"));
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QCOMPARE(game.name(), QStringLiteral("third"));
 }
 
 void TestRunner::marker_click_advances()
