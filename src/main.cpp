@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // nemori: plays the chaptered story found in dat/, img/ and snd/ beside the executable, starting
 // on its title window (--scale chooses the size of every window, --fullscreen fills the screen
-// with the game window); with other arguments it runs
-// the script checker instead.
+// with the game window); with other arguments it runs the script checker instead.
 
 #include "checker/Checker.h"
 #include "player/Form1.h"
