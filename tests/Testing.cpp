@@ -2,6 +2,7 @@
 #include "Testing.h"
 
 #include "state/Module1.h"
+#include "state/Reader.h"
 #include "toolkit/App.h"
 #include "toolkit/Files.h"
 #include "toolkit/Fonts.h"
@@ -28,12 +29,14 @@ Sandbox::Sandbox()
 {
     Toolkit_init();
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", data_.path().toLocal8Bit());
     App_folder_set(dir_.path());
     for (const char* sub : {"dat", "img", "snd"})
         QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
     Report_set_listener([this](const QString& text) { reports << text; });
     Report_set_box([](const QString&) {});
     Store_reports_reset();
+    Reader_reports_reset();
     Game_state = GameState{};
     Game_reset();
 }

@@ -65,6 +65,7 @@ public:
 private:
     QTemporaryDir dir_;
     QTemporaryDir config_;
+    QTemporaryDir data_;
 };
 
 // A mono 16-bit PCM WAV, 22050 Hz, of `ms` milliseconds of silence.

@@ -5,6 +5,7 @@
 #include "Testing.h"
 
 #include "state/Module1.h"
+#include "state/Reader.h"
 #include "toolkit/Store.h"
 
 #include <QDir>
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void leftovers_of_a_cut_write();
     void a_held_lock_keeps_the_temporaries();
     void other_groups_keep_apart();
+    void reader_flags_data();
+    void reader_flags();
     void a_store_that_is_no_file_data();
     void a_store_that_is_no_file();
     void a_store_over_a_megabyte_is_set_aside();
@@ -335,6 +338,38 @@ void TestStore::other_groups_keep_apart()
         Store_read(QStringLiteral("Chapter_no"), QStringLiteral("window")), QStringLiteral("x"));
     QCOMPARE(
         box.store_text(), QStringLiteral("[setting]\nChapter_no=2\n\n[window]\nChapter_no=x\n"));
+}
+
+void TestStore::reader_flags_data()
+{
+    QTest::addColumn<QString>("stored"); // empty: absent
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("absent") << QString() << false << false;
+    QTest::newRow("on") << QStringLiteral("1") << true << false;
+    QTest::newRow("off") << QStringLiteral("0") << false << false;
+    QTest::newRow("spaces") << QStringLiteral(" 1 ") << true << false;
+    QTest::newRow("garbage") << QStringLiteral("yes") << false << true;
+    QTest::newRow("two") << QStringLiteral("2") << false << true;
+}
+
+void TestStore::reader_flags()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, on);
+    QFETCH(bool, reported);
+    Sandbox box;
+    if (!stored.isNull())
+        QVERIFY(Store_write(QString::fromLatin1(Reader_skip_unread.key), stored, Reader_group));
+    QCOMPARE(Reader_flag_on(Reader_skip_unread), on);
+    QCOMPARE(Reader_flag_on(Reader_skip_unread), on);
+    QCOMPARE(box.reports.size(), reported ? 1 : 0); // once, however often it is read
+    QVERIFY(!Reader_flag_on(Reader_finish_typing));
+
+    // Turning one on touches nothing of the game's own.
+    QVERIFY(Reader_flag_write(Reader_finish_typing, true));
+    QVERIFY(Reader_flag_on(Reader_finish_typing));
+    QVERIFY(!box.store_text().contains(QLatin1String("[setting]")));
 }
 
 void TestStore::a_store_that_is_no_file_data()

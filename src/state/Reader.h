@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+// The reader's comforts, kept in the store's group [reader] apart from the game's own: the
+// optional departures, each off unless the reader turned it on, and where a closed chapter can
+// be resumed. Lines read live in a file of their own (player/ReadLines).
+#pragma once
+
+#include <QString>
+
+extern const QString Reader_group; // "reader"
+
+// A comfort that is on or off, stored as 1 or 0 under `key`.
+struct ReaderFlag {
+    const char* key;
+    const char* caption; // the menu entry
+};
+// Holding Ctrl skips unread text as well as read text.
+inline constexpr ReaderFlag Reader_skip_unread{"Skip_unread", "Skip unread text too"};
+// Enter, Space or a click on the message box finishes a typing message at once.
+inline constexpr ReaderFlag Reader_finish_typing{
+    "Finish_typing", "Enter, Space or a click on the message box finishes a typing message"};
+// The chapter select offers every chapter ever reached, not only those since the last new game.
+inline constexpr ReaderFlag Reader_keep_chapters{
+    "Keep_chapters", "The chapter select keeps every chapter ever reached"};
+
+// Whether `flag` is on; missing reads as off, and so does a damaged value, reported once per
+// key in a process.
+bool Reader_flag_on(const ReaderFlag& flag);
+bool Reader_flag_write(const ReaderFlag& flag, bool on);
+
+// The problem text for a damaged [reader] value, as the store's other problems read.
+QString Reader_damaged(const QString& key, const QString& value, const QString& wanted);
+// Reports `problem` for `key` once per process.
+void Reader_report_once(const QString& key, const QString& problem);
+// Forgets which keys were reported, for a fresh start as a test wants one.
+void Reader_reports_reset();
