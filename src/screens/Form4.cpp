@@ -6,6 +6,7 @@
 #include "toolkit/Art.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DialogFrame.h"
+#include "toolkit/FocusMark.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/PictureButton.h"
 #include "toolkit/WindowPlace.h"
@@ -41,6 +42,7 @@ Form4::Form4(Services& services, QWidget* parent)
     Chapter_buttons();
 
     new DialogFrame(this);
+    new FocusMark(this);
     new WindowPlace(this, QStringLiteral("Form4"));
 }
 
