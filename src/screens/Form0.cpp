@@ -5,6 +5,7 @@
 #include "player/Form1.h"
 #include "screens/Form4.h"
 #include "screens/Form5.h"
+#include "screens/KeepChapters.h"
 #include "state/Module1.h"
 #include "toolkit/App.h"
 #include "toolkit/Art.h"
@@ -82,6 +83,11 @@ void Form0::Entries_show()
 QString Form0::Version_text()
 {
     return QStringLiteral("ピルカ ネモリ Ver.") + App_version();
+}
+
+void Form0::Menu_entries_add(QMenu* menu)
+{
+    Keep_chapters_entry_add(menu);
 }
 
 void Form0::Hover_clear()

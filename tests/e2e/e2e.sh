@@ -180,7 +180,7 @@ step "killed right after the chapter end"
 killed=$game_pid
 kill -9 "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=''; known=''
 expected=$(printf '%s\n' '[setting]' Chapter_no=1 Chara_nm=Sora Message_speed=3 Message_timer=3 \
-    Message_type=0 Sound_use=1 | sort)
+    Message_type=0 Sound_use=1 '[reader]' Chapter_highest=1 | sort)
 [ "$(grep -v '^$' "$store" | sort)" = "$expected" ] || fail "the store is not whole after SIGKILL: $(cat "$store")"
 folder=$(dirname "$store")
 echo "e2e: the kill left beside the store: $(ls -A "$folder" | grep -vx pk_nemr.ini | tr '\n' ' ')"
