@@ -454,6 +454,7 @@ void TestToolkit::a_held_key_does_not_act_on_a_new_window_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("key");
+    QTest::newRow("title, Enter on the lit entry") << "title" << int(Qt::Key_Return);
     QTest::newRow("options, Space on OK") << "options" << int(Qt::Key_Space);
     QTest::newRow("chapter select, Enter on BACK") << "select" << int(Qt::Key_Return);
     QTest::newRow("chapter select, Space on BACK") << "select" << int(Qt::Key_Space);
@@ -474,8 +475,11 @@ void TestToolkit::a_held_key_does_not_act_on_a_new_window()
 
     bool held_acted = true;
     bool fresh_acted = false;
-    // Sends the held key's repeats to `target`, then a press of its own.
-    const auto keys = [&](QWidget* shown, QWidget* target) {
+    // Sends the held key's repeats to `target`, then a press of its own; `acted` says whether
+    // the key did what it does (by default: closed the window).
+    const auto keys = [&](QWidget* shown, QWidget* target, std::function<bool()> acted = {}) {
+        if (!acted)
+            acted = [shown] { return !shown->isVisible(); };
         const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
         const auto send = [&](QEvent::Type type, bool repeat, quint64 time) {
             QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
@@ -490,12 +494,12 @@ void TestToolkit::a_held_key_does_not_act_on_a_new_window()
         send(QEvent::KeyRelease, false, 5000);
         send(QEvent::KeyPress, false, 5000);
         send(QEvent::KeyRelease, false, 5040);
-        held_acted = !shown->isVisible();
+        held_acted = acted();
         if (held_acted)
             return;
         send(QEvent::KeyPress, false, 6000);
         send(QEvent::KeyRelease, false, 6100);
-        fresh_acted = !shown->isVisible();
+        fresh_acted = acted();
         shown->close();
     };
     // A message box waits in a loop of its own: it is met there.
@@ -512,7 +516,15 @@ void TestToolkit::a_held_key_does_not_act_on_a_new_window()
             }
         });
     };
-    if (window == QLatin1String("options")) {
+    if (window == QLatin1String("title")) {
+        Form0 form(box.services);
+        int ends = 0;
+        form.Program_end = [&] { ++ends; };
+        form.show();
+        form.Light_step(1);
+        form.Light_step(1); // quit, lit by the keys
+        keys(&form, &form, [&] { return ends > 0; });
+    } else if (window == QLatin1String("options")) {
         Form2 form(box.clock);
         form.show();
         keys(&form, form.Command1);
