@@ -208,6 +208,11 @@ void TestForm2::hover_texts()
     form.Label4->setText(QStringLiteral("x"));
     QTest::mouseMove(target, target->rect().center() + QPoint(3, 0));
     QCOMPARE(form.Label4->text(), text);
+
+    // The keyboard's focus brings it as well.
+    form.Label4->setText(QStringLiteral("x"));
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(form.Label4->text(), text);
 }
 
 void TestForm2::preview_types_at_the_speed_of_its_button_data()

@@ -13,7 +13,7 @@
 #include "toolkit/WindowPlace.h"
 
 #include <QButtonGroup>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
@@ -250,7 +250,11 @@ bool Form2::focusNextPrevChild(bool next)
 
 bool Form2::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+    // The keyboard brings the help texts too, for a reader who does not use the mouse.
+    const bool keyboard = event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason;
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove || keyboard) {
         for (int i = 0; i < 2; ++i) {
             if (watched == Option2[i])
                 Option2_MouseMove(i);
