@@ -31,8 +31,8 @@ public:
 
     // Hides the lit picture of every entry.
     void Hover_clear();
-    // Lights the next shown entry (`step` 1) or the one before (-1) after the one lit last, by
-    // a key or the mouse, alone; with none lit, the first.
+    // Lights, alone, the shown entry after (`step` 1) or before (-1) the one lit last by a key
+    // or the mouse; the first when none is lit.
     void Light_step(int step);
     // The click of the entry lit last, if one is lit.
     void Lit_choose();
