@@ -4,6 +4,7 @@
 #pragma once
 
 #include "state/Module1.h"
+#include "toolkit/MenuEntries.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -13,7 +14,7 @@
 
 struct Services;
 
-class Form4 : public QDialog {
+class Form4 : public QDialog, public MenuEntries {
     Q_OBJECT
 public:
     explicit Form4(Services& services, QWidget* parent = nullptr);
@@ -22,7 +23,8 @@ public:
     static constexpr int Back_index = Epilogue; // after the chapters 1 to the epilogue
     std::array<QPushButton*, Back_index + 1> Command1;
 
-    // Shows the button of every chapter the stored progress has reached; hides none.
+    // Shows the button of every chapter the stored progress has reached (every chapter ever
+    // reached, when the reader asked for that: state/ChapterHighest.h); hides none.
     void Chapter_buttons();
     // 0 to 4: plays chapter index + 1 as a replay, then refreshes the buttons; BACK closes.
     void Command1_Click(int index);
@@ -30,10 +32,14 @@ public:
     // BACK is the way out: Escape and the window system's close request do nothing.
     void reject() override;
 
+    // The choice to keep every chapter ever reached.
+    void Menu_entries_add(QMenu* menu) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Services& services_;
     QPixmap back_;
+    int progress_shown_ = 0; // the buttons the progress alone showed since the select opened
 };

@@ -96,6 +96,36 @@ wait_store() {
     return 1
 }
 
+# The title from the keyboard: the arrow keys light the entries in turn and Enter opens the lit
+# one; in the chapter select a focus frame shows only once a key moved the focus, and Enter
+# presses the focused BACK. Called with the title showing continue.
+keys_on_the_title() {
+    step "the title and the chapter select from the keyboard"
+    hover "$title" 20 20 # the background: nothing lit, and the pointer's window takes the keys
+    shot keys0
+    xdotool key Down
+    sleep 0.3
+    shot keys1
+    [ "$(region keys0 "$title" 119 114 63 22)" != "$(region keys1 "$title" 119 114 63 22)" ] || fail "Down did not light new game"
+    xdotool key Down
+    sleep 0.3
+    shot keys2
+    [ "$(region keys0 "$title" 119 114 63 22)" = "$(region keys2 "$title" 119 114 63 22)" ] || fail "new game stayed lit after the second Down"
+    [ "$(region keys0 "$title" 119 141 63 24)" != "$(region keys2 "$title" 119 141 63 24)" ] || fail "the second Down did not light continue"
+    xdotool key Return
+    wait_window 300x300 || fail "Enter on continue did not open the chapter select"
+    local select=$found
+    sleep 0.3
+    shot keys_select0
+    [ "$(count_color keys_select0 "$select" 5 261 291 31 FFD000)" = 0 ] || fail "a focus frame showed before any key (keys_select0.png)"
+    xdotool key Tab
+    sleep 0.3
+    shot keys_select1
+    [ "$(count_color keys_select1 "$select" 5 261 291 31 FFD000)" -gt 100 ] || fail "Tab showed no focus frame on BACK (keys_select1.png)"
+    xdotool key Return
+    gone "$select" || fail "Enter on BACK did not close the chapter select"
+}
+
 # ---- first run: title, new game, options, name, prologue end -----------------------------
 step "title on an empty store"
 start
@@ -180,7 +210,7 @@ step "killed right after the chapter end"
 killed=$game_pid
 kill -9 "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=''; known=''
 expected=$(printf '%s\n' '[setting]' Chapter_no=1 Chara_nm=Sora Message_speed=3 Message_timer=3 \
-    Message_type=0 Sound_use=1 | sort)
+    Message_type=0 Sound_use=1 '[reader]' Chapter_highest=1 | sort)
 [ "$(grep -v '^$' "$store" | sort)" = "$expected" ] || fail "the store is not whole after SIGKILL: $(cat "$store")"
 folder=$(dirname "$store")
 echo "e2e: the kill left beside the store: $(ls -A "$folder" | grep -vx pk_nemr.ini | tr '\n' ' ')"
@@ -240,6 +270,7 @@ store_has "Chapter_no=1" || fail "closing the game window changed the progress"
 click "$select" 150 276   # BACK
 gone "$select" || fail "BACK did not close the chapter select"
 
+keys_on_the_title
 step "quit"
 click "$title" 150 189
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
