@@ -358,6 +358,12 @@ void TestScale::a_window_left_off_the_screens_comes_back()
     window.move(-5000, -5000);
     place->keep_visible();
     QCOMPARE(window.pos(), centred);
+    // Or as if its screen had shrunk, which the screen tells.
+    window.move(-5000, -5000);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    Q_EMIT screen->availableGeometryChanged(screen->availableGeometry());
+    QCoreApplication::processEvents();
+    QCOMPARE(window.pos(), centred);
     // Half on a screen is still reachable, and stays.
     window.move(centred.x() + 200, centred.y());
     place->keep_visible();
