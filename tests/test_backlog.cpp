@@ -15,9 +15,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <memory>
 
@@ -53,8 +53,8 @@ struct Game {
 void wheel(QWidget* target, int notches)
 {
     const QPointF at(target->rect().center());
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
-        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&event);
     qApp->notify(target, &event); // as QTest sends its clicks: sendEvent would make it synthetic
 }
@@ -89,8 +89,7 @@ void open_by(Game& game, const QString& way)
 // Opens the backlog with `open` and runs `inside` while it is open. The backlog holds what ran
 // before it as a dialog does, so `inside` runs from its event loop, as a reader's input would.
 // A backlog that `inside` leaves open is closed, and the test fails.
-void while_open(
-    Game& game, const std::function<void()>& open, const std::function<void()>& inside)
+void while_open(Game& game, const std::function<void()>& open, const std::function<void()>& inside)
 {
     QObject guard;
     bool ran = false, left_open = false;
@@ -192,7 +191,8 @@ void TestBacklog::keeps_the_last_thousand_messages()
 {
     QStringList lines;
     for (int i = 0; i < 2000; ++i)
-        lines << "D" << "E"; // titles with no message between them: only the last is kept
+        lines << "D"
+              << "E"; // titles with no message between them: only the last is kept
     for (int i = 1; i <= 1005; ++i)
         lines << QStringLiteral("9,1,n,k%1").arg(i) << "A";
     lines << "8,1,last,z";
@@ -308,8 +308,8 @@ void TestBacklog::opens_and_closes_data()
     QTest::addColumn<QStringList>("steps"); // all but the last leave it open
     QTest::addColumn<bool>("closes"); // whether the last closes it
     QTest::newRow("Escape") << "PageUp" << QStringList{"Escape"} << true;
-    QTest::newRow("a right click, which brings no menu") << "WheelUp" << QStringList{"Right"}
-                                                         << true;
+    QTest::newRow("a right click, which brings no menu")
+        << "WheelUp" << QStringList{"Right"} << true;
     QTest::newRow("the wheel down at the newest") << "Menu" << QStringList{"WheelDown"} << true;
     QTest::newRow("Page Down at the newest") << "PageUp" << QStringList{"PageDown"} << true;
     QTest::newRow("the arrow down at the newest") << "PageUp" << QStringList{"Down"} << true;
@@ -331,7 +331,8 @@ void TestBacklog::opens_and_closes()
     QStringList lines;
     for (int i = 0; i < 40; ++i) // more than a page
         lines << QStringLiteral("9,1,n,k%1").arg(i) << "A";
-    lines << "8,1,last,z" << "8,1,after,y";
+    lines << "8,1,last,z"
+          << "8,1,after,y";
     Sandbox box;
     box.write_chapter(0, lines);
     Game_state.Message_speed = 3;
@@ -339,11 +340,11 @@ void TestBacklog::opens_and_closes()
     game.start();
     QCOMPARE(game.name(), QStringLiteral("last"));
 
-    const std::map<QString, Qt::Key> keys = {{"Escape", Qt::Key_Escape}, {"PageUp", Qt::Key_PageUp},
-        {"PageDown", Qt::Key_PageDown}, {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down},
-        {"Home", Qt::Key_Home}, {"End", Qt::Key_End}, {"Space", Qt::Key_Space},
-        {"Return", Qt::Key_Return}, {"A", Qt::Key_A}, {"Delete", Qt::Key_Delete},
-        {"Tab", Qt::Key_Tab}};
+    const std::map<QString, Qt::Key> keys
+        = {{"Escape", Qt::Key_Escape}, {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown},
+            {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}, {"Home", Qt::Key_Home},
+            {"End", Qt::Key_End}, {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return},
+            {"A", Qt::Key_A}, {"Delete", Qt::Key_Delete}, {"Tab", Qt::Key_Tab}};
     while_open(
         game, [&] { open_by(game, way); },
         [&] {
@@ -425,8 +426,7 @@ void TestBacklog::closing_the_window_while_it_is_open()
     Game game(box);
     const auto close_inside = [&] {
         while_open(
-            game, [&] { QTest::keyClick(&game.form, Qt::Key_PageUp); },
-            [&] { game.form.close(); });
+            game, [&] { QTest::keyClick(&game.form, Qt::Key_PageUp); }, [&] { game.form.close(); });
     };
     int pauses = 0;
     if (typing) {

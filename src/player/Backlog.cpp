@@ -175,7 +175,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor(16, 18, 28, 242));
+        // The stage shows faintly through; the message area's text would only disturb.
+        p.fillRect(QRect(0, 0, width(), Stage_height), QColor(16, 18, 28, 242));
+        p.fillRect(QRect(0, Stage_height, width(), height() - Stage_height), QColor(16, 18, 28));
         const int view = view_height();
         // Fewer entries than fill the view sit at its bottom, by the message area.
         const int base = Padding - top_ + std::max(0, view - total_);
@@ -209,8 +211,8 @@ protected:
                 p.setFont(text_font_);
                 p.setPen(QColor(236, 236, 236));
                 for (qsizetype i = 0; i < row.text.size(); ++i)
-                    p.drawText(QRect(Margin + int(i) * Box_pen_step, y, 2 * Box_pen_step,
-                                   Box_line_step),
+                    p.drawText(
+                        QRect(Margin + int(i) * Box_pen_step, y, 2 * Box_pen_step, Box_line_step),
                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString(row.text[i]));
                 break;
             }
@@ -395,7 +397,8 @@ bool Backlog::input_while_open(QEvent* event)
     }
     case QEvent::Wheel: {
         // Three lines a notch, as lists scroll.
-        const int dy = -static_cast<QWheelEvent*>(event)->angleDelta().y() * 3 * Box_line_step / 120;
+        const int dy
+            = -static_cast<QWheelEvent*>(event)->angleDelta().y() * 3 * Box_line_step / 120;
         if (dy != 0 && !panel_->scroll_by(dy))
             close();
         return true;

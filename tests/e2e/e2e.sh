@@ -96,6 +96,50 @@ wait_store() {
     return 1
 }
 
+# The backlog three messages after the name entry: Page Up shows the messages over the stage and
+# the message area, the reading waits beneath it (Enter does nothing), Escape closes it and the
+# reading goes on.
+backlog_after_three_messages() {
+    step "the backlog after three messages"
+    local i shown=0 moved=0
+    # At the fastest speed a message shows whole at once.
+    for i in $(seq 100); do
+        shot backlog_first
+        not_color backlog_first "$game" 8 432 560 72 FFFFFF && { shown=1; break; }
+        sleep 0.1
+    done
+    [ $shown = 1 ] || fail "the first message never showed (backlog_first.png)"
+    for i in 2 3; do xdotool key Return; sleep 0.3; done
+    shot backlog_before
+    xdotool key Prior
+    sleep 0.5
+    shot backlog_open
+    for r in "2 2 600 396" "8 420 569 90"; do
+        # shellcheck disable=SC2086
+        [ "$(region backlog_before "$game" $r)" != "$(region backlog_open "$game" $r)" ] \
+            || fail "Page Up showed no backlog (backlog_open.png)"
+    done
+    [ "$(count_color backlog_open "$game" 8 432 560 72 FFFFFF)" -lt 1000 ] \
+        || fail "the backlog does not cover the message area (backlog_open.png)"
+    xdotool key Return
+    sleep 0.5
+    shot backlog_held
+    [ "$(region backlog_open "$game" 0 0 605 521)" = "$(region backlog_held "$game" 0 0 605 521)" ] \
+        || fail "Enter reached the reading under the backlog (backlog_held.png)"
+    xdotool key Escape
+    sleep 0.5
+    shot backlog_closed
+    [ "$(region backlog_before "$game" 0 0 605 521)" = "$(region backlog_closed "$game" 0 0 605 521)" ] \
+        || fail "Escape did not give back the window as it was (backlog_closed.png)"
+    xdotool key Return
+    for i in $(seq 20); do
+        shot backlog_after
+        [ "$(region backlog_closed "$game" 8 420 569 90)" != "$(region backlog_after "$game" 8 420 569 90)" ] && { moved=1; break; }
+        sleep 0.1
+    done
+    [ $moved = 1 ] || fail "the reading did not go on after the backlog closed (backlog_after.png)"
+}
+
 # ---- first run: title, new game, options, name, prologue end -----------------------------
 step "title on an empty store"
 start
@@ -155,6 +199,7 @@ not_color name_typed "$entry" 212 20 137 17 FFFFFF || fail "the typed name does 
 xdotool key Return
 gone "$entry" || fail "OK did not close the name entry"
 wait_store "Chara_nm=Sora" || fail "the name was not stored"
+backlog_after_three_messages
 
 step "to the end of the prologue"
 options='' deadline=$((SECONDS + 60))
