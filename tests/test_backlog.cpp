@@ -7,6 +7,7 @@
 #include "player/Form1.h"
 #include "state/Module1.h"
 #include "toolkit/ClickLabel.h"
+#include "toolkit/Scale.h"
 #include "toolkit/ScreenMenu.h"
 #include "toolkit/Surface.h"
 
@@ -14,6 +15,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -137,6 +139,7 @@ private Q_SLOTS:
     void opens_and_closes_data();
     void opens_and_closes();
     void closed_it_leaves_the_reading_alone();
+    void shows_and_closes_in_fullscreen();
     void closing_the_window_while_it_is_open_data();
     void closing_the_window_while_it_is_open();
 };
@@ -409,6 +412,45 @@ void TestBacklog::closed_it_leaves_the_reading_alone()
     QCOMPARE(game.name(), QStringLiteral("second"));
     QTest::keyClick(&game.form, Qt::Key_Enter);
     QCOMPARE(game.name(), QStringLiteral("third"));
+}
+
+void TestBacklog::shows_and_closes_in_fullscreen()
+{
+    const ScreenMenu menu;
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x", "8,1,second,y"});
+    Game game(box);
+    game.start();
+    game.form.fullscreen.set_active(true);
+    // What the screen shows: the hidden content drawn through the fullscreen scale.
+    const auto screen = [&] {
+        QImage image(game.form.size(), QImage::Format_RGB32);
+        QPainter p(&image);
+        game.form.fullscreen.draw(p, game.form.size(), 1);
+        return image;
+    };
+    const QImage before = screen();
+    ModalHandler dialogs;
+    while_open(
+        game, [&] { QTest::keyClick(&game.form, Qt::Key_PageUp); },
+        [&] {
+            QVERIFY(screen() != before);
+            // Clicks come to the window itself, which hands them to the content.
+            const ScreenFill fill = Scale_fill(Form1::Window_size, game.form.size());
+            const QPoint stage = fill.offset + QPoint(300, 200) * fill.scale;
+            QTest::mouseClick(&game.form, Qt::LeftButton, {}, stage);
+            QVERIFY(game.form.backlog.is_open());
+            QTest::mousePress(&game.form, Qt::RightButton, {}, stage);
+            QContextMenuEvent right(QContextMenuEvent::Mouse, stage, game.form.mapToGlobal(stage));
+            QCoreApplication::sendEvent(&game.form, &right);
+            QTest::mouseRelease(&game.form, Qt::RightButton, {}, stage);
+            QVERIFY(!game.form.backlog.is_open());
+            QVERIFY(!QApplication::activePopupWidget());
+        });
+    QVERIFY(dialogs.seen.isEmpty());
+    QCOMPARE(screen(), before);
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QCOMPARE(game.name(), QStringLiteral("second"));
 }
 
 void TestBacklog::closing_the_window_while_it_is_open_data()
