@@ -34,9 +34,20 @@ bool blank(const QString& line)
     return std::all_of(line.begin(), line.end(), [](QChar c) { return blank(c); });
 }
 
-QString filled(QString field, const QString& hero)
+// `field` with the hero's name for "＠", as the box draws it, its first `keep` characters only: a
+// line of the data may be as long as its chapter.
+QString filled(const QString& field, const QString& hero, qsizetype keep)
 {
-    return Cp932_drawn(field.replace(QChar(Name_placeholder), hero));
+    QString out;
+    for (const QChar c : field) {
+        if (out.size() >= keep)
+            break;
+        if (c == QChar(Name_placeholder))
+            out += hero;
+        else
+            out += c;
+    }
+    return Cp932_drawn(out.left(keep));
 }
 
 // `over` drawn over `under` in the same cells: a blank draws nothing, so what was under it
@@ -65,9 +76,9 @@ void trim_trailing_blank_lines(QStringList& lines)
 void BacklogHistory::Message_add(const MessageArg& message, const QString& hero)
 {
     BacklogEntry shown;
-    shown.name = filled(message.name, hero).left(Name_kept);
+    shown.name = filled(message.name, hero, Name_kept);
     for (qsizetype i = 0; i < std::min(message.lines.size(), Lines_kept); ++i)
-        shown.lines << filled(message.lines[i], hero).left(Box_cells);
+        shown.lines << filled(message.lines[i], hero, Box_cells);
 
     if (in_box_ >= 0) {
         BacklogEntry& entry = entries_[std::size_t(in_box_)];
@@ -230,7 +241,7 @@ protected:
 
 private:
     static constexpr int Padding = 10;
-    // 35 cells of the box's pen step, centred as the box's are.
+    // 35 cells of the box's pen step, centred in the panel.
     static constexpr int Margin = 22;
     static constexpr int Title_height = 40;
     static constexpr int Name_height = 25;
