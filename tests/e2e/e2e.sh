@@ -126,6 +126,67 @@ keys_on_the_title() {
     gone "$select" || fail "Enter on BACK did not close the chapter select"
 }
 
+# The backlog three messages after the name entry: Page Up shows the messages over the stage and
+# the message area, the reading waits beneath it (Enter does nothing), Escape closes it and the
+# reading goes on.
+backlog_after_three_messages() {
+    step "the backlog after three messages"
+    local i now previous='' settled=0 shown=0 moved=0 whole="0 0 605 521"
+    # At the fastest speed a message shows whole at once.
+    for i in $(seq 100); do
+        shot backlog_first
+        not_color backlog_first "$game" 8 432 560 72 FFFFFF && { shown=1; break; }
+        sleep 0.1
+    done
+    [ $shown = 1 ] || fail "the first message never showed (backlog_first.png)"
+    for i in 2 3; do xdotool key Return; sleep 0.3; done
+    # Two shots alike: the third message is drawn whole.
+    for i in $(seq 30); do
+        shot backlog_before
+        # shellcheck disable=SC2086
+        now=$(region backlog_before "$game" $whole)
+        [ "$now" = "$previous" ] && { settled=1; break; }
+        previous=$now
+        sleep 0.2
+    done
+    [ $settled = 1 ] || fail "the window never stood still at the third message"
+    xdotool key Prior
+    shown=0
+    for i in $(seq 30); do
+        shot backlog_open
+        # Over the stage and over the whole message area, whose white it hides.
+        # shellcheck disable=SC2086
+        [ "$(region backlog_open "$game" 2 2 600 396)" != "$(region backlog_before "$game" 2 2 600 396)" ] \
+            && [ "$(count_color backlog_open "$game" 8 432 560 72 FFFFFF)" -lt 1000 ] && { shown=1; break; }
+        sleep 0.2
+    done
+    [ $shown = 1 ] || fail "Page Up showed no backlog over the stage and the message area (backlog_open.png)"
+    sleep 0.3
+    shot backlog_open
+    xdotool key Return
+    sleep 0.5
+    shot backlog_held
+    # shellcheck disable=SC2086
+    [ "$(region backlog_open "$game" $whole)" = "$(region backlog_held "$game" $whole)" ] \
+        || fail "Enter reached the reading under the backlog (backlog_held.png)"
+    xdotool key Escape
+    shown=1
+    for i in $(seq 30); do
+        shot backlog_closed
+        # shellcheck disable=SC2086
+        [ "$(region backlog_before "$game" $whole)" = "$(region backlog_closed "$game" $whole)" ] && { shown=0; break; }
+        sleep 0.2
+    done
+    [ $shown = 0 ] || fail "Escape did not give back the window as it was (backlog_closed.png)"
+    xdotool key Return
+    for i in $(seq 30); do
+        shot backlog_after
+        [ "$(region backlog_closed "$game" 8 420 569 90)" != "$(region backlog_after "$game" 8 420 569 90)" ] && { moved=1; break; }
+        sleep 0.2
+    done
+    [ $moved = 1 ] || fail "the reading did not go on after the backlog closed (backlog_after.png)"
+}
+
 # ---- first run: title, new game, options, name, prologue end -----------------------------
 step "title on an empty store"
 start
@@ -185,6 +246,7 @@ not_color name_typed "$entry" 212 20 137 17 FFFFFF || fail "the typed name does 
 xdotool key Return
 gone "$entry" || fail "OK did not close the name entry"
 wait_store "Chara_nm=Sora" || fail "the name was not stored"
+backlog_after_three_messages
 
 step "to the end of the prologue"
 options='' deadline=$((SECONDS + 60))
