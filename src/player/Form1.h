@@ -5,7 +5,9 @@
 
 #include "player/MessageWindow.h"
 #include "player/Script.h"
+#include "player/Skip.h"
 #include "player/Stage.h"
+#include "player/TypingFinish.h"
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Clock.h"
 #include "toolkit/FullscreenView.h"
@@ -40,6 +42,8 @@ public:
     ClockTimer tm_Auto; // automatic advance
     bool Key_preview = false;
     FullscreenView fullscreen; // F11, Alt+Enter
+    Skip skip; // Ctrl held
+    TypingFinish typing_finish;
 
     void Chapter_open(int n);
     // Clears the message area and executes lines until one asks to wait.
