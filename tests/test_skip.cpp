@@ -107,12 +107,11 @@ void TestSkip::read_text_goes_by_without_waiting_data()
     QTest::addColumn<QStringList>("chapter2");
     QTest::addColumn<QList<int>>("read1");
     // Each ends at "b", never read, where skipping stops.
-    QTest::newRow("typing and waiting messages")
-        << QStringList{"8,1,a,あいうえおかきくけこ", "9,1,x,さしすせそ", "8,1,a2,たちつてと",
-               "8,1,b,な"}
-        << QStringList{} << QList<int>{1, 3};
-    QTest::newRow("a timed wait") << QStringList{"8,1,a,あ", "0,30", "8,1,b,な"}
-                                  << QStringList{} << QList<int>{1};
+    QTest::newRow("typing and waiting messages") << QStringList{"8,1,a,あいうえおかきくけこ",
+        "9,1,x,さしすせそ", "8,1,a2,たちつてと", "8,1,b,な"}
+                                                 << QStringList{} << QList<int>{1, 3};
+    QTest::newRow("a timed wait") << QStringList{"8,1,a,あ", "0,30", "8,1,b,な"} << QStringList{}
+                                  << QList<int>{1};
     QTest::newRow("a synchronous sound")
         << QStringList{"8,1,a,あ", "1,long.wav", "8,1,b,な"} << QStringList{} << QList<int>{1};
     QTest::newRow("the step to the next chapter")
@@ -269,8 +268,9 @@ void TestSkip::skip_unread_too()
 
 void TestSkip::a_message_finished_at_once_looks_as_typed()
 {
-    const QStringList lines{"8,2,a,あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめ"
-                            "もABC,やゆよ　らりるれろ,わをん。",
+    const QStringList lines{
+        "8,2,a,あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめ"
+        "もABC,やゆよ　らりるれろ,わをん。",
         "8,1,b,x"};
     QImage typed;
     {
@@ -411,7 +411,8 @@ void TestSkip::a_damaged_file_is_reported_once_and_replaced()
         game.form.close();
     }
     QCOMPARE(box.reports.size(), 1);
-    QVERIFY2(box.reports[0].startsWith(QDir::toNativeSeparators(path) + QStringLiteral(": ") + said),
+    QVERIFY2(
+        box.reports[0].startsWith(QDir::toNativeSeparators(path) + QStringLiteral(": ") + said),
         qPrintable(box.reports[0]));
     QCOMPARE(QFileInfo(path).isDir(), folder);
     if (!folder)

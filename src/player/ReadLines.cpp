@@ -200,8 +200,8 @@ std::optional<ReadLines> ReadLines::Parse(const QByteArray& text, QString* probl
         qint64 previous = 0;
         for (const QByteArray& range : fields[2].split(',')) {
             const qsizetype dash = range.indexOf('-');
-            const std::optional<int> first = line_number(QByteArrayView(range).first(
-                dash < 0 ? range.size() : dash));
+            const std::optional<int> first
+                = line_number(QByteArrayView(range).first(dash < 0 ? range.size() : dash));
             const std::optional<int> last
                 = dash < 0 ? first : line_number(QByteArrayView(range).sliced(dash + 1));
             if (!first || !last || *last < *first || *first <= previous)

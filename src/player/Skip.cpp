@@ -128,6 +128,7 @@ bool Skip::eventFilter(QObject* watched, QEvent* event)
 
 void Skip::Menu_entries_add(QMenu* menu)
 {
+    menu->addSeparator();
     QAction* skip = menu->addAction(QStringLiteral("Skip read text\tCtrl (hold)"));
     skip->setEnabled(false); // it says which key to hold
     QAction* unread = menu->addAction(QString::fromLatin1(Reader_skip_unread.caption));

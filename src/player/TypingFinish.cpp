@@ -39,8 +39,8 @@ bool TypingFinish::eventFilter(QObject* watched, QEvent* event)
             return false;
         // The X server repeats a held key as a release and a press of the same time, which Qt
         // does not always mark as a repeat.
-        const bool repeat = key->isAutoRepeat()
-            || (key->timestamp() != 0 && key->timestamp() == released_at_);
+        const bool repeat
+            = key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == released_at_);
         if (code == finished_by_ && repeat)
             return true;
         finished_by_ = 0;
