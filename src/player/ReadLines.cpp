@@ -17,8 +17,8 @@ namespace {
 
 const QByteArray Header = "nemori read lines 1";
 const QByteArray Footer = "end";
-// Whole chapters read line by line, each range "first-last": far below this even for the
-// largest chapter. A bigger file is not one nemori wrote.
+// Ranges of lines stay far below this even for the largest chapter: a bigger file is not one
+// nemori wrote.
 constexpr qint64 Size_limit = qint64(8) << 20;
 // Copies and edited versions of one chapter kept, the ones used last.
 constexpr int Versions_per_name = 8;
@@ -60,8 +60,8 @@ bool is_digest(QByteArrayView text)
 
 QString Read_lines_path()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/nemori/read-lines");
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/nemori/read-lines");
 }
 
 QByteArray ReadLines::Digest(const QByteArray& bytes)
@@ -218,7 +218,7 @@ void ReadLines::load()
 {
     const QString path = Read_lines_path();
     const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
         return;
     if (!info.isFile()) {
         file_refused_ = true;
@@ -263,7 +263,9 @@ void ReadLines::save()
     merge(now);
     const QString path = Read_lines_path();
     QString problem;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (path.isEmpty())
+        problem = QStringLiteral("no data folder");
+    else if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         problem = QStringLiteral("cannot make its folder");
     else if (File_write_atomic(path, text(), &problem))
         problem.clear();

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Holding Ctrl in the game window skips what the reader has read: a typing message completes at
 // once, a waiting message advances after a glimpse, timed waits, the step between chapters and
-// synchronous sounds are not waited for. It stops at a message never read (unless the reader
-// chose to skip unread text too), at the name entry, at the options that end the prologue and
-// at the end panel; a stop holds until Ctrl is pressed anew.
+// synchronous sounds are not waited for. Text never read (unless the reader chose to skip it
+// too) reads as usual, Ctrl held or not, until the reading comes back to read text. The name
+// entry, the options that end the prologue and the end panel stop it until Ctrl is pressed anew.
 #pragma once
 
 #include "player/ReadLines.h"
