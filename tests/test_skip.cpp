@@ -379,6 +379,10 @@ void TestSkip::a_damaged_file_is_reported_once_and_replaced_data()
     QTest::newRow("lines out of order")
         << QByteArray("nemori read lines 1\ndat/n00 0123456789abcdef 5,2\nend\n") << false
         << "the lines read are damaged (line 2: not lines in order)";
+    QTest::newRow("a chapter twice")
+        << QByteArray("nemori read lines 1\ndat/n00 0123456789abcdef 1\n"
+                      "dat/n00 0123456789abcdef 2\nend\n")
+        << false << "the lines read are damaged (line 3: the chapter is there twice)";
     QTest::newRow("empty") << QByteArray() << false
                            << "the lines read are damaged (line 1: cut short)";
     QTest::newRow("not a regular file")

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -22,6 +23,9 @@ const QByteArray Footer = "end";
 constexpr qint64 Size_limit = qint64(8) << 20;
 // Copies and edited versions of one chapter kept, the ones used last.
 constexpr int Versions_per_name = 8;
+// Six chapters in a few versions each: a file naming more is not one nemori wrote, and each
+// chapter opened looks through them all.
+constexpr int Versions_limit = 1000;
 
 const QString Load_key = QStringLiteral("read-lines");
 const QString Save_key = QStringLiteral("read-lines saving");
@@ -182,7 +186,10 @@ std::optional<ReadLines> ReadLines::Parse(const QByteArray& text, QString* probl
     lines.removeLast();
     if (lines.size() < 2 || lines.last() != Footer)
         return fail(int(lines.size()) + 1, QStringLiteral("cut short"));
+    if (lines.size() - 2 > Versions_limit)
+        return fail(Versions_limit + 2, QStringLiteral("more chapters than nemori keeps"));
     ReadLines result;
+    QSet<QByteArray> seen; // name and digest
     for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
         const int at = int(i) + 1;
         const QList<QByteArray> fields = lines[i].split(' ');
@@ -194,8 +201,10 @@ std::optional<ReadLines> ReadLines::Parse(const QByteArray& text, QString* probl
             return fail(at, QStringLiteral("not a chapter name"));
         if (!is_digest(fields[1]))
             return fail(at, QStringLiteral("not a digest"));
-        if (result.find(name, fields[1]))
+        const QByteArray key = fields[0] + ' ' + fields[1];
+        if (seen.contains(key))
             return fail(at, QStringLiteral("the chapter is there twice"));
+        seen.insert(key);
         Version version{name, fields[1], {}};
         qint64 previous = 0;
         for (const QByteArray& range : fields[2].split(',')) {
