@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <climits>
@@ -64,8 +63,12 @@ bool is_digest(QByteArrayView text)
 
 QString Read_lines_path()
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return data.isEmpty() ? QString() : data + QStringLiteral("/nemori/read-lines");
+    // Found as the store finds its folder: Qt's own lookup, in its test mode, would put it in
+    // the home folder whatever XDG_DATA_HOME says.
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/nemori/read-lines");
 }
 
 QByteArray ReadLines::Digest(const QByteArray& bytes)
@@ -227,7 +230,7 @@ void ReadLines::load()
 {
     const QString path = Read_lines_path();
     const QFileInfo info(path);
-    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
+    if (!info.exists() && !info.isSymLink())
         return;
     if (!info.isFile()) {
         file_refused_ = true;
@@ -272,9 +275,7 @@ void ReadLines::save()
     merge(now);
     const QString path = Read_lines_path();
     QString problem;
-    if (path.isEmpty())
-        problem = QStringLiteral("no data folder");
-    else if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         problem = QStringLiteral("cannot make its folder");
     else if (File_write_atomic(path, text(), &problem))
         problem.clear();

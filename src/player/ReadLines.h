@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-// $XDG_DATA_HOME/nemori/read-lines; empty when the system names no data folder.
+// $XDG_DATA_HOME/nemori/read-lines (~/.local/share when XDG_DATA_HOME is unset).
 QString Read_lines_path();
 
 // A chapter file is known by its name as reports give it ("dat/n01") and a digest of its bytes:
