@@ -91,6 +91,7 @@ private Q_SLOTS:
     void skipping_ends_with_ctrl_or_the_focus_data();
     void skipping_ends_with_ctrl_or_the_focus();
     void skip_unread_too();
+    void closing_while_skipping();
     void a_message_finished_at_once_looks_as_typed();
     void ctrl_leaves_unread_text_as_specified();
     void lines_read_survive_a_restart();
@@ -264,6 +265,34 @@ void TestSkip::skip_unread_too()
     game.ctrl_up();
     game.form.close();
     QVERIFY2(file_text().contains(" 2,5\n"), file_text().constData());
+}
+
+void TestSkip::closing_while_skipping()
+{
+    // Each pause of the skip in turn: the message's name, a typing message, the sound.
+    for (int close_at = 1; close_at <= 6; ++close_at) {
+        Sandbox box;
+        box.write_file(QStringLiteral("snd/s.wav"), "RIFF");
+        Game_state.Sound_use = 1;
+        box.write_chapter(0, {"8,1,a,あいう", "0,5", "1,s.wav", "9,1,b,かきく", "8,1,c,さ", "D"});
+        mark_read(box, 0, {1, 5});
+        const QByteArray before = file_text();
+        Game game(box);
+        int pauses = 0;
+        box.clock.on_pause = [&](PauseInput) {
+            if (++pauses == close_at)
+                game.form.close();
+        };
+        game.ctrl_down();
+        game.start();
+        box.clock.run_timers(1000);
+        box.clock.on_pause = nullptr;
+        QVERIFY(game.form.closed());
+        QVERIFY(!box.clock.any_timer_armed());
+        QVERIFY(game.form.lbl_Chapter->isHidden()); // the chapter's last line never ran
+        QCOMPARE(file_text(), before); // nothing new was read
+        QVERIFY(box.reports.isEmpty());
+    }
 }
 
 void TestSkip::a_message_finished_at_once_looks_as_typed()
