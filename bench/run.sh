@@ -48,6 +48,7 @@ x_server_start || { say "no X server of its own started"; exit 2; }
 
 export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 export QT_LOGGING_RULES='qt.qpa.*=false'
+export XDG_DATA_HOME=$work/data # the lines read, kept apart from the user's
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 # The first-line probe's story: the prologue's opening (a background, a character list, a

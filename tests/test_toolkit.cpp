@@ -25,8 +25,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -48,6 +51,8 @@ private Q_SLOTS:
     void lookup_resolves_names_as_windows_does();
     void lookup_reports_folders_and_missing_files();
     void lookup_reports_an_unreadable_folder();
+    void atomic_write_data();
+    void atomic_write();
     void manual_clock_fires_timers_in_order();
     void report_boxes_show_plain_text();
     void dialog_frame_lies_over_the_edges();
@@ -262,6 +267,81 @@ void TestToolkit::lookup_reports_an_unreadable_folder()
     QFile::setPermissions(
         dat, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(found.problem, QStringLiteral("permission denied"));
+}
+
+void TestToolkit::atomic_write_data()
+{
+    QTest::addColumn<QString>("before"); // what stands at the path
+    QTest::addColumn<QString>("problem"); // empty: written
+    QTest::newRow("nothing yet") << ""
+                                 << "";
+    QTest::newRow("an older file") << "file"
+                                   << "";
+    QTest::newRow("a link to a file") << "link"
+                                      << "";
+    QTest::newRow("a folder") << "folder"
+                              << "a folder stands where a file should be";
+    QTest::newRow("a pipe") << "pipe"
+                            << "not a regular file";
+    QTest::newRow("a link to nothing") << "dangling"
+                                       << "a link to nothing";
+    QTest::newRow("no folder") << "no folder" << QString::fromLocal8Bit(std::strerror(ENOENT));
+}
+
+void TestToolkit::atomic_write()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("f"));
+    const QString target = dir.filePath(QStringLiteral("target"));
+    if (before == QLatin1String("file") || before == QLatin1String("link")) {
+        QFile old(before == QLatin1String("file") ? path : target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old contents, longer than the new");
+        old.close();
+        QVERIFY(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+            | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    }
+    if (before == QLatin1String("link") || before == QLatin1String("dangling"))
+        QVERIFY(QFile::link(target, path));
+    if (before == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("f")));
+    if (before == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (before == QLatin1String("no folder"))
+        path = dir.filePath(QStringLiteral("missing/f"));
+    // Left beside the file by a write cut short: the one an hour old goes, the fresh one may be
+    // another's.
+    const QString holder = before == QLatin1String("link") ? target : path;
+    const QString stale = holder + QStringLiteral(".Ab3dE9");
+    const QString fresh = holder + QStringLiteral(".zz9ZZ0");
+    for (const QString& t : {stale, fresh}) {
+        QFile f(t);
+        if (f.open(QIODevice::WriteOnly) && t == stale)
+            f.setFileTime(
+                QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime);
+    }
+
+    QString said;
+    const bool written = File_write_atomic(path, "new", &said);
+    QCOMPARE(said, problem);
+    QCOMPARE(written, problem.isEmpty());
+    if (!written) {
+        QCOMPARE(QFileInfo(path).isDir(), before == QLatin1String("folder"));
+        return;
+    }
+    QFile f(holder);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("new"));
+    QCOMPARE(QFileInfo(path).isSymLink(), before == QLatin1String("link"));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(holder).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, before.isEmpty() ? 0600u : 0644u); // a new file is the user's
+    QVERIFY(!QFile::exists(stale));
+    QVERIFY(QFile::exists(fresh));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
+        before == QLatin1String("link") ? 3 : 2);
 }
 
 void TestToolkit::manual_clock_fires_timers_in_order()

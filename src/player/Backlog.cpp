@@ -294,6 +294,8 @@ void Backlog::open()
 {
     if (open_ || history_.empty() || !form_->isVisible())
         return;
+    if (opening)
+        opening();
     if (!panel_)
         panel_ = new BacklogPanel(content_, history_);
     panel_->setGeometry(content_->rect());

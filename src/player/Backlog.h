@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -79,6 +80,8 @@ public:
     void open();
     void close();
     bool is_open() const { return open_; }
+    // Called as the panel opens, before the reading is held: what else drives the reading stops.
+    std::function<void()> opening;
     QWidget* panel() const;
 
     // "Backlog\tPage Up".

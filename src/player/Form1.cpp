@@ -39,6 +39,8 @@ Form1::Form1(Services& services, QWidget* parent)
     , tm_Auto(services.clock, [this] { Advance(); })
     , fullscreen(this, content)
     , backlog(this, content, {&tm_Start, &tm_Next, &tm_Wait, &tm_Auto})
+    , skip(*this, services.clock)
+    , typing_finish(this, message)
     , services_(services)
     , report_scope_(this)
     , note_timer_(services.clock, [this] { screenshot_note->hide(); })
@@ -75,6 +77,7 @@ Form1::Form1(Services& services, QWidget* parent)
     screenshot_note->setMargin(3);
     screenshot_note->hide();
 
+    backlog.opening = [this] { skip.Stop(); }; // a skip never runs on under the backlog
     connect(stage.main, &Surface::clicked, this, &Form1::Stage_click);
     connect(message.lbl_Next, &ClickLabel::clicked, this, &Form1::Advance);
 
@@ -135,6 +138,7 @@ void Form1::Chapter_open(int n)
         close();
         return;
     }
+    skip.Chapter_opened(file_shown_, n);
     Advance();
 }
 
@@ -156,6 +160,7 @@ void Form1::Advance()
         if (file1_.at_end()) {
             file1_.close();
             Chapter_end();
+            skip.Reading_stopped();
             return;
         }
         const QString line = file1_.read_line();
@@ -167,13 +172,16 @@ void Form1::Advance()
             file_lf_said_ = true;
             Report(Lf_only_problem(file_shown_, line));
         }
-        if (Line_exec(line) != 0)
+        if (Line_exec(line) != 0) {
+            skip.Reading_stopped();
             return;
+        }
     }
 }
 
 void Form1::Chapter_end()
 {
+    skip.Chapter_ended();
     if (Game_state.Chapter_no == Epilogue) {
         Progress_write(Epilogue);
         pic_end->show();
@@ -226,6 +234,7 @@ int Form1::Line_exec(const QString& text)
         return 0;
     case Op::Message_wait:
         backlog.Message_shown(line.message);
+        skip.Message_begins(file1_.line_number());
         if (!message.Message_show(line.message) || closed_)
             return 1;
         message.lbl_Next->show();
@@ -276,9 +285,9 @@ void Form1::Sound_play(const QString& name, const QString& text, bool wait)
         report_line(problem, text);
         return;
     }
-    // The reader waits for the sound; the window still repaints and closes, and what the
-    // reader types meanwhile is handled once the sound has ended.
-    if (wait)
+    // The reader waits for the sound (a skip does not: the sound plays on); the window still
+    // repaints and closes, and what the reader types meanwhile is handled once it has ended.
+    if (wait && !skip.active())
         services_.clock.pause_until(services_.clock.now() + *length, PauseInput::Defer);
 }
 
@@ -310,6 +319,7 @@ private:
 
 void Form1::Name_entry()
 {
+    skip.Stop();
     const ReadingHold hold{&tm_Start, &tm_Next, &tm_Wait, &tm_Auto};
     Form3 entry(this);
     entry.Label4->setText(QStringLiteral("彼の名前を入力してください"));
@@ -328,6 +338,7 @@ void Form1::Options_show()
     if (options_open_)
         return; // one at a time: a second would store its older choice over the first's
     options_open_ = true;
+    skip.Stop();
     {
         const ReadingHold hold{&tm_Start, &tm_Next, &tm_Wait, &tm_Auto};
         Form2 options(services_.clock, this);
@@ -452,6 +463,8 @@ void Form1::Menu_entries_add(QMenu* menu)
     });
     connect(menu->addAction(QStringLiteral("Screenshot\tF12")), &QAction::triggered, this,
         &Form1::Screenshot_take);
+    skip.Menu_entries_add(menu);
+    typing_finish.Menu_entries_add(menu);
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -464,6 +477,7 @@ void Form1::closeEvent(QCloseEvent* event)
     tm_Wait.set_enabled(false);
     tm_Auto.set_enabled(false);
     services_.sound.stop();
+    skip.Closed();
     services_.clock.interrupt();
     QDialog::closeEvent(event);
 }

@@ -6,7 +6,9 @@
 #include "player/Backlog.h"
 #include "player/MessageWindow.h"
 #include "player/Script.h"
+#include "player/Skip.h"
 #include "player/Stage.h"
+#include "player/TypingFinish.h"
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Clock.h"
 #include "toolkit/FullscreenView.h"
@@ -42,6 +44,8 @@ public:
     bool Key_preview = false;
     FullscreenView fullscreen; // F11, Alt+Enter
     Backlog backlog; // Page Up, the wheel up
+    Skip skip; // Ctrl held
+    TypingFinish typing_finish;
 
     void Chapter_open(int n);
     // Clears the message area and executes lines until one asks to wait.

@@ -110,9 +110,18 @@ void MessageWindow::draw_into(QImage& image, QChar shown, int x, int top)
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString(shown));
 }
 
+void MessageWindow::Typing_finish()
+{
+    if (!typing_ || finish_)
+        return;
+    finish_ = true;
+    clock_.interrupt(msg1); // the pause after the last character drawn ends now
+}
+
 bool MessageWindow::Message_show(const MessageArg& message)
 {
     typing_ = true;
+    finish_ = false;
     const struct Typed {
         bool& flag;
         ~Typed() { flag = false; }
@@ -132,14 +141,23 @@ bool MessageWindow::Message_show(const MessageArg& message)
         for (const QChar c : line) {
             if (top < Box_clip_bottom)
                 draw_char(c, x, top);
-            msg1->refresh();
-            const int speed = Game_state.Message_speed;
-            if (speed < 3 && !clock_.pause_step(deadline, Typing_step_ms(speed)))
-                return false;
             x += Box_pen_step;
+            if (finish_)
+                continue; // the rest shows at once, below
+            msg1->refresh();
+            if (hurry && hurry()) {
+                finish_ = true;
+                continue;
+            }
+            const int speed = Game_state.Message_speed;
+            // Ended early by Typing_finish, the typing goes on at once; by a close, it stops.
+            if (speed < 3 && !clock_.pause_step(deadline, Typing_step_ms(speed), msg1) && !finish_)
+                return false;
         }
-        if (Game_state.Message_speed >= 3 && !clock_.process_events())
+        if (!finish_ && Game_state.Message_speed >= 3 && !clock_.process_events())
             return false;
     }
+    if (finish_)
+        msg1->refresh();
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <vector>
 
 class Clock;
@@ -30,6 +31,11 @@ public:
     bool Message_show(const MessageArg& message);
     // True while Message_show types.
     bool typing() const { return typing_; }
+    // While a message types: the rest of it is drawn at once, where typing would have put it,
+    // and Message_show returns.
+    void Typing_finish();
+    // Asked after each character is drawn: true finishes the typing as Typing_finish does.
+    std::function<bool()> hurry;
     // Empties the name and the text.
     void clear();
     // Loads the fonts that names, texts and the wait marker are drawn in.
@@ -37,6 +43,7 @@ public:
 
 private:
     bool typing_ = false;
+    bool finish_ = false;
     void draw_char(QChar c, int x, int top);
     static void draw_into(QImage& image, QChar shown, int x, int top);
 

@@ -4,10 +4,13 @@
 #include "toolkit/App.h"
 #include "toolkit/Text.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -184,4 +187,103 @@ std::optional<QByteArray> File_read(const QByteArray& path, QString* problem, qi
     }
     ::close(fd);
     return bytes;
+}
+
+namespace {
+
+// What mkstemp() makes of `name` + ".XXXXXX": the name, a dot and six letters or digits.
+bool is_temporary_of(const QString& entry, const QString& name)
+{
+    if (entry.size() != name.size() + 7 || !entry.startsWith(name + QLatin1Char('.')))
+        return false;
+    for (const QChar c : QStringView(entry).sliced(name.size() + 1))
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            return false;
+    return true;
+}
+
+// Another process may be writing one now: only those an hour old are surely abandoned.
+void temporaries_tidy(const QString& path)
+{
+    const QFileInfo file(path);
+    const QDir folder = file.absoluteDir();
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    const QFileInfoList entries
+        = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries)
+        if (is_temporary_of(entry.fileName(), file.fileName()) && entry.lastModified() < old)
+            QFile::remove(entry.filePath());
+}
+
+} // namespace
+
+bool File_write_atomic(const QString& path_in, const QByteArray& bytes, QString* problem)
+{
+    auto fail = [problem](QString why) {
+        if (problem)
+            *problem = std::move(why);
+        return false;
+    };
+    const auto error_text = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
+    QByteArray path = QFile::encodeName(path_in);
+    mode_t mode = 0600;
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return fail(QStringLiteral("a folder stands where a file should be"));
+        if (!S_ISREG(st.st_mode))
+            return fail(QStringLiteral("not a regular file"));
+        mode = st.st_mode & 07777;
+        // The rename replaces the file a link names, not the link.
+        if (char* real = ::realpath(path.constData(), nullptr)) {
+            path = real;
+            ::free(real);
+        }
+    } else if (errno != ENOENT) {
+        return fail(error_text(errno));
+    } else if (::lstat(path.constData(), &st) == 0) {
+        return fail(QStringLiteral("a link to nothing"));
+    }
+    temporaries_tidy(QFile::decodeName(path));
+
+    QByteArray temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(error_text(errno));
+    const auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return fail(error_text(error));
+    };
+    ::fchmod(fd, mode);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return abandon(errno);
+        }
+        done += n;
+    }
+    if (::fsync(fd) != 0)
+        return abandon(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return fail(error_text(error));
+    }
+    if (::rename(temporary.constData(), path.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return fail(error_text(error));
+    }
+    // The rename itself is on disk once the folder is.
+    const QByteArray folder = path.left(path.lastIndexOf('/') + 1);
+    const int dir
+        = ::open(folder.isEmpty() ? "." : folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }

@@ -30,3 +30,11 @@ QString Folder_problem(const QString& folder, const QString& sub);
 // device: refused at once, never waited on), unreadable or larger than `limit` bytes.
 std::optional<QByteArray> File_read(
     const QByteArray& path, QString* problem, qint64 limit = qint64(256) << 20);
+
+// Replaces the regular file at `path` (a link is followed to the regular file it names) by
+// `bytes`, so that it holds either all of its old contents or all of the new ones: a temporary
+// file beside it, synced, then renamed over it. A temporary that a write cut short left there
+// is removed by a later write once it is an hour old. False, with `problem` set, when the folder
+// is missing or not writable, the disk is full, or something that is not a regular file stands
+// at `path` (it is left as it is).
+bool File_write_atomic(const QString& path, const QByteArray& bytes, QString* problem);

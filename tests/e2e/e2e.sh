@@ -56,6 +56,7 @@ source "$(dirname "$0")/../../scripts/windows.sh"
 x_server_start || fail "no X server of its own started"
 
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+export XDG_DATA_HOME=$work/data # the lines read, kept apart from the user's
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
 export QT_QPA_PLATFORM=xcb
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -185,6 +186,26 @@ backlog_after_three_messages() {
         sleep 0.2
     done
     [ $moved = 1 ] || fail "the reading did not go on after the backlog closed (backlog_after.png)"
+}
+
+# Holding Ctrl skips what an earlier run read: a new game reaches the name entry in a moment,
+# where each message would otherwise wait for a key.
+e2e_skip() {
+    step "Ctrl held skips the prologue read before, up to the name entry"
+    grep -q '^dat/n00 ' "$XDG_DATA_HOME/nemori/read-lines" 2>/dev/null \
+        || fail "the lines read in the prologue were not kept"
+    start
+    click "$title" 150 125 # new game
+    wait_window 605x521 || fail "the game window did not open"
+    local entry=''
+    sleep 0.5
+    xdotool keydown ctrl
+    wait_window 419x49 15 && entry=$found
+    shot skip_entry
+    xdotool keyup ctrl
+    [ -n "$entry" ] || fail "holding Ctrl did not skip to the name entry (skip_entry.png)"
+    grep 'read-lines' "$work/nemori.log" && fail "the lines read were reported as damaged"
+    kill -9 "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=''; known=''
 }
 
 # ---- first run: title, new game, options, name, prologue end -----------------------------
@@ -339,6 +360,7 @@ for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "quit did not end the program"
 wait "$game_pid"; status=$?; game_pid=''; known=''
 [ "$status" = 0 ] || fail "quit ended with status $status"
+e2e_skip
 
 # ---- third run: the story finished: epilogue, end panel, profile --------------------------
 step "epilogue from the chapter select"

@@ -54,6 +54,7 @@ open_game() {
     n=$1
     shift
     export XDG_CONFIG_HOME=$work/config-$n
+    export XDG_DATA_HOME=$work/data # the lines read, kept apart from the user's
     "$game/nemori" "$@" >>"$work/nemori.log" 2>&1 &
     game_pid=$! known=''
     wait_window $((300 * n))x$((300 * n)) || fail "the title did not show at scale $n"

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+#include "player/TypingFinish.h"
+
+#include "player/MessageWindow.h"
+#include "state/Reader.h"
+#include "toolkit/Surface.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+
+TypingFinish::TypingFinish(QWidget* window, MessageWindow& message)
+    : window_(window)
+    , message_(message)
+{
+    window->installEventFilter(this);
+    for (QWidget* area : {static_cast<QWidget*>(message.Label2),
+             static_cast<QWidget*>(message.msg0), static_cast<QWidget*>(message.msg1)})
+        area->installEventFilter(this);
+}
+
+bool TypingFinish::on()
+{
+    if (!on_)
+        on_ = Reader_flag_on(Reader_finish_typing);
+    return *on_;
+}
+
+bool TypingFinish::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        if (watched != window_)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int code = key->key();
+        if (code != Qt::Key_Space && code != Qt::Key_Return && code != Qt::Key_Enter)
+            return false;
+        // The X server repeats a held key as a release and a press of the same time, which Qt
+        // does not always mark as a repeat.
+        const bool repeat
+            = key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == released_at_);
+        if (code == finished_by_ && repeat)
+            return true;
+        finished_by_ = 0;
+        if (!message_.typing() || !on() || key->modifiers().testFlag(Qt::AltModifier))
+            return false;
+        message_.Typing_finish();
+        finished_by_ = code;
+        return true;
+    }
+    case QEvent::KeyRelease: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == window_ && key->key() == finished_by_)
+            released_at_ = key->timestamp();
+        return false;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched != window_ && message_.typing() && on()
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            message_.Typing_finish();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TypingFinish::Menu_entries_add(QMenu* menu)
+{
+    QAction* entry = menu->addAction(
+        QString::fromLatin1(Reader_finish_typing.caption) + QStringLiteral("\tEnter, Space"));
+    entry->setCheckable(true);
+    entry->setChecked(Reader_flag_on(Reader_finish_typing));
+    connect(entry, &QAction::triggered, this, [this](bool on) {
+        Reader_flag_write(Reader_finish_typing, on);
+        on_ = on;
+    });
+}

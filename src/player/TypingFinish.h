@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// A departure the reader may turn on: Enter, Space or a left click on the message area finishes
+// a typing message at once. It never passes the wait marker: the key that finished the text,
+// held and repeating, does not advance as well.
+#pragma once
+
+#include <QObject>
+
+#include <optional>
+
+class MessageWindow;
+class QMenu;
+class QWidget;
+
+class TypingFinish final : public QObject {
+public:
+    // Takes the keys of `window` and the clicks on `message`'s area.
+    TypingFinish(QWidget* window, MessageWindow& message);
+
+    void Menu_entries_add(QMenu* menu);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* window_;
+    MessageWindow& message_;
+    std::optional<bool> on_; // read from the store when first needed
+    bool on();
+    int finished_by_ = 0; // the key that finished a message, until it is pressed anew
+    quint64 released_at_ = 0; // its last release
+};
