@@ -134,6 +134,8 @@ void Form1::Chapter_open(int n)
         close();
         return;
     }
+    if (resume.Chapter_opened(n))
+        return;
     Advance();
 }
 
@@ -172,6 +174,7 @@ void Form1::Advance()
 
 void Form1::Chapter_end()
 {
+    resume.Chapter_finished();
     if (Game_state.Chapter_no == Epilogue) {
         Progress_write(Epilogue);
         pic_end->show();
@@ -223,6 +226,7 @@ int Form1::Line_exec(const QString& text)
         services_.clock.process_events();
         return 0;
     case Op::Message_wait:
+        resume.Message_reached(file1_.line_number());
         if (!message.Message_show(line.message) || closed_)
             return 1;
         message.lbl_Next->show();
@@ -451,6 +455,7 @@ void Form1::closeEvent(QCloseEvent* event)
 {
     Message_box_show();
     closed_ = true;
+    resume.Window_closed();
     file1_.close();
     tm_Start.set_enabled(false);
     tm_Next.set_enabled(false);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "player/MessageWindow.h"
+#include "player/Resume.h"
 #include "player/Script.h"
 #include "player/Stage.h"
 #include "toolkit/ChapterFile.h"
@@ -60,6 +61,9 @@ public:
     void Message_box_hide();
     bool message_box_hidden() const { return !box_hidden_.isEmpty(); }
 
+    // Where a chapter closed in its middle is remembered, and resumed (player/Resume.h).
+    Resume resume{*this};
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -67,6 +71,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class Resume;
     void Chapter_end();
     void Sound_play(const QString& name, const QString& text, bool wait);
     void Name_entry();

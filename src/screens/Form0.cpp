@@ -3,6 +3,7 @@
 
 #include "draw/DrawEffect.h"
 #include "player/Form1.h"
+#include "player/Resume.h"
 #include "screens/Form4.h"
 #include "screens/Form5.h"
 #include "state/Module1.h"
@@ -93,6 +94,7 @@ void Form0::pic_new_Click()
 {
     Hover_clear();
     Game_reset();
+    Resume_clear();
     {
         Form1 game(services_, this);
         game.exec();
@@ -110,6 +112,17 @@ void Form0::pic_load_Click()
     }
     Game_state.Chapter_no = Progress_read();
     Entries_show();
+}
+
+void Form0::Menu_entries_add(QMenu* menu)
+{
+    Resume_entry_add(menu, this, [this] {
+        Hover_clear();
+        if (!Resume_play(services_, this))
+            return;
+        Game_state.Chapter_no = Progress_read();
+        Entries_show();
+    });
 }
 
 void Form0::pic_end_Click()

@@ -5,6 +5,8 @@
 // it.
 #pragma once
 
+#include "toolkit/MenuEntries.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -14,7 +16,7 @@
 class ClickLabel;
 struct Services;
 
-class Form0 : public QWidget {
+class Form0 : public QWidget, public MenuEntries {
     Q_OBJECT
 public:
     explicit Form0(Services& services, QWidget* parent = nullptr);
@@ -40,6 +42,9 @@ public:
     std::function<void()> Program_end;
 
     static QString Version_text(); // "ピルカ ネモリ Ver.1.20"
+
+    // The right-click menu: resume the chapter where the game window was closed.
+    void Menu_entries_add(QMenu* menu) override;
 
 protected:
     // The window system's close request (Alt+F4 and the like) is refused: quit is the way out.

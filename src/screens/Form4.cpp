@@ -2,6 +2,7 @@
 #include "screens/Form4.h"
 
 #include "player/Form1.h"
+#include "player/Resume.h"
 #include "state/Module1.h"
 #include "toolkit/Art.h"
 #include "toolkit/Controls.h"
@@ -68,6 +69,14 @@ void Form4::Command1_Click(int index)
         game.exec();
     }
     Chapter_buttons();
+}
+
+void Form4::Menu_entries_add(QMenu* menu)
+{
+    Resume_entry_add(menu, this, [this] {
+        if (Resume_play(services_, this))
+            Chapter_buttons();
+    });
 }
 
 void Form4::reject()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "state/Module1.h"
+#include "toolkit/MenuEntries.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -13,7 +14,7 @@
 
 struct Services;
 
-class Form4 : public QDialog {
+class Form4 : public QDialog, public MenuEntries {
     Q_OBJECT
 public:
     explicit Form4(Services& services, QWidget* parent = nullptr);
@@ -29,6 +30,9 @@ public:
 
     // BACK is the way out: Escape and the window system's close request do nothing.
     void reject() override;
+
+    // The right-click menu: resume the chapter where the game window was closed.
+    void Menu_entries_add(QMenu* menu) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
