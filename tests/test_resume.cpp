@@ -49,17 +49,13 @@ QImage figure(QRgb color)
 // Chapter 2 holds every kind of line; each waiting message is a place to close at.
 const QStringList Chapter2 = {
     "B,1,2", // 1
-    "3,1",
-    "D",
-    "1,bell.wav",
+    "3,1", "D", "1,bell.wav",
     "0,2", // 5
-    "E",
-    "5,1",
+    "E", "5,1",
     "8,1,ミナ,はじめまして", // 8
     "C",
     "4,-1", // 10
-    "7,-2",
-    "9,2,＠,（小声で）",
+    "7,-2", "9,2,＠,（小声で）",
     "8,3,＠,＠です", // 13
     "2,wind.wav",
     "3,2", // 15
@@ -69,10 +65,23 @@ const QStringList Chapter2 = {
     "8,0,,おしまい", // 19
 };
 
-void fixture(Sandbox& box)
+// Scenes whose stage owes to lines long before the place: a longer list's holder, an overlay,
+// a white stage whose column comes from the background before it.
+const QStringList Scenes = {
+    "B,1,2,42", "3,1", "5,1", "6,2", "7,42",
+    "8,1,a,x", // 6
+    "B,2", "4,-1", "5,42",
+    "8,1,b,y", // 10
+    "4,0", "3,0", "6,1",
+    "8,1,c,z", // 14
+};
+
+void fixture(Sandbox& box, const QStringList& chapter = Chapter2)
 {
-    box.write_file(QStringLiteral("img/back01"), Encoded(filled(600, 400, qRgb(40, 90, 160)), "bmp"));
-    box.write_file(QStringLiteral("img/back02"), Encoded(filled(600, 400, qRgb(90, 160, 40)), "bmp"));
+    box.write_file(
+        QStringLiteral("img/back01"), Encoded(filled(600, 400, qRgb(40, 90, 160)), "bmp"));
+    box.write_file(
+        QStringLiteral("img/back02"), Encoded(filled(600, 400, qRgb(90, 160, 40)), "bmp"));
     QImage event = filled(600, 400, qRgb(255, 0, 128));
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 300; ++x)
@@ -80,9 +89,10 @@ void fixture(Sandbox& box)
     box.write_file(QStringLiteral("img/nibent01"), Encoded(event, "bmp"));
     box.write_file(QStringLiteral("img/ed01"), Encoded(figure(qRgb(200, 60, 60)), "bmp"));
     box.write_file(QStringLiteral("img/ed02"), Encoded(figure(qRgb(60, 60, 200)), "bmp"));
+    box.write_file(QStringLiteral("img/oa02"), Encoded(figure(qRgb(60, 200, 60)), "bmp"));
     box.write_file(QStringLiteral("snd/bell.wav"), "RIFF");
     box.write_file(QStringLiteral("snd/wind.wav"), "RIFF");
-    box.write_chapter(2, Chapter2);
+    box.write_chapter(2, chapter);
     box.write_chapter(3, {"8,1,次,つぎ"});
 }
 
@@ -182,24 +192,31 @@ private Q_SLOTS:
 
 void TestResume::resume_rebuilds_the_stage_and_reads_on_data()
 {
+    QTest::addColumn<QStringList>("chapter");
     QTest::addColumn<int>("enters"); // Enter presses from the start to the place
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("replay");
     QTest::addColumn<QString>("next"); // the speaker after one more Enter
-    QTest::newRow("first message, after a title, a sound and a wait") << 0 << 8 << 0 << "ソラ";
-    QTest::newRow("a message without wait under it, over an event") << 1 << 13 << 1 << "トワ";
-    QTest::newRow("a new background after the name entry") << 2 << 17 << 0 << "";
-    QTest::newRow("after a clear, the chapter's last") << 3 << 19 << 0 << "次";
+    QTest::newRow("first message, after a title, a sound and a wait")
+        << Chapter2 << 0 << 8 << 0 << "ソラ";
+    QTest::newRow("a message without wait under it, over an event")
+        << Chapter2 << 1 << 13 << 1 << "トワ";
+    QTest::newRow("a new background after the name entry") << Chapter2 << 2 << 17 << 0 << "";
+    QTest::newRow("after a clear, the chapter's last") << Chapter2 << 3 << 19 << 0 << "次";
+    QTest::newRow("a holder of an earlier list, over an overlay") << Scenes << 1 << 10 << 0 << "c";
+    QTest::newRow("a white stage, a column of the background before")
+        << Scenes << 2 << 14 << 0 << "次";
 }
 
 void TestResume::resume_rebuilds_the_stage_and_reads_on()
 {
+    QFETCH(QStringList, chapter);
     QFETCH(int, enters);
     QFETCH(int, line);
     QFETCH(int, replay);
     QFETCH(QString, next);
     Sandbox box;
-    fixture(box);
+    fixture(box, chapter);
     Progress_write(2);
     box.store_set(QStringLiteral("Message_speed"), QStringLiteral("3"));
     Setting_load();
@@ -219,7 +236,8 @@ void TestResume::resume_rebuilds_the_stage_and_reads_on()
     QVERIFY(point);
     QCOMPARE(point->line, line);
     QCOMPARE(point->replay, std::int16_t(replay));
-    QCOMPARE(point->name, enters > 0 ? QStringLiteral("ソラ") : Default_name);
+    QCOMPARE(
+        point->name, chapter == Chapter2 && enters > 0 ? QStringLiteral("ソラ") : Default_name);
 
     // Another day: another name stored, the game's record as the title leaves it.
     box.store_set(QStringLiteral("Chara_nm"), QStringLiteral("別名"));
@@ -251,7 +269,8 @@ void TestResume::resume_rebuilds_the_stage_and_reads_on()
     QCOMPARE(resumed.title_text, read->title_text);
     QCOMPARE(resumed.cnt, read->cnt);
     // The slots past the list hold what earlier lists left, in any window.
-    QVERIFY(std::equal(resumed.tbl.begin(), resumed.tbl.begin() + resumed.cnt + 1, read->tbl.begin()));
+    QVERIFY(
+        std::equal(resumed.tbl.begin(), resumed.tbl.begin() + resumed.cnt + 1, read->tbl.begin()));
     QCOMPARE(resumed.chara_nm, read->chara_nm);
     QCOMPARE(resumed.chapter, read->chapter);
     QCOMPARE(resumed.replay, read->replay);
@@ -325,14 +344,20 @@ void TestResume::menus_offer_the_place_data()
     QTest::addColumn<int>("chapter");
     QTest::addColumn<QString>("change"); // to the chapter file after closing
     QTest::addColumn<QString>("entry");
-    QTest::newRow("as left") << 2 << "" << "Resume chapter 2 where you left it";
-    QTest::newRow("the prologue") << 0 << "" << "Resume the prologue where you left it";
-    QTest::newRow("the epilogue") << 5 << "" << "Resume the epilogue where you left it";
+    QTest::newRow("as left") << 2 << ""
+                             << "Resume chapter 2 where you left it";
+    QTest::newRow("the prologue") << 0 << ""
+                                  << "Resume the prologue where you left it";
+    QTest::newRow("the epilogue") << 5 << ""
+                                  << "Resume the epilogue where you left it";
     QTest::newRow("a line added")
-        << 2 << "size" << "(off) Cannot resume chapter 2: dat/n02 changed since you left it";
+        << 2 << "size"
+        << "(off) Cannot resume chapter 2: dat/n02 changed since you left it";
     QTest::newRow("written again, same size")
-        << 2 << "time" << "(off) Cannot resume chapter 2: dat/n02 changed since you left it";
-    QTest::newRow("removed") << 3 << "remove" << "(off) Cannot resume chapter 3: dat/n03 is missing";
+        << 2 << "time"
+        << "(off) Cannot resume chapter 2: dat/n02 changed since you left it";
+    QTest::newRow("removed") << 3 << "remove"
+                             << "(off) Cannot resume chapter 3: dat/n03 is missing";
 }
 
 void TestResume::menus_offer_the_place()
@@ -356,8 +381,8 @@ void TestResume::menus_offer_the_place()
     } else if (change == QLatin1String("time")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
-            QFileDevice::FileModificationTime));
+        QVERIFY(file.setFileTime(
+            QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
     } else if (change == QLatin1String("remove")) {
         QVERIFY(QFile::remove(path));
     }
@@ -413,7 +438,8 @@ void TestResume::damaged_places_are_reported_once_and_replaced()
     QVERIFY(entries(&title).isEmpty());
     QVERIFY(entries(&title).isEmpty());
     QCOMPARE(box.reports.size(), 1);
-    QVERIFY2(box.reports[0].contains(QStringLiteral("[reader] Resume=")), qPrintable(box.reports[0]));
+    QVERIFY2(
+        box.reports[0].contains(QStringLiteral("[reader] Resume=")), qPrintable(box.reports[0]));
 
     // The game plays on, and the next close replaces it.
     Game_state.Chapter_no = 2;

@@ -36,6 +36,57 @@ bool waiting_message_at(ChapterFile file, int target)
     return !file.at_end() && Line_parse(file.read_line()).op == Op::Message_wait;
 }
 
+// Which picture commands among `lines`, the lines before the place, must run for the stage and
+// its buffers to end as reading left them: most were drawn over before the place, and their
+// pictures replaced. A story's every scene starts with a background, so only the last scene's
+// lines are drawn.
+std::vector<bool> Stage_lines_needed(const std::vector<ScriptLine>& lines)
+{
+    const auto n = std::ptrdiff_t(lines.size());
+    // The last line that draws the whole stage anew: the visible stage owes nothing to the
+    // lines before it.
+    std::ptrdiff_t whole = -1;
+    for (std::ptrdiff_t i = n - 1; i >= 0 && whole < 0; --i) {
+        const Op op = lines[std::size_t(i)].op;
+        if (op == Op::Back || op == Op::Event || op == Op::Clear)
+            whole = i;
+    }
+    std::vector<bool> run(lines.size(), false);
+    for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(whole, 0); i < n; ++i)
+        run[std::size_t(i)] = true;
+    // Before it, only what the buffers keep: the last background picture, the last event
+    // picture and the last event line (the overlay flag), the last stage color, and for each
+    // character holder the last list that filled it.
+    bool back = false, event = false, event_line = false, color = false;
+    bool any_list = false;
+    std::ptrdiff_t listed = -1; // the holders that later lists fill: 0 to listed
+    for (std::ptrdiff_t i = n - 1; i >= 0; --i) {
+        const ScriptLine& line = lines[std::size_t(i)];
+        const bool picture = line.number != 0;
+        bool needed = false;
+        if (line.op == Op::Back) {
+            const bool colored = line.number == 0 || line.number == -1;
+            needed = (!colored && !std::exchange(back, true))
+                || (colored && !std::exchange(color, true));
+        } else if (line.op == Op::Clear) {
+            needed = !std::exchange(color, true);
+        } else if (line.op == Op::Event) {
+            needed = !std::exchange(event_line, true);
+            if (picture)
+                needed = !std::exchange(event, true) || needed;
+        } else if (line.op == Op::Chara_list) {
+            // The last list sets the count; an earlier one fills the holders past later ones.
+            const auto top = std::ptrdiff_t(line.ids.size()) - 1;
+            needed = !any_list || top > listed;
+            any_list = true;
+            listed = std::max(listed, top);
+        }
+        if (needed)
+            run[std::size_t(i)] = true;
+    }
+    return run;
+}
+
 } // namespace
 
 QString Resume_caption(int chapter)
@@ -94,12 +145,19 @@ void Resume::Window_closed()
 bool Resume::Rebuild_to(int target)
 {
     Form1& f = form_;
-    if (!waiting_message_at(f.file1_, target))
-        return false;
+    std::vector<ScriptLine> lines;
+    {
+        ChapterFile file = f.file1_; // shares the text: reading it leaves file1_ where it is
+        while (!file.at_end() && file.line_number() < target - 1)
+            lines.push_back(Line_parse(file.read_line()));
+        if (file.at_end() || Line_parse(file.read_line()).op != Op::Message_wait)
+            return false;
+    }
+    const std::vector<bool> run = Stage_lines_needed(lines);
     // The messages without wait since the reader last went on: Advance empties the box before
     // it reads on, so only these are in it when the message of the place begins.
     std::vector<MessageArg> in_box;
-    while (f.file1_.line_number() < target - 1 && !f.closed_) {
+    for (std::size_t i = 0; i < lines.size() && !f.closed_; ++i) {
         const QString text = f.file1_.read_line();
         if (f.file1_.line_invalid() && !f.file_invalid_said_) {
             f.file_invalid_said_ = true;
@@ -109,7 +167,7 @@ bool Resume::Rebuild_to(int target)
             f.file_lf_said_ = true;
             Report(Lf_only_problem(f.file_shown_, text));
         }
-        const ScriptLine line = Line_parse(text);
+        const ScriptLine& line = lines[i];
         switch (line.op) {
         case Op::Skip:
         case Op::Sound_sync:
@@ -127,13 +185,16 @@ bool Resume::Rebuild_to(int target)
             in_box.push_back(line.message);
             break;
         case Op::Back:
-            f.report_line(f.stage.Back_show(line.number), text);
+            if (run[i])
+                f.report_line(f.stage.Back_show(line.number), text);
             break;
         case Op::Event:
-            f.report_line(f.stage.Event_show(line.number), text);
+            if (run[i])
+                f.report_line(f.stage.Event_show(line.number), text);
             break;
         case Op::Chara:
-            f.stage.Chara_put(line.column, line.number);
+            if (run[i])
+                f.stage.Chara_put(line.column, line.number);
             break;
         case Op::Clear:
             f.stage.main->set_back_color(Qt::black);
@@ -143,8 +204,9 @@ bool Resume::Rebuild_to(int target)
             break;
         case Op::Chara_list:
             f.report_line(line.problem, text);
-            for (const QString& problem : f.stage.Chara_load(line.ids))
-                f.report_line(problem, text);
+            if (run[i])
+                for (const QString& problem : f.stage.Chara_load(line.ids))
+                    f.report_line(problem, text);
             break;
         case Op::Title_show:
             f.lbl_Chapter->setText(Game_state.Chapter_no == Epilogue
@@ -169,7 +231,8 @@ ResumeOffer Resume_offer()
     if (!point)
         return {};
     const Lookup found = chapter_lookup(point->chapter);
-    const QString cannot = QStringLiteral("Cannot resume %1: %2 ").arg(chapter_named(point->chapter), found.shown);
+    const QString cannot
+        = QStringLiteral("Cannot resume %1: %2 ").arg(chapter_named(point->chapter), found.shown);
     if (!found.found())
         return {std::nullopt, cannot + QStringLiteral("is missing")};
     if (File_stamp(found.path) != point->stamp)
