@@ -32,7 +32,8 @@ QByteArray generated_chapter(int* last_message)
 {
     const QStringList texts = {QStringLiteral("森を抜けると、小さな村の灯りが見えてきた。"),
         QStringLiteral("ミナは、村のいちばん奥の家の戸をたたいた。"),
-        QStringLiteral("おやまあ、こんな寒い晩に。"), QStringLiteral("はじめまして、＠といいます。")};
+        QStringLiteral("おやまあ、こんな寒い晩に。"),
+        QStringLiteral("はじめまして、＠といいます。")};
     const int ids[] = {1, 42, 301, 201, -105};
     QByteArray bytes;
     for (int i = 0; i < Lines; ++i) {
@@ -55,7 +56,9 @@ QByteArray generated_chapter(int* last_message)
         else if (i % 7 == 0)
             line = QStringLiteral("9,1,トワ,%1").arg(texts[i % 4]);
         else
-            line = QStringLiteral("8,%1,ミナ,%2,%3").arg(i % 4).arg(texts[i % 4], texts[(i + 1) % 4]);
+            line = QStringLiteral("8,%1,ミナ,%2,%3")
+                       .arg(i % 4)
+                       .arg(texts[i % 4], texts[(i + 1) % 4]);
         if (line.startsWith(u'8'))
             *last_message = i + 1;
         bytes += Cp932_encode(line).value_or(QByteArray()) + "\r\n";

@@ -296,6 +296,21 @@ void TestResume::closing_stores_the_place_finishing_and_new_game_forget_it()
     QVERIFY(!Resume_read());
     QVERIFY(box.store_text().isEmpty());
     {
+        // Closed while the first message types: that is the message the reader was at.
+        Game_state.Message_speed = 1;
+        Game game(box);
+        box.clock.on_pause = [&](PauseInput) {
+            if (game.form.message.typing())
+                game.form.close();
+        };
+        game.start();
+        box.clock.run_timers(10000);
+        box.clock.on_pause = nullptr;
+        QVERIFY(game.form.closed());
+    }
+    QCOMPARE(Resume_read().value_or(ResumePoint{}).line, 8);
+    Game_state.Message_speed = 3;
+    {
         ModalHandler entry(name_typed);
         Game game(box);
         game.start();
