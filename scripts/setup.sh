@@ -11,10 +11,11 @@ NEMORI_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building and playing needs. qt6-base-dev brings the xcb and offscreen platform plugins
 # (qt6-qpa-plugins) and the GIF, JPEG and ICO readers (libqt6gui6); libgl-dev is named because
-# Qt's CMake files look for OpenGL.
+# Qt's CMake files look for OpenGL; libxcb1-dev, because the game window filling the screen sets
+# the X server's fill of its window.
 NEMORI_RUN_PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins libqt6gui6 libgl-dev
+    qt6-base-dev qt6-qpa-plugins libqt6gui6 libgl-dev libxcb1-dev
     libsdl2-mixer-dev fonts-ipafont-gothic
 )
 # What the tests add: a real X server and a driver for the end-to-end test, screenshots,

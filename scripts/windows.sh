@@ -3,8 +3,8 @@
 # found and clicked through xdotool as a reader would. The caller sets $work (a folder for the
 # server's files) and $game_pid (the nemori process whose windows are looked for).
 
-# Starts an X server of the caller's own, with a screen of `1` (default 1280x800), and sets
-# DISPLAY and xvfb_pid; on failure says why on
+# Starts an X server of the caller's own, with a screen of `1` (default 1280x800) and the
+# server options that follow, and sets DISPLAY and xvfb_pid; on failure says why on
 # stderr, returns 1 and leaves xvfb_pid empty. Xvfb picks the display number itself
 # (-displayfd): it takes the first number whose sockets it can bind and writes it once it
 # accepts clients. Choosing a number by its lock file is not enough: a server in another root
@@ -14,8 +14,9 @@
 xvfb_pid=''
 x_server_start() {
     local number='' answer size=${1:-1280x800}
+    shift $(($# > 0))
     : >"$work/xvfb.display"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/xvfb.display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$work/xvfb.display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
         # A whole line: the number is written at once, ended by a newline.

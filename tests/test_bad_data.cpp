@@ -336,8 +336,9 @@ void TestBadData::script()
     if (QTest::currentTestFailed())
         return;
     check(game);
-    // The epilogue's end writes its progress and nothing else.
-    QCOMPARE(box.store_text().trimmed(), QStringLiteral("[setting]\nChapter_no=5"));
+    // The epilogue's end writes its progress and nothing else, and keeps it as the highest.
+    QCOMPARE(box.store_text().trimmed(),
+        QStringLiteral("[reader]\nChapter_highest=5\n\n[setting]\nChapter_no=5"));
 }
 
 void TestBadData::files_data()

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The title window: the entries the progress allows, their light under the mouse, and what
-// each click opens, with the refresh when that window closes.
+// The title window: the entries the progress allows, their light under the mouse and the keys,
+// and what each click or key opens, with the refresh when that window closes.
 
 #include "Testing.h"
 
@@ -12,6 +12,7 @@
 #include "toolkit/ClickLabel.h"
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -62,6 +63,29 @@ QList<bool> lit(const Form0& form)
 
 const QList<bool> None{false, false, false, false, false};
 
+// The lit entries by name, in the order of lit().
+QStringList lit_names(const Form0& form)
+{
+    static const char* const names[] = {"new", "load", "end", "info", "aboutnn"};
+    QStringList out;
+    const QList<bool> on = lit(form);
+    for (int i = 0; i < on.size(); ++i) {
+        if (on[i])
+            out << QLatin1String(names[i]);
+    }
+    return out;
+}
+
+// Types `keys`, names as QKeySequence reads them ("Down Shift+Tab Return"), into `form`.
+void type_keys(QWidget* form, const QString& keys)
+{
+    for (const QString& name : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QKeySequence sequence(name);
+        QVERIFY2(sequence.count() == 1, qPrintable(name));
+        QTest::keyClick(form, sequence[0].key(), sequence[0].keyboardModifiers());
+    }
+}
+
 } // namespace
 
 class TestForm0 : public QObject {
@@ -72,6 +96,11 @@ private Q_SLOTS:
     void load_sets_the_key_and_reads_the_options();
     void window_layout();
     void hover_lights_until_the_background();
+    void keys_light_the_entries_in_turn_data();
+    void keys_light_the_entries_in_turn();
+    void enter_or_space_chooses_the_lit_entry_data();
+    void enter_or_space_chooses_the_lit_entry();
+    void mouse_and_keys_agree();
     void new_game_plays_the_prologue_and_shows_continue();
     void new_game_starts_from_the_defaults();
     void entries_are_never_hidden_again();
@@ -166,6 +195,131 @@ void TestForm0::hover_lights_until_the_background()
     // A hidden entry cannot be lit by the mouse, the background around it clears.
     QTest::mouseMove(&form, {150, 150});
     QCOMPARE(lit(form), None);
+}
+
+void TestForm0::keys_light_the_entries_in_turn_data()
+{
+    QTest::addColumn<QString>("stored"); // Chapter_no; empty: no key
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("expected");
+    const QString none;
+    QTest::newRow("down lights the first") << none << "Down" << QStringList{"new"};
+    QTest::newRow("up lights the first") << none << "Up" << QStringList{"new"};
+    QTest::newRow("tab lights the first") << none << "Tab" << QStringList{"new"};
+    QTest::newRow("shift+tab lights the first") << none << "Shift+Tab" << QStringList{"new"};
+    QTest::newRow("hidden continue is passed") << none << "Down Down" << QStringList{"end"};
+    QTest::newRow("continue when shown") << "1"
+                                         << "Down Down" << QStringList{"load"};
+    QTest::newRow("right steps as down") << "1"
+                                         << "Right Right Right" << QStringList{"end"};
+    QTest::newRow("hidden profile is passed") << none << "Tab Tab Tab" << QStringList{"info"};
+    QTest::newRow("the bottom row from the left")
+        << "5"
+        << "Down Down Down Down" << QStringList{"aboutnn"};
+    QTest::newRow("version last") << "5"
+                                  << "Tab Tab Tab Tab Tab" << QStringList{"info"};
+    QTest::newRow("forward past the last") << none << "Tab Tab Tab Tab" << QStringList{"new"};
+    QTest::newRow("back past the first") << none << "Down Up" << QStringList{"info"};
+    QTest::newRow("left steps as up") << "5"
+                                      << "Down Left Left" << QStringList{"aboutnn"};
+    QTest::newRow("shift+tab steps back") << "5"
+                                          << "Tab Tab Shift+Tab" << QStringList{"new"};
+    QTest::newRow("with ctrl, nothing") << none << "Ctrl+Down Ctrl+Tab" << QStringList{};
+    QTest::newRow("other keys, nothing") << none << "A Esc F1 PgDown" << QStringList{};
+    QTest::newRow("enter with nothing lit lights nothing") << none << "Return" << QStringList{};
+}
+
+void TestForm0::keys_light_the_entries_in_turn()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, expected);
+    Sandbox box;
+    if (!stored.isEmpty())
+        box.store_set(QStringLiteral("Chapter_no"), stored);
+    Form0 form(box.services);
+    form.show();
+    type_keys(&form, keys);
+    QCOMPARE(lit_names(form), expected);
+    QVERIFY(form.isVisible());
+}
+
+void TestForm0::enter_or_space_chooses_the_lit_entry_data()
+{
+    QTest::addColumn<QString>("stored"); // Chapter_no; empty: no key
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("opened"); // the window, "box" the version box, "end" quit
+    const QString none;
+    QTest::newRow("enter, nothing lit") << none << "Return" << QString();
+    QTest::newRow("space, nothing lit") << none << "Space" << QString();
+    QTest::newRow("new game") << none << "Down Return"
+                              << "Form1";
+    QTest::newRow("the keypad's enter") << none << "Down Enter"
+                                        << "Form1";
+    QTest::newRow("continue") << "1"
+                              << "Tab Tab Space"
+                              << "Form4";
+    QTest::newRow("quit") << none << "Down Down Return"
+                          << "end";
+    QTest::newRow("version") << none << "Shift+Tab Shift+Tab Space"
+                             << "box";
+    QTest::newRow("profile") << "5"
+                             << "Up Up Up Return"
+                             << "Form5";
+}
+
+void TestForm0::enter_or_space_chooses_the_lit_entry()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, keys);
+    QFETCH(QString, opened);
+    Sandbox box;
+    if (!stored.isEmpty())
+        box.store_set(QStringLiteral("Chapter_no"), stored);
+    ModalHandler modal;
+    BoxReader reader;
+    Form0 form(box.services);
+    int ends = 0;
+    form.Program_end = [&] { ++ends; };
+    form.show();
+    type_keys(&form, keys);
+    QStringList seen = modal.seen;
+    if (!reader.texts.isEmpty())
+        seen << QStringLiteral("box");
+    if (ends > 0)
+        seen << QStringLiteral("end");
+    QCOMPARE(seen, opened.isEmpty() ? QStringList() : QStringList{opened});
+    if (opened != QLatin1String("end"))
+        QCOMPARE(lit(form), None); // cleared as a click clears it
+}
+
+void TestForm0::mouse_and_keys_agree()
+{
+    Sandbox box;
+    box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("5"));
+    Form0 form(box.services);
+    int ends = 0;
+    form.Program_end = [&] { ++ends; };
+    form.show();
+    // The keys go on from the entry the mouse lit, and light one entry at a time.
+    QTest::mouseMove(form.pic_load[0], {5, 5});
+    QTest::keyClick(&form, Qt::Key_Down);
+    QCOMPARE(lit_names(form), QStringList{"end"});
+    // The mouse lights as it always did, beside the key's light; the keys go on from it.
+    QTest::mouseMove(form.pic_info[0], {5, 5});
+    QCOMPARE(lit_names(form), (QStringList{"end", "info"}));
+    QTest::keyClick(&form, Qt::Key_Tab);
+    QCOMPARE(lit_names(form), QStringList{"new"});
+    // The background clears every light, and the next key starts again from the first.
+    QTest::keyClick(&form, Qt::Key_Down);
+    QTest::mouseMove(&form, {150, 240});
+    QCOMPARE(lit(form), None);
+    QTest::keyClick(&form, Qt::Key_Up);
+    QCOMPARE(lit_names(form), QStringList{"new"});
+    // Enter chooses what the mouse lit last.
+    QTest::mouseMove(form.pic_end[0], {5, 5});
+    QTest::keyClick(&form, Qt::Key_Return);
+    QCOMPARE(ends, 1);
 }
 
 void TestForm0::new_game_plays_the_prologue_and_shows_continue()

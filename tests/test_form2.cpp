@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The options dialog: what it shows on opening, its help texts, the typed speed preview and
-// what OK stores.
+// The options dialog: what it shows on opening, its help texts, the typed speed preview, what OK
+// stores, and its controls from the keyboard.
 
 #include "Testing.h"
 
 #include "screens/Form2.h"
 #include "state/Module1.h"
+#include "toolkit/FocusMark.h"
 #include "toolkit/Store.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,6 +69,8 @@ private Q_SLOTS:
     void escape_and_close_requests_do_not_close();
     void a_closed_dialog_takes_no_stray_clicks();
     void exec_returns_after_ok();
+    void tab_reaches_every_control_data();
+    void tab_reaches_every_control();
 };
 
 void TestForm2::layout_data()
@@ -203,6 +207,11 @@ void TestForm2::hover_texts()
     // A move within the button shows it again after something else took the box.
     form.Label4->setText(QStringLiteral("x"));
     QTest::mouseMove(target, target->rect().center() + QPoint(3, 0));
+    QCOMPARE(form.Label4->text(), text);
+
+    // The keyboard's focus brings it as well.
+    form.Label4->setText(QStringLiteral("x"));
+    target->setFocus(Qt::TabFocusReason);
     QCOMPARE(form.Label4->text(), text);
 }
 
@@ -436,6 +445,62 @@ void TestForm2::exec_returns_after_ok()
     });
     QCOMPARE(form.exec(), int(QDialog::Accepted));
     QCOMPARE(Store_read(QStringLiteral("Sound_use")), QStringLiteral("0"));
+}
+
+void TestForm2::tab_reaches_every_control_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("sound");
+    QTest::addColumn<QStringList>("visited"); // from the opening focus, Tab after Tab
+    QTest::newRow("as a new game has them")
+        << 1 << 1 << QStringList{"普通", "マニュアル", "scroll bar", "ON", "OK", "普通"};
+    QTest::newRow("instant, sound off")
+        << 3 << 0 << QStringList{"最速", "マニュアル", "scroll bar", "OFF", "OK", "最速"};
+}
+
+void TestForm2::tab_reaches_every_control()
+{
+    QFETCH(int, speed);
+    QFETCH(int, sound);
+    QFETCH(QStringList, visited);
+    Sandbox box;
+    Game_state.Message_speed = std::int16_t(speed);
+    Game_state.Sound_use = std::int16_t(sound);
+    Form2 form(box.clock);
+    open(form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const auto name = [&] {
+        QWidget* w = QApplication::focusWidget();
+        if (w == form.VScroll1)
+            return QStringLiteral("scroll bar");
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        return button ? button->text() : QStringLiteral("?");
+    };
+    const QImage untouched = form.grab().toImage();
+    QStringList forward{name()};
+    for (int i = 1; i < visited.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << name();
+        // The frame shows where the focus went, and only there.
+        QWidget* focus = QApplication::focusWidget();
+        const QRect around(focus->mapTo(&form, QPoint(-FocusMark::Margin, -FocusMark::Margin)),
+            focus->size() + QSize(2, 2) * FocusMark::Margin);
+        const QImage now = form.grab().toImage();
+        QVERIFY(now.copy(around) != untouched.copy(around));
+        QCOMPARE(now.pixelColor(around.topLeft() + QPoint(1, 1)), FocusMark::Color);
+    }
+    QCOMPARE(forward, visited);
+    QStringList backward{name()};
+    for (int i = 1; i < visited.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        backward.prepend(name());
+    }
+    QCOMPARE(backward, visited);
+    // The scroll bar takes the arrow keys; nothing was chosen or stored on the way.
+    form.VScroll1->setFocus();
+    QTest::keyClick(form.VScroll1, Qt::Key_Down);
+    QCOMPARE(form.lbl_Interval->text(), QStringLiteral("4"));
+    QCOMPARE(box.store_text(), QString());
 }
 
 QTEST_MAIN(TestForm2)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The chapter select: the buttons the progress allows, replays played on the manual clock, and
-// the way back.
+// The chapter select: the buttons the progress allows, replays played on the manual clock, the
+// way back, and its buttons from the keyboard.
 
 #include "Testing.h"
 
@@ -8,6 +8,7 @@
 #include "screens/Form4.h"
 #include "state/Module1.h"
 #include "toolkit/Controls.h"
+#include "toolkit/FocusMark.h"
 
 #include <QApplication>
 #include <QTest>
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void back_is_the_way_out();
     void replay_of_an_earlier_chapter_returns_to_the_select();
     void replay_of_the_latest_chapter_goes_on_and_new_buttons_appear();
+    void keys_move_a_focus_frame_over_the_buttons();
 };
 
 void TestForm4::buttons_for_the_progress_data()
@@ -147,6 +149,46 @@ void TestForm4::replay_of_the_latest_chapter_goes_on_and_new_buttons_appear()
     QCOMPARE(Progress_read(), std::int16_t(4));
     QCOMPARE(shown_captions(form),
         (QStringList{"Chapter 1", "Chapter 2", "Chapter 3", "Chapter 4", "BACK"}));
+}
+
+void TestForm4::keys_move_a_focus_frame_over_the_buttons()
+{
+    Sandbox box;
+    box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("3"));
+    Form4 form(box.services);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.Command1[0]);
+    // Until a key is used, the focus does not show: the select looks as it was drawn.
+    const QImage untouched = form.grab().toImage();
+    form.Command1[0]->clearFocus();
+    QCOMPARE(form.grab().toImage(), untouched);
+    form.Command1[0]->setFocus();
+
+    const auto around = [&](int i) {
+        const int m = FocusMark::Margin;
+        return form.Command1[i]->geometry().adjusted(-m, -m, m, m);
+    };
+    // Tab and the arrows go through the shown buttons in turn; the frame is around the focused
+    // one alone.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int focus;
+    } steps[] = {{Qt::Key_Tab, {}, 1}, {Qt::Key_Tab, {}, 2}, {Qt::Key_Tab, {}, Form4::Back_index},
+        {Qt::Key_Tab, {}, 0}, {Qt::Key_Tab, Qt::ShiftModifier, Form4::Back_index},
+        {Qt::Key_Up, {}, 2}, {Qt::Key_Down, {}, Form4::Back_index}};
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        QCOMPARE(QApplication::focusWidget(), form.Command1[step.focus]);
+        const QImage now = form.grab().toImage();
+        for (const int i : {0, 1, 2, int(Form4::Back_index)}) {
+            const bool framed = now.copy(around(i)) != untouched.copy(around(i));
+            QCOMPARE(framed, i == step.focus);
+        }
+        QCOMPARE(now.pixelColor(around(step.focus).topLeft() + QPoint(1, 1)), FocusMark::Color);
+    }
+    QVERIFY(form.isVisible()); // moving the focus chooses nothing
 }
 
 QTEST_MAIN(TestForm4)

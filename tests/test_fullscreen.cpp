@@ -54,6 +54,7 @@ private Q_SLOTS:
     void keys_toggle_it();
     void clicks_reach_their_targets();
     void the_window_comes_back_where_it_was();
+    void on_another_screen_it_fills_that_one();
     void the_typed_text_is_drawn_anew_at_a_new_ratio();
     void the_menu_holds_fullscreen_and_the_scale();
     void a_right_click_opens_the_menu_and_nothing_else();
@@ -143,6 +144,22 @@ void TestFullscreen::the_window_comes_back_where_it_was()
     QCOMPARE(game.form.maximumSize(), Form1::Window_size);
     QVERIFY(game.form.content->isVisible());
     QVERIFY(!game.form.message.lbl_Next->isHidden());
+}
+
+void TestFullscreen::on_another_screen_it_fills_that_one()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x", "8,1,second,y"});
+    Game game(box);
+    game.form.fullscreen.set_active(true);
+    // Put on a screen of another size, as when its screen goes: it fills the one it is on now,
+    // and the clicks follow the content there.
+    game.form.resize(game.form.size() - QSize(100, 60));
+    QEvent moved(QEvent::ScreenChangeInternal);
+    QApplication::sendEvent(&game.form, &moved);
+    QCOMPARE(game.form.geometry(), game.form.screen()->geometry());
+    game.click(game.form.message.lbl_Next->geometry().center());
+    QCOMPARE(game.name(), QStringLiteral("second"));
 }
 
 void TestFullscreen::the_typed_text_is_drawn_anew_at_a_new_ratio()

@@ -159,13 +159,15 @@ void name_typed(QDialog* dialog)
     }
 }
 
+// The window's menu entries about resuming; "(off) " before a disabled one.
 QStringList entries(QWidget* window)
 {
     QMenu menu;
     dynamic_cast<MenuEntries*>(window)->Menu_entries_add(&menu);
     QStringList texts;
     for (const QAction* a : menu.actions())
-        texts << (a->isEnabled() ? QString() : QStringLiteral("(off) ")) + a->text();
+        if (a->text().contains(QStringLiteral("esume")))
+            texts << (a->isEnabled() ? QString() : QStringLiteral("(off) ")) + a->text();
     return texts;
 }
 

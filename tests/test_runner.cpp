@@ -233,7 +233,8 @@ void TestRunner::specified_inputs_keep_their_effect_beside_the_additions()
     QVERIFY(game.name().isEmpty()); // a timed wait cannot be shortened
     box.clock.advance(2000);
     QCOMPARE(game.name(), QStringLiteral("first"));
-    for (const Qt::Key key : {Qt::Key_A, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_F12, Qt::Key_PageUp})
+    for (const Qt::Key key :
+        {Qt::Key_A, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_F12, Qt::Key_PageDown})
         QTest::keyClick(&game.form, key);
     QCOMPARE(game.name(), QStringLiteral("first"));
     QVERIFY(!game.form.closed());

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void windows_open_where_the_reader_left_them_data();
     void windows_open_where_the_reader_left_them();
     void a_window_left_off_the_screens_comes_back();
+    void a_window_larger_than_the_screen_keeps_its_title_bar_on_it();
 };
 
 namespace {
@@ -355,10 +358,31 @@ void TestScale::a_window_left_off_the_screens_comes_back()
     window.move(-5000, -5000);
     place->keep_visible();
     QCOMPARE(window.pos(), centred);
+    // Or as if its screen had shrunk, which the screen tells.
+    window.move(-5000, -5000);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    Q_EMIT screen->availableGeometryChanged(screen->availableGeometry());
+    QCoreApplication::processEvents();
+    QCOMPARE(window.pos(), centred);
     // Half on a screen is still reachable, and stays.
     window.move(centred.x() + 200, centred.y());
     place->keep_visible();
     QCOMPARE(window.pos(), QPoint(centred.x() + 200, centred.y()));
+}
+
+void TestScale::a_window_larger_than_the_screen_keeps_its_title_bar_on_it()
+{
+    Sandbox box;
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setFixedSize(available.size() + QSize(400, 300));
+    auto* place = new WindowPlace(&window, QStringLiteral("Form1"));
+    QCOMPARE(window.pos(), available.topLeft());
+    window.show();
+    // Reachable as it is, so a change of screens leaves it there.
+    place->keep_visible();
+    QCOMPARE(window.pos(), available.topLeft());
+    QVERIFY(Window_position_usable(window.pos(), window.size(), {available}));
 }
 
 QTEST_MAIN(TestScale)

@@ -336,8 +336,9 @@ void TestStore::other_groups_keep_apart()
     QCOMPARE(Progress_read(), std::int16_t(2));
     QCOMPARE(
         Store_read(QStringLiteral("Chapter_no"), QStringLiteral("window")), QStringLiteral("x"));
-    QCOMPARE(
-        box.store_text(), QStringLiteral("[setting]\nChapter_no=2\n\n[window]\nChapter_no=x\n"));
+    QCOMPARE(box.store_text(),
+        QStringLiteral(
+            "[reader]\nChapter_highest=2\n\n[setting]\nChapter_no=2\n\n[window]\nChapter_no=x\n"));
 }
 
 void TestStore::reader_flags_data()
@@ -416,7 +417,8 @@ void TestStore::a_store_over_a_megabyte_is_set_aside()
     QCOMPARE(box.reports.size(), 1);
     QVERIFY(box.reports[0].contains(QStringLiteral("over 1 MB")));
     Progress_write(1);
-    QCOMPARE(box.store_text(), QStringLiteral("[setting]\nChapter_no=1\n"));
+    QCOMPARE(box.store_text(),
+        QStringLiteral("[reader]\nChapter_highest=1\n\n[setting]\nChapter_no=1\n"));
     QFile kept(Store_path() + QStringLiteral(".bad"));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), big);

@@ -1,17 +1,27 @@
 // SPDX-License-Identifier: MIT
-// Reading chapter files, code page 932, numbers, file lookup and the clock.
+// Reading chapter files, code page 932, numbers, file lookup, the clock, and what every window
+// shares: its frame, the focus frame, the gate for held keys.
 
 #include "Testing.h"
 
+#include "screens/Form0.h"
+#include "screens/Form2.h"
+#include "screens/Form4.h"
+#include "screens/Form5.h"
 #include "toolkit/ChapterFile.h"
 #include "toolkit/ClickLabel.h"
 #include "toolkit/DialogFrame.h"
 #include "toolkit/Files.h"
+#include "toolkit/FocusMark.h"
+#include "toolkit/KeyGate.h"
 #include "toolkit/Report.h"
 #include "toolkit/Text.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -41,6 +51,10 @@ private Q_SLOTS:
     void manual_clock_fires_timers_in_order();
     void report_boxes_show_plain_text();
     void dialog_frame_lies_over_the_edges();
+    void focus_frame_shows_at_every_scale_once_a_key_is_used_data();
+    void focus_frame_shows_at_every_scale_once_a_key_is_used();
+    void a_held_key_does_not_act_on_a_new_window_data();
+    void a_held_key_does_not_act_on_a_new_window();
     void interrupt_ends_nested_pauses_data();
     void interrupt_ends_nested_pauses();
 };
@@ -388,6 +402,150 @@ void TestToolkit::dialog_frame_lies_over_the_edges()
     QCOMPARE(shot.pixel(3, 3), qRgb(0, 0, 255)); // the client shows inside the frame
     QTest::mouseClick(corner, Qt::LeftButton, {}, QPoint(1, 1));
     QCOMPARE(clicks, 1);
+}
+
+void TestToolkit::focus_frame_shows_at_every_scale_once_a_key_is_used_data()
+{
+    QTest::addColumn<int>("scale");
+    for (int scale = 1; scale <= 4; ++scale)
+        QTest::addRow("%d×", scale) << scale;
+}
+
+void TestToolkit::focus_frame_shows_at_every_scale_once_a_key_is_used()
+{
+    QFETCH(int, scale);
+    QWidget window;
+    window.setFixedSize(200, 100);
+    QPalette pal = window.palette();
+    const QColor back(0, 0, 255);
+    pal.setColor(QPalette::Window, back);
+    window.setPalette(pal);
+    window.setAutoFillBackground(true);
+    auto* first = new QPushButton(QStringLiteral("1"), &window);
+    first->setGeometry(20, 20, 60, 25);
+    auto* second = new QPushButton(QStringLiteral("2"), &window);
+    second->setGeometry(100, 20, 60, 25);
+    new FocusMark(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(QApplication::focusWidget(), first);
+    const auto shot = [&] {
+        QImage image(window.size() * scale, QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        window.render(&image);
+        return image;
+    };
+    // Logical pixels left of a button: background, the dark line, two of the color, then it.
+    const auto left_of = [&](const QImage& image, const QPushButton* button, int offset) {
+        return image.pixelColor(
+            (button->x() - offset) * scale + scale / 2, (button->y() + 12) * scale);
+    };
+    QCOMPARE(left_of(shot(), first, 2), back); // no frame before a key
+    QTest::keyClick(first, Qt::Key_Tab);
+    const QImage after = shot();
+    QCOMPARE(left_of(after, first, 2), back);
+    QCOMPARE(left_of(after, second, 4), back);
+    QCOMPARE(left_of(after, second, 3), FocusMark::Edge);
+    QCOMPARE(left_of(after, second, 2), FocusMark::Color);
+    QCOMPARE(left_of(after, second, 1), FocusMark::Color);
+}
+
+void TestToolkit::a_held_key_does_not_act_on_a_new_window_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("key");
+    QTest::newRow("title, Enter on the lit entry") << "title" << int(Qt::Key_Return);
+    QTest::newRow("options, Space on OK") << "options" << int(Qt::Key_Space);
+    QTest::newRow("chapter select, Enter on BACK") << "select" << int(Qt::Key_Return);
+    QTest::newRow("chapter select, Space on BACK") << "select" << int(Qt::Key_Space);
+    QTest::newRow("profile, Enter on CLOSE") << "profile" << int(Qt::Key_Return);
+    QTest::newRow("version box, Enter on OK") << "version" << int(Qt::Key_Return);
+    QTest::newRow("report box, Space on OK") << "report" << int(Qt::Key_Space);
+}
+
+void TestToolkit::a_held_key_does_not_act_on_a_new_window()
+{
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    Sandbox box;
+    const KeyGate gate;
+    QWidget before; // where the reader pressed the key, to advance a message
+    before.show();
+    QTest::keyPress(&before, Qt::Key(key));
+
+    bool held_acted = true;
+    bool fresh_acted = false;
+    // Sends the held key's repeats to `target`, then a press of its own; `acted` says whether
+    // the key did what it does (by default: closed the window).
+    const auto keys = [&](QWidget* shown, QWidget* target, std::function<bool()> acted = {}) {
+        if (!acted)
+            acted = [shown] { return !shown->isVisible(); };
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QStringLiteral("\r");
+        const auto send = [&](QEvent::Type type, bool repeat, quint64 time) {
+            QKeyEvent event(type, key, Qt::NoModifier, text, repeat);
+            event.setTimestamp(time);
+            QCoreApplication::sendEvent(target, &event);
+        };
+        for (int i = 0; i < 5; ++i) {
+            send(QEvent::KeyPress, true, 0);
+            send(QEvent::KeyRelease, true, 0);
+        }
+        // As a busy window sees the server's repeat: unmarked, a release and a press at once.
+        send(QEvent::KeyRelease, false, 5000);
+        send(QEvent::KeyPress, false, 5000);
+        send(QEvent::KeyRelease, false, 5040);
+        held_acted = acted();
+        if (held_acted)
+            return;
+        send(QEvent::KeyPress, false, 6000);
+        send(QEvent::KeyRelease, false, 6100);
+        fresh_acted = acted();
+        shown->close();
+    };
+    // A message box waits in a loop of its own: it is met there.
+    const auto at_the_box = [&] {
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* message = qobject_cast<QMessageBox*>(w);
+                if (message && message->isVisible()) {
+                    keys(message, message->button(QMessageBox::Ok));
+                    if (message && message->isVisible())
+                        message->done(0);
+                    return;
+                }
+            }
+        });
+    };
+    if (window == QLatin1String("title")) {
+        Form0 form(box.services);
+        int ends = 0;
+        form.Program_end = [&] { ++ends; };
+        form.show();
+        form.Light_step(1);
+        form.Light_step(1); // quit, lit by the keys
+        keys(&form, &form, [&] { return ends > 0; });
+    } else if (window == QLatin1String("options")) {
+        Form2 form(box.clock);
+        form.show();
+        keys(&form, form.Command1);
+    } else if (window == QLatin1String("select")) {
+        Form4 form(box.services);
+        form.show();
+        keys(&form, form.Command1[Form4::Back_index]);
+    } else if (window == QLatin1String("profile")) {
+        Form5 form;
+        form.show();
+        keys(&form, form.Command1);
+    } else if (window == QLatin1String("version")) {
+        at_the_box();
+        Message_box(nullptr, Form0::Version_text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+    } else {
+        Report_set_box(nullptr); // the real warning box
+        at_the_box();
+        Report(QStringLiteral("dat/n00:1: a problem"));
+    }
+    QVERIFY(!held_acted);
+    QVERIFY(fresh_acted); // the key does act when pressed in the window
 }
 
 QTEST_MAIN(TestToolkit)

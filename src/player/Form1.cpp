@@ -38,6 +38,7 @@ Form1::Form1(Services& services, QWidget* parent)
     , tm_Wait(services.clock, [this] { Advance(); })
     , tm_Auto(services.clock, [this] { Advance(); })
     , fullscreen(this, content)
+    , backlog(this, content, {&tm_Start, &tm_Next, &tm_Wait, &tm_Auto})
     , services_(services)
     , report_scope_(this)
     , note_timer_(services.clock, [this] { screenshot_note->hide(); })
@@ -146,6 +147,7 @@ void Form1::Advance()
     Message_box_show(); // the reading goes on: the reader must see it
     tm_Auto.set_enabled(false);
     message.clear();
+    backlog.Box_cleared();
     message.lbl_Next->hide();
     Key_preview = false;
     message.huki->hide();
@@ -227,6 +229,7 @@ int Form1::Line_exec(const QString& text)
         return 0;
     case Op::Message_wait:
         resume.Message_reached(file1_.line_number());
+        backlog.Message_shown(line.message);
         if (!message.Message_show(line.message) || closed_)
             return 1;
         message.lbl_Next->show();
@@ -235,6 +238,7 @@ int Form1::Line_exec(const QString& text)
             tm_Auto.set_enabled(true);
         return 1;
     case Op::Message:
+        backlog.Message_shown(line.message);
         message.Message_show(line.message);
         return 0;
     case Op::Clear:
@@ -242,6 +246,7 @@ int Form1::Line_exec(const QString& text)
         stage.main->clear();
         stage.main->refresh();
         message.clear();
+        backlog.Box_cleared();
         services_.clock.process_events();
         return 0;
     case Op::Chara_list:
@@ -257,6 +262,7 @@ int Form1::Line_exec(const QString& text)
                 ? QStringLiteral("Epilogue")
                 : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no));
         lbl_Chapter->show();
+        backlog.Title_shown(lbl_Chapter->text());
         services_.clock.process_events();
         return 0;
     case Op::Title_hide:
@@ -441,6 +447,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 void Form1::Menu_entries_add(QMenu* menu)
 {
+    backlog.Menu_entry_add(menu);
     QAction* hide = menu->addAction(QStringLiteral("Hide the message box\tDelete"));
     hide->setEnabled(!message.typing() && !message_box_hidden());
     // Once the menu has closed, so that the click that chose the entry does not bring it back.

@@ -3,6 +3,7 @@
 // its lines until one asks to wait, and steps from chapter to chapter.
 #pragma once
 
+#include "player/Backlog.h"
 #include "player/MessageWindow.h"
 #include "player/Resume.h"
 #include "player/Script.h"
@@ -41,6 +42,7 @@ public:
     ClockTimer tm_Auto; // automatic advance
     bool Key_preview = false;
     FullscreenView fullscreen; // F11, Alt+Enter
+    Backlog backlog; // Page Up, the wheel up
 
     void Chapter_open(int n);
     // Clears the message area and executes lines until one asks to wait.

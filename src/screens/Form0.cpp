@@ -6,6 +6,7 @@
 #include "player/Resume.h"
 #include "screens/Form4.h"
 #include "screens/Form5.h"
+#include "screens/KeepChapters.h"
 #include "state/Module1.h"
 #include "toolkit/App.h"
 #include "toolkit/Art.h"
@@ -17,6 +18,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -84,10 +86,101 @@ QString Form0::Version_text()
     return QStringLiteral("ピルカ ネモリ Ver.") + App_version();
 }
 
+void Form0::Menu_entries_add(QMenu* menu)
+{
+    Resume_entry_add(menu, this, [this] {
+        Hover_clear();
+        if (!Resume_play(services_, this))
+            return;
+        Game_state.Chapter_no = Progress_read();
+        Entries_show();
+    });
+    Keep_chapters_entry_add(menu);
+}
+
 void Form0::Hover_clear()
 {
     for (const Entry* e : {&pic_new, &pic_load, &pic_end, &pic_info, &pic_aboutnn})
         (*e)[1]->hide();
+    lit_ = nullptr;
+}
+
+namespace {
+
+// The entries as the keys visit them: down the middle, then the bottom row from the left.
+constexpr struct {
+    Form0::Entry Form0::*entry;
+    void (Form0::*click)();
+} In_turn[] = {
+    {&Form0::pic_new, &Form0::pic_new_Click},
+    {&Form0::pic_load, &Form0::pic_load_Click},
+    {&Form0::pic_end, &Form0::pic_end_Click},
+    {&Form0::pic_aboutnn, &Form0::pic_aboutnn_Click},
+    {&Form0::pic_info, &Form0::pic_info_Click},
+};
+constexpr int Entry_count = int(std::size(In_turn));
+
+} // namespace
+
+void Form0::Light_step(int step)
+{
+    int at = -1;
+    for (int i = 0; i < Entry_count; ++i) {
+        if (&(this->*In_turn[i].entry) == lit_)
+            at = i;
+    }
+    int next = at;
+    for (int tries = 0; tries < Entry_count; ++tries) {
+        next = at < 0 && tries == 0 ? 0 : (next + step + Entry_count) % Entry_count;
+        const Entry& e = this->*In_turn[next].entry;
+        if (e[0]->isHidden())
+            continue;
+        Hover_clear();
+        e[1]->show();
+        lit_ = &e;
+        return;
+    }
+}
+
+void Form0::Lit_choose()
+{
+    for (const auto& turn : In_turn) {
+        if (&(this->*turn.entry) == lit_) {
+            (this->*turn.click)();
+            return;
+        }
+    }
+}
+
+bool Form0::focusNextPrevChild(bool next)
+{
+    Light_step(next ? 1 : -1);
+    return true;
+}
+
+void Form0::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        Light_step(1);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        Light_step(-1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Lit_choose();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void Form0::pic_new_Click()
@@ -112,17 +205,6 @@ void Form0::pic_load_Click()
     }
     Game_state.Chapter_no = Progress_read();
     Entries_show();
-}
-
-void Form0::Menu_entries_add(QMenu* menu)
-{
-    Resume_entry_add(menu, this, [this] {
-        Hover_clear();
-        if (!Resume_play(services_, this))
-            return;
-        Game_state.Chapter_no = Progress_read();
-        Entries_show();
-    });
 }
 
 void Form0::pic_end_Click()
@@ -157,6 +239,7 @@ bool Form0::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseMove) {
         if (const Entry* e = entry_of(watched)) {
             (*e)[1]->show();
+            lit_ = e;
             // Taken here, or the move would go on to the background and clear the light again.
             return true;
         }

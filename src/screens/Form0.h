@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The title window and menu: new game, continue (the chapter select), quit, version, and the
 // hero's profile once the story has reached its epilogue. Its entries are pictures that light
-// up under the mouse; every other window opens from here, modally. Only the quit entry closes
-// it.
+// up under the mouse, or in turn under the arrow keys and Tab; every other window opens from
+// here, modally. Only the quit entry closes it.
 #pragma once
 
 #include "toolkit/MenuEntries.h"
@@ -31,6 +31,11 @@ public:
 
     // Hides the lit picture of every entry.
     void Hover_clear();
+    // Lights, alone, the shown entry after (`step` 1) or before (-1) the one lit last by a key
+    // or the mouse; the first when none is lit.
+    void Light_step(int step);
+    // The click of the entry lit last, if one is lit.
+    void Lit_choose();
 
     void pic_new_Click();
     void pic_load_Click();
@@ -43,13 +48,17 @@ public:
 
     static QString Version_text(); // "ピルカ ネモリ Ver.1.20"
 
-    // The right-click menu: resume the chapter where the game window was closed.
+    // The right-click menu: the choice to keep every chapter ever reached, and to resume the
+    // chapter where the game window was closed.
     void Menu_entries_add(QMenu* menu) override;
 
 protected:
     // The window system's close request (Alt+F4 and the like) is refused: quit is the way out.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab step through the entries, which take no focus themselves.
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -62,4 +71,5 @@ private:
 
     Services& services_;
     QPixmap back_;
+    const Entry* lit_ = nullptr; // the entry lit last, where the keys go on from
 };

@@ -6,13 +6,14 @@
 #include "toolkit/Clock.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DialogFrame.h"
+#include "toolkit/FocusMark.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/PictureButton.h"
 #include "toolkit/Text.h"
 #include "toolkit/WindowPlace.h"
 
 #include <QButtonGroup>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
@@ -87,6 +88,8 @@ Form2::Form2(Clock& clock, QWidget* parent)
     VScroll1->setSingleStep(1);
     VScroll1->setPageStep(1);
     VScroll1->setValue(Option_timer.initial);
+    // Reached by Tab like the other controls; a click on it keeps the focus where it was.
+    VScroll1->setFocusPolicy(Qt::TabFocus);
 
     Label3 = heading(QStringLiteral("サウンド"), {8, 104}, this);
     Frame1 = frame({32, 128, 241, 17}, this);
@@ -128,6 +131,10 @@ Form2::Form2(Clock& clock, QWidget* parent)
     // handlers are connected (and a selection made in code raises no click anyway).
     Form_Load();
 
+    // The keyboard starts at the chosen speed, not at whichever button comes first.
+    if (QAbstractButton* chosen = speeds->checkedButton())
+        chosen->setFocus();
+
     for (int i = 0; i < int(Option1.size()); ++i)
         connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
     // The help texts follow the mouse, as the original's mouse-move handlers did.
@@ -141,6 +148,7 @@ Form2::Form2(Clock& clock, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 
     new DialogFrame(this);
+    new FocusMark(this);
     new WindowPlace(this, QStringLiteral("Form2"));
 }
 
@@ -227,9 +235,26 @@ void Form2::done(int result)
     QDialog::done(result);
 }
 
+bool Form2::focusNextPrevChild(bool next)
+{
+    if (!QDialog::focusNextPrevChild(next))
+        return false;
+    // Tab enters a row of choices at its chosen one, as the desktop's dialogs do; the arrow
+    // keys move through the row.
+    auto* radio = qobject_cast<QRadioButton*>(focusWidget());
+    QAbstractButton* chosen = radio && radio->group() ? radio->group()->checkedButton() : nullptr;
+    if (chosen && chosen != radio)
+        chosen->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 bool Form2::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
+    // The keyboard brings the help texts too, for a reader who does not use the mouse.
+    const bool keyboard = event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason;
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove || keyboard) {
         for (int i = 0; i < 2; ++i) {
             if (watched == Option2[i])
                 Option2_MouseMove(i);

@@ -3,10 +3,13 @@
 
 #include "player/Form1.h"
 #include "player/Resume.h"
+#include "screens/KeepChapters.h"
+#include "state/ChapterHighest.h"
 #include "state/Module1.h"
 #include "toolkit/Art.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DialogFrame.h"
+#include "toolkit/FocusMark.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/PictureButton.h"
 #include "toolkit/WindowPlace.h"
@@ -42,15 +45,31 @@ Form4::Form4(Services& services, QWidget* parent)
     Chapter_buttons();
 
     new DialogFrame(this);
+    new FocusMark(this);
     new WindowPlace(this, QStringLiteral("Form4"));
 }
 
 void Form4::Chapter_buttons()
 {
     // The stored progress reads as 0 to the epilogue, so it never asks for a button past it.
-    const int reached = Progress_read();
+    progress_shown_ = std::max(progress_shown_, int(Progress_read()));
+    const int reached = std::max(progress_shown_, int(Chapters_offered()));
     for (int i = 0; i < reached && i < Back_index; ++i)
         Command1[i]->show();
+}
+
+void Form4::Menu_entries_add(QMenu* menu)
+{
+    Resume_entry_add(menu, this, [this] {
+        if (Resume_play(services_, this))
+            Chapter_buttons();
+    });
+    Keep_chapters_entry_add(menu, [this] {
+        // Turned off, the select goes back to what the progress shows.
+        for (int i = progress_shown_; i < Back_index; ++i)
+            Command1[i]->hide();
+        Chapter_buttons();
+    });
 }
 
 void Form4::Command1_Click(int index)
@@ -69,14 +88,6 @@ void Form4::Command1_Click(int index)
         game.exec();
     }
     Chapter_buttons();
-}
-
-void Form4::Menu_entries_add(QMenu* menu)
-{
-    Resume_entry_add(menu, this, [this] {
-        if (Resume_play(services_, this))
-            Chapter_buttons();
-    });
 }
 
 void Form4::reject()

@@ -23,7 +23,8 @@ public:
     static constexpr int Back_index = Epilogue; // after the chapters 1 to the epilogue
     std::array<QPushButton*, Back_index + 1> Command1;
 
-    // Shows the button of every chapter the stored progress has reached; hides none.
+    // Shows the button of every chapter the stored progress has reached (every chapter ever
+    // reached, when the reader asked for that: state/ChapterHighest.h); hides none.
     void Chapter_buttons();
     // 0 to 4: plays chapter index + 1 as a replay, then refreshes the buttons; BACK closes.
     void Command1_Click(int index);
@@ -31,7 +32,8 @@ public:
     // BACK is the way out: Escape and the window system's close request do nothing.
     void reject() override;
 
-    // The right-click menu: resume the chapter where the game window was closed.
+    // The right-click menu: the choice to keep every chapter ever reached, and to resume the
+    // chapter where the game window was closed.
     void Menu_entries_add(QMenu* menu) override;
 
 protected:
@@ -40,4 +42,5 @@ protected:
 private:
     Services& services_;
     QPixmap back_;
+    int progress_shown_ = 0; // the buttons the progress alone showed since the select opened
 };

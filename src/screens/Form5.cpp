@@ -4,6 +4,7 @@
 #include "toolkit/Art.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DialogFrame.h"
+#include "toolkit/FocusMark.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/WindowPlace.h"
 
@@ -60,6 +61,7 @@ Form5::Form5(QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
 
     new DialogFrame(this);
+    new FocusMark(this);
     new WindowPlace(this, QStringLiteral("Form5"));
 }
 

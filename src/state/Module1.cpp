@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "state/Module1.h"
 
+#include "state/ChapterHighest.h"
 #include "toolkit/Store.h"
 #include "toolkit/Text.h"
 
@@ -68,6 +69,8 @@ std::int16_t Progress_read()
 
 void Progress_write(std::int16_t chapter)
 {
+    // Before the progress it may lower: what that held was reached too.
+    Chapter_highest_keep(chapter);
     write_number(QStringLiteral("Chapter_no"), chapter);
 }
 

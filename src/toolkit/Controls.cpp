@@ -80,8 +80,12 @@ void Label_place(QLabel* label, const QRect& rect, const LabelLook& look)
 void Window_center(QWidget* window)
 {
     const QWidget* parent = window->parentWidget();
-    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QPoint centred = available.center() - window->rect().center();
+    window->move(std::max(centred.x(), available.left()), std::max(centred.y(), available.top()));
 }
 
 QColor Colorref(unsigned value)

@@ -25,7 +25,8 @@ struct LabelLook {
 void Label_place(QLabel* label, const QRect& rect, const LabelLook& look);
 
 // Puts a window of fixed size in the middle of the screen its parent is on (the primary screen
-// for a window without parent), as the original's forms open centred.
+// for a window without parent), as the original's forms open centred. A window larger than the
+// screen keeps its top left corner on it, so that its title bar can still be taken.
 void Window_center(QWidget* window);
 
 // The face of windows and controls, the desktop's 3D face color the original was drawn on.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/FullscreenView.h"
 
+#include "toolkit/WindowBackdrop.h"
 #include "toolkit/WindowSettings.h"
 
 #include <QAbstractEventDispatcher>
@@ -48,6 +49,7 @@ void FullscreenView::set_active(bool on)
         // Without a window manager nobody else sizes it.
         if (const QScreen* screen = window_->screen())
             window_->setGeometry(screen->geometry());
+        Window_backdrop_black(window_);
         place();
         // The content is hidden, so its changes paint nothing: they are looked for each time
         // the event loop is about to wait, which costs nothing while the reader reads.

@@ -64,6 +64,14 @@ WindowPlace::WindowPlace(QWidget* window, const QString& name)
         Qt::QueuedConnection);
     connect(qApp, &QGuiApplication::primaryScreenChanged, this, &WindowPlace::keep_visible,
         Qt::QueuedConnection);
+    // A screen that stays but shrinks (another resolution, a panel added) may leave it off too.
+    const auto watch = [this](const QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, &WindowPlace::keep_visible,
+            Qt::QueuedConnection);
+    };
+    for (const QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+    connect(qApp, &QGuiApplication::screenAdded, this, watch);
 }
 
 void WindowPlace::keep_visible()

@@ -157,6 +157,97 @@ resume_where_closed() {
     game_pid=''; known=''
 }
 
+# The title from the keyboard: the arrow keys light the entries in turn and Enter opens the lit
+# one; in the chapter select a focus frame shows only once a key moved the focus, and Enter
+# presses the focused BACK. Called with the title showing continue.
+keys_on_the_title() {
+    step "the title and the chapter select from the keyboard"
+    hover "$title" 20 20 # the background: nothing lit, and the pointer's window takes the keys
+    shot keys0
+    xdotool key Down
+    sleep 0.3
+    shot keys1
+    [ "$(region keys0 "$title" 119 114 63 22)" != "$(region keys1 "$title" 119 114 63 22)" ] || fail "Down did not light new game"
+    xdotool key Down
+    sleep 0.3
+    shot keys2
+    [ "$(region keys0 "$title" 119 114 63 22)" = "$(region keys2 "$title" 119 114 63 22)" ] || fail "new game stayed lit after the second Down"
+    [ "$(region keys0 "$title" 119 141 63 24)" != "$(region keys2 "$title" 119 141 63 24)" ] || fail "the second Down did not light continue"
+    xdotool key Return
+    wait_window 300x300 || fail "Enter on continue did not open the chapter select"
+    local select=$found
+    sleep 0.3
+    shot keys_select0
+    [ "$(count_color keys_select0 "$select" 5 261 291 31 FFD000)" = 0 ] || fail "a focus frame showed before any key (keys_select0.png)"
+    xdotool key Tab
+    sleep 0.3
+    shot keys_select1
+    [ "$(count_color keys_select1 "$select" 5 261 291 31 FFD000)" -gt 100 ] || fail "Tab showed no focus frame on BACK (keys_select1.png)"
+    xdotool key Return
+    gone "$select" || fail "Enter on BACK did not close the chapter select"
+}
+
+# The backlog three messages after the name entry: Page Up shows the messages over the stage and
+# the message area, the reading waits beneath it (Enter does nothing), Escape closes it and the
+# reading goes on.
+backlog_after_three_messages() {
+    step "the backlog after three messages"
+    local i now previous='' settled=0 shown=0 moved=0 whole="0 0 605 521"
+    # At the fastest speed a message shows whole at once.
+    for i in $(seq 100); do
+        shot backlog_first
+        not_color backlog_first "$game" 8 432 560 72 FFFFFF && { shown=1; break; }
+        sleep 0.1
+    done
+    [ $shown = 1 ] || fail "the first message never showed (backlog_first.png)"
+    for i in 2 3; do xdotool key Return; sleep 0.3; done
+    # Two shots alike: the third message is drawn whole.
+    for i in $(seq 30); do
+        shot backlog_before
+        # shellcheck disable=SC2086
+        now=$(region backlog_before "$game" $whole)
+        [ "$now" = "$previous" ] && { settled=1; break; }
+        previous=$now
+        sleep 0.2
+    done
+    [ $settled = 1 ] || fail "the window never stood still at the third message"
+    xdotool key Prior
+    shown=0
+    for i in $(seq 30); do
+        shot backlog_open
+        # Over the stage and over the whole message area, whose white it hides.
+        # shellcheck disable=SC2086
+        [ "$(region backlog_open "$game" 2 2 600 396)" != "$(region backlog_before "$game" 2 2 600 396)" ] \
+            && [ "$(count_color backlog_open "$game" 8 432 560 72 FFFFFF)" -lt 1000 ] && { shown=1; break; }
+        sleep 0.2
+    done
+    [ $shown = 1 ] || fail "Page Up showed no backlog over the stage and the message area (backlog_open.png)"
+    sleep 0.3
+    shot backlog_open
+    xdotool key Return
+    sleep 0.5
+    shot backlog_held
+    # shellcheck disable=SC2086
+    [ "$(region backlog_open "$game" $whole)" = "$(region backlog_held "$game" $whole)" ] \
+        || fail "Enter reached the reading under the backlog (backlog_held.png)"
+    xdotool key Escape
+    shown=1
+    for i in $(seq 30); do
+        shot backlog_closed
+        # shellcheck disable=SC2086
+        [ "$(region backlog_before "$game" $whole)" = "$(region backlog_closed "$game" $whole)" ] && { shown=0; break; }
+        sleep 0.2
+    done
+    [ $shown = 0 ] || fail "Escape did not give back the window as it was (backlog_closed.png)"
+    xdotool key Return
+    for i in $(seq 30); do
+        shot backlog_after
+        [ "$(region backlog_closed "$game" 8 420 569 90)" != "$(region backlog_after "$game" 8 420 569 90)" ] && { moved=1; break; }
+        sleep 0.2
+    done
+    [ $moved = 1 ] || fail "the reading did not go on after the backlog closed (backlog_after.png)"
+}
+
 # ---- first run: title, new game, options, name, prologue end -----------------------------
 step "title on an empty store"
 start
@@ -216,6 +307,7 @@ not_color name_typed "$entry" 212 20 137 17 FFFFFF || fail "the typed name does 
 xdotool key Return
 gone "$entry" || fail "OK did not close the name entry"
 wait_store "Chara_nm=Sora" || fail "the name was not stored"
+backlog_after_three_messages
 
 step "to the end of the prologue"
 options='' deadline=$((SECONDS + 60))
@@ -241,7 +333,7 @@ step "killed right after the chapter end"
 killed=$game_pid
 kill -9 "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=''; known=''
 expected=$(printf '%s\n' '[setting]' Chapter_no=1 Chara_nm=Sora Message_speed=3 Message_timer=3 \
-    Message_type=0 Sound_use=1 | sort)
+    Message_type=0 Sound_use=1 '[reader]' Chapter_highest=1 | sort)
 [ "$(grep -v '^$' "$store" | sort)" = "$expected" ] || fail "the store is not whole after SIGKILL: $(cat "$store")"
 folder=$(dirname "$store")
 echo "e2e: the kill left beside the store: $(ls -A "$folder" | grep -vx pk_nemr.ini | tr '\n' ' ')"
@@ -301,6 +393,7 @@ store_has "Chapter_no=1" || fail "closing the game window changed the progress"
 click "$select" 150 276   # BACK
 gone "$select" || fail "BACK did not close the chapter select"
 
+keys_on_the_title
 step "quit"
 click "$title" 150 189
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done

@@ -32,7 +32,8 @@ fail() {
 step() { echo "screens: $* (${SECONDS} s)"; }
 
 source "$(dirname "$0")/../../scripts/windows.sh"
-x_server_start 2560x1600 || fail "no X server of its own started"
+# The root window in its old weave, so that a part of the screen nemori leaves undrawn shows.
+x_server_start 2560x1600 -retro || fail "no X server of its own started"
 
 export XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
@@ -172,6 +173,22 @@ step "F11 again: the window back where it was"
 xdotool key F11
 sleep 1
 xdotool getwindowgeometry "$game_window" | grep -q "Geometry: 1210x1042" || fail "F11 did not give the window back its size"
+close_game
+
+step "scale 3 filling a screen it does not divide: black to its last pixel"
+open_game 3 --scale 3
+xdotool key F11
+sleep 1
+# 2560 / 3 is no whole number of logical pixels: the window is a pixel narrower than the screen
+# until a window manager sizes it to the screen, as this does.
+xdotool windowsize "$game_window" 2560 1600
+sleep 1
+shot full3
+for edge in "2559 0 1 1600" "0 1599 2560 1"; do
+    read -r ex ey ew eh <<<"$edge"
+    [ "$(crop "$game_window" "$ex" "$ey" "$ew" "$eh" full3 | md5sum)" = "$(head -c $((ew * eh * 3)) /dev/zero | md5sum)" ] \
+        || fail "the edge $ew x $eh at $ex,$ey filling the screen at 3 is not black (full3.png)"
+done
 close_game
 
 step "all passed"

@@ -1,0 +1,427 @@
+// SPDX-License-Identifier: MIT
+#include "player/Backlog.h"
+
+#include "player/GameData.h"
+#include "state/Module1.h"
+#include "toolkit/Clock.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Text.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// A name longer than this never fits the name label, nor a line of the panel.
+constexpr qsizetype Name_kept = 64;
+// The fifth line of the box shows its top half: the reader saw part of it.
+constexpr qsizetype Lines_kept = Box_lines + 1;
+
+bool blank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QChar(0x3000);
+}
+
+bool blank(const QString& line)
+{
+    return std::all_of(line.begin(), line.end(), [](QChar c) { return blank(c); });
+}
+
+// `field` with the hero's name for "＠", as the box draws it, its first `keep` characters only: a
+// line of the data may be as long as its chapter.
+QString filled(const QString& field, const QString& hero, qsizetype keep)
+{
+    QString out;
+    for (const QChar c : field) {
+        if (out.size() >= keep)
+            break;
+        if (c == QChar(Name_placeholder))
+            out += hero;
+        else
+            out += c;
+    }
+    return Cp932_drawn(out.left(keep));
+}
+
+// `over` drawn over `under` in the same cells: a blank draws nothing, so what was under it
+// shows.
+QString overlay(const QString& under, const QString& over)
+{
+    QString out = under;
+    if (out.size() < over.size())
+        out.resize(over.size(), QLatin1Char(' '));
+    for (qsizetype i = 0; i < over.size(); ++i)
+        if (i >= under.size() || !blank(over[i]))
+            out[i] = over[i];
+    return out;
+}
+
+void trim_trailing_blank_lines(QStringList& lines)
+{
+    while (!lines.isEmpty() && blank(lines.last()))
+        lines.removeLast();
+}
+
+} // namespace
+
+// ---- BacklogHistory -------------------------------------------------------------------------
+
+void BacklogHistory::Message_add(const MessageArg& message, const QString& hero)
+{
+    BacklogEntry shown;
+    shown.name = filled(message.name, hero, Name_kept);
+    for (qsizetype i = 0; i < std::min(message.lines.size(), Lines_kept); ++i)
+        shown.lines << filled(message.lines[i], hero, Box_cells);
+
+    if (in_box_ >= 0) {
+        BacklogEntry& entry = entries_[std::size_t(in_box_)];
+        entry.name = shown.name; // the name label shows the later speaker
+        for (qsizetype i = 0; i < shown.lines.size(); ++i) {
+            if (i < entry.lines.size())
+                entry.lines[i] = overlay(entry.lines[i], shown.lines[i]);
+            else
+                entry.lines << shown.lines[i];
+        }
+        trim_trailing_blank_lines(entry.lines);
+        return;
+    }
+    trim_trailing_blank_lines(shown.lines);
+    if (shown.name.isEmpty() && shown.lines.isEmpty())
+        return; // the box shows nothing new
+    entries_.push_back(std::move(shown));
+    in_box_ = qsizetype(entries_.size()) - 1;
+    if (++messages_ <= Limit)
+        return;
+    // The oldest message goes. A title directly before the messages left still heads them; one
+    // left with no message after it goes too.
+    const auto oldest = std::find_if(
+        entries_.begin(), entries_.end(), [](const BacklogEntry& e) { return !e.title; });
+    entries_.erase(oldest);
+    --messages_;
+    --in_box_;
+    while (entries_.size() >= 2 && entries_[0].title && entries_[1].title) {
+        entries_.pop_front();
+        --in_box_;
+    }
+}
+
+void BacklogHistory::Title_add(const QString& title)
+{
+    if (!entries_.empty() && entries_.back().title) {
+        entries_.back().name = title;
+        return;
+    }
+    entries_.push_back({.title = true, .name = title, .lines = {}});
+}
+
+// ---- the panel --------------------------------------------------------------------------------
+
+// The history drawn over the stage and the message area, newest at the bottom: names in the
+// name label's font, text in the box's, one cell per character as the box typed it.
+class BacklogPanel final : public QWidget {
+public:
+    BacklogPanel(QWidget* parent, const BacklogHistory& history)
+        : QWidget(parent)
+        , history_(history)
+        , text_font_(Font_make(Font_gothic, 12))
+        , name_font_(Font_make(Font_pgothic, 14.25, true))
+        , title_font_(Font_make(Font_pgothic, 18, true))
+    {
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+    // Lays the history out anew and shows its newest entry.
+    void show_newest()
+    {
+        rows_.clear();
+        int y = 0;
+        for (const BacklogEntry& entry : history_.entries()) {
+            if (entry.title) {
+                rows_.push_back({Row::Title, entry.name, y});
+                y += Title_height;
+                continue;
+            }
+            if (!entry.name.isEmpty()) {
+                rows_.push_back({Row::Name, entry.name, y});
+                y += Name_height;
+            }
+            for (const QString& line : entry.lines) {
+                rows_.push_back({Row::Text, line, y});
+                y += Box_line_step;
+            }
+            y += Entry_gap;
+        }
+        total_ = y;
+        top_ = bottom_top();
+        update();
+    }
+
+    // A page of the view, less a line so that the reader keeps their place.
+    int page() const { return std::max(Box_line_step, view_height() - 2 * Box_line_step); }
+    // Scrolls by `dy` pixels, down toward the newest when positive. False when asked to go down
+    // from the bottom: the reader scrolled past the newest entry.
+    bool scroll_by(int dy)
+    {
+        if (dy > 0 && top_ >= bottom_top())
+            return false;
+        top_ = std::clamp(top_ + dy, 0, bottom_top());
+        update();
+        return true;
+    }
+    void scroll_to(bool newest)
+    {
+        top_ = newest ? bottom_top() : 0;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        // The stage shows faintly through; the message area's text would only disturb.
+        p.fillRect(QRect(0, 0, width(), Stage_height), QColor(16, 18, 28, 242));
+        p.fillRect(QRect(0, Stage_height, width(), height() - Stage_height), QColor(16, 18, 28));
+        const int view = view_height();
+        // Fewer entries than fill the view sit at its bottom, by the message area.
+        const int base = Padding - top_ + std::max(0, view - total_);
+        p.setClipRect(QRect(0, Padding, width(), view));
+        for (const Row& row : rows_) {
+            const int y = base + row.y;
+            if (y > Padding + view || y + Title_height < Padding)
+                continue;
+            switch (row.kind) {
+            case Row::Title: {
+                p.setFont(title_font_);
+                p.setPen(Qt::white);
+                const QRect box(Margin, y, width() - 2 * Margin, Title_height);
+                const QRect drawn = p.boundingRect(box, Qt::AlignCenter, row.text);
+                p.drawText(box, Qt::AlignCenter, row.text);
+                const int mid = y + Title_height / 2;
+                p.fillRect(QRect(Margin, mid, std::max(0, drawn.left() - 12 - Margin), 1),
+                    QColor(150, 150, 160));
+                p.fillRect(QRect(drawn.right() + 12, mid,
+                               std::max(0, width() - Margin - drawn.right() - 12), 1),
+                    QColor(150, 150, 160));
+                break;
+            }
+            case Row::Name:
+                p.setFont(name_font_);
+                p.setPen(QColor(255, 214, 150));
+                p.drawText(QRect(Margin, y, width() - 2 * Margin, Name_height),
+                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, row.text);
+                break;
+            case Row::Text:
+                p.setFont(text_font_);
+                p.setPen(QColor(236, 236, 236));
+                for (qsizetype i = 0; i < row.text.size(); ++i)
+                    p.drawText(
+                        QRect(Margin + int(i) * Box_pen_step, y, 2 * Box_pen_step, Box_line_step),
+                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString(row.text[i]));
+                break;
+            }
+        }
+        p.setClipping(false);
+        if (total_ > view) {
+            // Where the view lies in the whole history.
+            const int track = view;
+            const int thumb = std::max(24, track * view / total_);
+            const int at = Padding + (track - thumb) * top_ / std::max(1, bottom_top());
+            p.fillRect(QRect(width() - 8, Padding, 3, track), QColor(255, 255, 255, 40));
+            p.fillRect(QRect(width() - 8, at, 3, thumb), QColor(255, 255, 255, 170));
+        }
+    }
+
+private:
+    static constexpr int Padding = 10;
+    // 35 cells of the box's pen step, centred in the panel.
+    static constexpr int Margin = 22;
+    static constexpr int Title_height = 40;
+    static constexpr int Name_height = 25;
+    static constexpr int Entry_gap = 10;
+
+    struct Row {
+        enum Kind { Title, Name, Text } kind;
+        QString text;
+        int y;
+    };
+
+    int view_height() const { return height() - 2 * Padding; }
+    int bottom_top() const { return std::max(0, total_ - view_height()); }
+
+    const BacklogHistory& history_;
+    QFont text_font_, name_font_, title_font_;
+    std::vector<Row> rows_;
+    int total_ = 0;
+    int top_ = 0;
+};
+
+// ---- Backlog --------------------------------------------------------------------------------
+
+Backlog::Backlog(QWidget* form, QWidget* content, std::initializer_list<ClockTimer*> reading)
+    : QObject(form)
+    , form_(form)
+    , content_(content)
+    , reading_(reading)
+{
+    form_->installEventFilter(this);
+}
+
+Backlog::~Backlog()
+{
+    close();
+    delete panel_;
+}
+
+void Backlog::Message_shown(const MessageArg& message)
+{
+    history_.Message_add(message, Game_state.Chara_nm);
+}
+
+QWidget* Backlog::panel() const
+{
+    return panel_;
+}
+
+void Backlog::open()
+{
+    if (open_ || history_.empty() || !form_->isVisible())
+        return;
+    if (!panel_)
+        panel_ = new BacklogPanel(content_, history_);
+    panel_->setGeometry(content_->rect());
+    panel_->show_newest();
+    panel_->show();
+    panel_->raise();
+    for (ClockTimer* t : reading_)
+        t->hold();
+    // Before the application's other filters (the right-click menu among them): while open,
+    // every key and click in the game window is the backlog's.
+    qApp->installEventFilter(this);
+    open_ = true;
+    // The reading below waits until this returns, as under a dialog's exec(): a message being
+    // typed, a pause of a command, or the reader's input that opened it.
+    QEventLoop loop;
+    loop_ = &loop;
+    const QPointer<Backlog> alive(this);
+    loop.exec();
+    if (alive && loop_ == &loop)
+        loop_ = nullptr;
+}
+
+void Backlog::close()
+{
+    if (!open_)
+        return;
+    // Everything resumes at once: a key right after Escape already reaches the reading.
+    open_ = false;
+    qApp->removeEventFilter(this);
+    if (panel_)
+        panel_->hide();
+    for (ClockTimer* t : reading_)
+        t->resume();
+    if (loop_)
+        loop_->quit();
+}
+
+void Backlog::Menu_entry_add(QMenu* menu)
+{
+    QAction* entry = menu->addAction(QStringLiteral("Backlog\tPage Up"));
+    entry->setEnabled(!history_.empty() && !open_);
+    // Once the menu has closed, as the key would.
+    connect(entry, &QAction::triggered, this,
+        [this] { QMetaObject::invokeMethod(this, &Backlog::open, Qt::QueuedConnection); });
+}
+
+bool Backlog::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (open_) {
+        if (watched == form_ && (type == QEvent::Close || type == QEvent::Hide)) {
+            close(); // the window goes: the reading stops, and so does the panel
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != form_)
+            return false;
+        return input_while_open(event);
+    }
+    if (watched != form_)
+        return false;
+    if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_PageUp
+        && !history_.empty()) {
+        open();
+        return true;
+    }
+    // The wheel over any control of the window comes up to it, as none takes it.
+    if (type == QEvent::Wheel && static_cast<QWheelEvent*>(event)->angleDelta().y() > 0
+        && !history_.empty()) {
+        open();
+        return true;
+    }
+    return false;
+}
+
+bool Backlog::input_while_open(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Escape:
+            close();
+            return true;
+        case Qt::Key_Up:
+            panel_->scroll_by(-Box_line_step);
+            return true;
+        case Qt::Key_Down:
+            if (!panel_->scroll_by(Box_line_step))
+                close();
+            return true;
+        case Qt::Key_PageUp:
+            panel_->scroll_by(-panel_->page());
+            return true;
+        case Qt::Key_PageDown:
+            if (!panel_->scroll_by(panel_->page()))
+                close();
+            return true;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            panel_->scroll_to(key->key() == Qt::Key_End);
+            return true;
+        case Qt::Key_F11:
+        case Qt::Key_F12:
+            return false; // the window's own: fullscreen, a screenshot of the backlog
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return !key->modifiers().testFlag(Qt::AltModifier);
+        default:
+            return true; // Space and Enter above all: the reading underneath waits
+        }
+    }
+    case QEvent::Wheel: {
+        // Three lines a notch, as lists scroll.
+        const int dy
+            = -static_cast<QWheelEvent*>(event)->angleDelta().y() * 3 * Box_line_step / 120;
+        if (dy != 0 && !panel_->scroll_by(dy))
+            close();
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true; // neither the options of a stage click nor the wait marker's advance
+    case QEvent::ContextMenu:
+        close(); // a right click closes it, and brings no menu
+        return true;
+    default:
+        return false;
+    }
+}

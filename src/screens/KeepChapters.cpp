@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+#include "screens/KeepChapters.h"
+
+#include "state/Reader.h"
+
+#include <QMenu>
+
+void Keep_chapters_entry_add(QMenu* menu, std::function<void()> changed)
+{
+    QAction* entry = menu->addAction(QString::fromLatin1(Reader_keep_chapters.caption));
+    entry->setCheckable(true);
+    entry->setChecked(Reader_flag_on(Reader_keep_chapters));
+    QObject::connect(entry, &QAction::triggered, menu, [changed = std::move(changed)](bool on) {
+        Reader_flag_write(Reader_keep_chapters, on);
+        if (changed)
+            changed();
+    });
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "state/ChapterHighest.h"
+
+#include "state/Module1.h"
+#include "state/Reader.h"
+#include "toolkit/Store.h"
+#include "toolkit/Text.h"
+
+#include <algorithm>
+#include <optional>
+
+const char* const Chapter_highest_key = "Chapter_highest";
+
+namespace {
+
+// The stored value, if there is a good one.
+std::optional<std::int16_t> stored_highest()
+{
+    const QString key = QString::fromLatin1(Chapter_highest_key);
+    const std::optional<QString> text = Store_read(key, Reader_group);
+    if (!text)
+        return std::nullopt;
+    const std::optional<std::int16_t> value = Int16_parse(*text);
+    if (!value || *value < 0 || *value > Epilogue) {
+        Reader_report_once(key,
+            Reader_damaged(key, *text, QStringLiteral("a chapter from 0 to %1").arg(Epilogue)));
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::int16_t Chapter_highest_read()
+{
+    return std::max(stored_highest().value_or(0), Progress_read());
+}
+
+void Chapter_highest_keep(std::int16_t chapter)
+{
+    const std::optional<std::int16_t> stored = stored_highest();
+    const std::int16_t highest = std::max(
+        {stored.value_or(0), Progress_read(), std::clamp(chapter, std::int16_t(0), Epilogue)});
+    if (stored != highest)
+        Store_write(
+            QString::fromLatin1(Chapter_highest_key), QString::number(highest), Reader_group);
+}
+
+std::int16_t Chapters_offered()
+{
+    return Reader_flag_on(Reader_keep_chapters) ? Chapter_highest_read() : Progress_read();
+}
