@@ -185,7 +185,7 @@ typing() {
 
 benchmarks() {
     QT_QPA_PLATFORM=offscreen "$build/bench/nemori_bench" \
-        --benchmark_filter='memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|chapter|memcpy_stage_3x|memcpy_screen_4k|stage_change' \
+        --benchmark_filter='memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|chapter|memcpy_stage_3x|memcpy_screen_4k|stage_change|resume' \
         --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
         --benchmark_format=csv >"$work/bench.csv" 2>/dev/null || { say "nemori_bench failed"; return 1; }
     # name,iterations,real_time,cpu_time,time_unit,bytes_per_second,...: medians in µs and MB/s
@@ -270,6 +270,14 @@ table() {
             "$(awk -v a="$t" -v b="$m" 'BEGIN {printf "%.1f×", a / b}')" "≤ 3× the memcpy" \
             "$(verdict "$(awk -v a="$t" -v b="$m" 'BEGIN {print (a <= 3 * b)}')")"
     done
+    local rebuild parse
+    rebuild=$(value "$r" bench_resume_rebuild_us)
+    parse=$(value "$r" bench_resume_read_baseline_us)
+    row "resuming a 10,000-line chapter at its end (ms)" \
+        "$(awk -v a="$rebuild" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "reading it $(awk -v a="$parse" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "$(awk -v a="$rebuild" -v b="$parse" 'BEGIN {printf "%.1f×", a / b}')" "≤ 300 ms" \
+        "$(verdict "$(awk -v a="$rebuild" 'BEGIN {print (a <= 300000)}')")"
     local read decode
     read=$(value "$r" bench_chapter_read_MBps)
     decode=$(value "$r" bench_chapter_decode_one_call_MBps)

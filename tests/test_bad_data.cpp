@@ -755,7 +755,8 @@ void TestBadData::closing()
     form.Chapter_open(chapter);
     QVERIFY(form.lbl_Chapter->isHidden()); // the line after the interruption never ran
     QVERIFY(box.reports.isEmpty());
-    QVERIFY(box.store_text().isEmpty()); // no progress, no options, no name
+    // No progress, no options, no name: only where it was closed, in a group of its own.
+    QVERIFY(!box.store_text().contains(QStringLiteral("[setting]")));
     game.reset(); // and the window goes away cleanly with its dialogs gone
 }
 

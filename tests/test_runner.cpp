@@ -635,7 +635,8 @@ void TestRunner::closing_stops_reading()
     QVERIFY(game.form.closed());
     QVERIFY(game.form.lbl_Chapter->isHidden()); // the next line never ran
     QVERIFY(!box.clock.any_timer_armed());
-    QVERIFY(box.store_text().isEmpty());
+    QVERIFY(
+        !box.store_text().contains(QStringLiteral("[setting]"))); // where it closed is [reader]'s
     QTest::keyClick(&game.form, Qt::Key_Return);
     game.form.Advance(); // a stray advance after closing reads nothing
     QVERIFY(game.form.lbl_Chapter->isHidden());

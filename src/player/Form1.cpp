@@ -139,6 +139,8 @@ void Form1::Chapter_open(int n)
         return;
     }
     skip.Chapter_opened(file_shown_, n);
+    if (resume.Chapter_opened(n))
+        return;
     Advance();
 }
 
@@ -182,6 +184,7 @@ void Form1::Advance()
 void Form1::Chapter_end()
 {
     skip.Chapter_ended();
+    resume.Chapter_finished();
     if (Game_state.Chapter_no == Epilogue) {
         Progress_write(Epilogue);
         pic_end->show();
@@ -233,6 +236,7 @@ int Form1::Line_exec(const QString& text)
         services_.clock.process_events();
         return 0;
     case Op::Message_wait:
+        resume.Message_reached(file1_.line_number());
         backlog.Message_shown(line.message);
         skip.Message_begins(file1_.line_number());
         if (!message.Message_show(line.message) || closed_)
@@ -471,6 +475,7 @@ void Form1::closeEvent(QCloseEvent* event)
 {
     Message_box_show();
     closed_ = true;
+    resume.Window_closed();
     file1_.close();
     tm_Start.set_enabled(false);
     tm_Next.set_enabled(false);

@@ -5,6 +5,7 @@
 
 #include "player/Backlog.h"
 #include "player/MessageWindow.h"
+#include "player/Resume.h"
 #include "player/Script.h"
 #include "player/Skip.h"
 #include "player/Stage.h"
@@ -66,6 +67,9 @@ public:
     void Message_box_hide();
     bool message_box_hidden() const { return !box_hidden_.isEmpty(); }
 
+    // Where a chapter closed in its middle is remembered, and resumed (player/Resume.h).
+    Resume resume{*this};
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -73,6 +77,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class Resume;
     void Chapter_end();
     void Sound_play(const QString& name, const QString& text, bool wait);
     void Name_entry();

@@ -161,3 +161,20 @@ bool MessageWindow::Message_show(const MessageArg& message)
         msg1->refresh();
     return true;
 }
+
+void MessageWindow::Message_draw(const MessageArg& message)
+{
+    huki->move(stage_->client_origin() + QPoint((message.column - 1) * Column_width + 10, 364));
+    huki->show();
+    msg0->setText(Cp932_drawn(with_name(message.name)));
+    for (qsizetype i = 0; i < message.lines.size(); ++i) {
+        const int top = int(i) * Box_line_step;
+        int x = 0;
+        for (const QChar c : with_name(message.lines[i])) {
+            if (top < Box_clip_bottom)
+                draw_char(c, x, top);
+            x += Box_pen_step;
+        }
+    }
+    msg1->refresh();
+}

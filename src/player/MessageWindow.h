@@ -29,6 +29,9 @@ public:
 
     // Draws one message over what msg1 holds. False when the window closed meanwhile.
     bool Message_show(const MessageArg& message);
+    // Draws one message at once, as it stands once typed, processing no events: for a stage
+    // rebuilt without time.
+    void Message_draw(const MessageArg& message);
     // True while Message_show types.
     bool typing() const { return typing_; }
     // While a message types: the rest of it is drawn at once, where typing would have put it,

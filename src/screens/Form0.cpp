@@ -3,6 +3,7 @@
 
 #include "draw/DrawEffect.h"
 #include "player/Form1.h"
+#include "player/Resume.h"
 #include "screens/Form4.h"
 #include "screens/Form5.h"
 #include "screens/KeepChapters.h"
@@ -87,6 +88,13 @@ QString Form0::Version_text()
 
 void Form0::Menu_entries_add(QMenu* menu)
 {
+    Resume_entry_add(menu, this, [this] {
+        Hover_clear();
+        if (!Resume_play(services_, this))
+            return;
+        Game_state.Chapter_no = Progress_read();
+        Entries_show();
+    });
     Keep_chapters_entry_add(menu);
 }
 
@@ -179,6 +187,7 @@ void Form0::pic_new_Click()
 {
     Hover_clear();
     Game_reset();
+    Resume_clear();
     {
         Form1 game(services_, this);
         game.exec();

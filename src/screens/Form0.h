@@ -48,7 +48,8 @@ public:
 
     static QString Version_text(); // "ピルカ ネモリ Ver.1.20"
 
-    // The choice to keep every chapter ever reached in the chapter select.
+    // The right-click menu: the choice to keep every chapter ever reached, and to resume the
+    // chapter where the game window was closed.
     void Menu_entries_add(QMenu* menu) override;
 
 protected:

@@ -2,6 +2,7 @@
 #include "screens/Form4.h"
 
 #include "player/Form1.h"
+#include "player/Resume.h"
 #include "screens/KeepChapters.h"
 #include "state/ChapterHighest.h"
 #include "state/Module1.h"
@@ -59,6 +60,10 @@ void Form4::Chapter_buttons()
 
 void Form4::Menu_entries_add(QMenu* menu)
 {
+    Resume_entry_add(menu, this, [this] {
+        if (Resume_play(services_, this))
+            Chapter_buttons();
+    });
     Keep_chapters_entry_add(menu, [this] {
         // Turned off, the select goes back to what the progress shows.
         for (int i = progress_shown_; i < Back_index; ++i)

@@ -32,7 +32,8 @@ public:
     // BACK is the way out: Escape and the window system's close request do nothing.
     void reject() override;
 
-    // The choice to keep every chapter ever reached.
+    // The right-click menu: the choice to keep every chapter ever reached, and to resume the
+    // chapter where the game window was closed.
     void Menu_entries_add(QMenu* menu) override;
 
 protected:

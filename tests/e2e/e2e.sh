@@ -97,6 +97,67 @@ wait_store() {
     return 1
 }
 
+# Closed in the middle of chapter 2, nemori offers to resume it from the title's right-click
+# menu, and the game window opens on the stage and the message it was closed at.
+resume_where_closed() {
+    local select before after
+    sed -i 's/^Message_type=.*/Message_type=0/' "$store" # the message waits for the reader
+    known=''
+    start
+    click "$title" 150 153
+    wait_window 300x300 || fail "no chapter select"
+    select=$found
+    click "$select" 150 132   # Chapter 2
+    wait_window 605x521 || fail "Chapter 2 did not open the game window"
+    game=$found
+    sleep 2.5   # its title card and wait
+    for _ in $(seq 8); do xdotool key Return; sleep 0.4; done
+    before=''
+    for i in $(seq 20); do
+        shot "resume_before$i"
+        [ -n "$before" ] && [ "$(region "resume_before$i" "$game" 0 0 605 521)" = "$before" ] && break
+        before=$(region "resume_before$i" "$game" 0 0 605 521)
+        sleep 0.3
+    done
+    cp "$work/resume_before$i.png" "$work/resume_before.png"
+    not_color resume_before "$game" 8 432 569 81 FFFFFF || fail "no message before closing (resume_before.png)"
+    "$close_window" "$game_pid" "ピルカ ネモリ" || fail "could not close the game window"
+    gone "$game" || fail "the game window did not close"
+    grep -q '^Resume="2,' "$store" || fail "closing mid-chapter stored no place: $(grep Resume "$store")"
+    click "$select" 150 276   # BACK
+    gone "$select" || fail "BACK did not close the chapter select"
+    click "$title" 150 189    # quit
+    for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+    wait "$game_pid" 2>/dev/null; game_pid=''; known=''
+
+    start
+    local x y
+    read -r x y < <(origin "$title")
+    xdotool mousemove $((x + 60)) $((y + 60)) click 3
+    sleep 0.5
+    shot resume_menu
+    xdotool key Down Return   # the first entry: the title's own
+    wait_window 605x521 || fail "resume did not open the game window (resume_menu.png)"
+    game=$found
+    after=''
+    for i in $(seq 20); do
+        shot "resume_after$i"
+        [ -n "$after" ] && [ "$(region "resume_after$i" "$game" 0 0 605 521)" = "$after" ] && break
+        after=$(region "resume_after$i" "$game" 0 0 605 521)
+        sleep 0.3
+    done
+    cp "$work/resume_after$i.png" "$work/resume_after.png"
+    [ "$(region resume_after "$game" 0 400 605 121)" = "$(region resume_before "$game" 0 400 605 121)" ] \
+        || fail "the resumed message is not the one closed at (resume_before.png, resume_after.png)"
+    [ "$(region resume_after "$game" 0 0 605 400)" = "$(region resume_before "$game" 0 0 605 400)" ] \
+        || fail "the resumed stage is not the one closed at (resume_before.png, resume_after.png)"
+    "$close_window" "$game_pid" "ピルカ ネモリ"
+    gone "$game" || fail "the game window did not close"
+    click "$title" 150 189
+    for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+    game_pid=''; known=''
+}
+
 # The title from the keyboard: the arrow keys light the entries in turn and Enter opens the lit
 # one; in the chapter select a focus frame shows only once a key moved the focus, and Enter
 # presses the focused BACK. Called with the title showing continue.
@@ -406,4 +467,5 @@ for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "quit did not end the program"
 game_pid=''
 
+step "resume where the game window was closed"; resume_where_closed
 step "all passed"

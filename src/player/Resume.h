@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// Resume where you closed: a game window closed in the middle of a chapter remembers the message
+// the reader was at (state/ResumePoint.h), and a window opened to resume it rebuilds the stage
+// as it was there by running the chapter from its start without time (no typing, waits, sounds
+// or name entry), then reads on from that message as usual.
+#pragma once
+
+#include "state/ResumePoint.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Form1;
+class QMenu;
+class QObject;
+class QWidget;
+struct Services;
+
+// The game window's part: what it calls as it reads and closes.
+class Resume {
+public:
+    explicit Resume(Form1& form)
+        : form_(form)
+    {
+    }
+
+    // The window opens at `point`, its Game_state set by Resume_prepare.
+    void set_point(const ResumePoint& point) { point_ = point; }
+
+    // Chapter `n`'s file has just been opened. True when the window opened to resume it and it
+    // was rebuilt to the message of its point and that message read: reading goes on from there,
+    // not from the start.
+    bool Chapter_opened(int n);
+    // A message with a wait, at `line` of the chapter file, begins.
+    void Message_reached(int line) { message_line_ = line; }
+    // The chapter has ended: a stored place in it is forgotten.
+    void Chapter_finished();
+    // Before the window closes its chapter file: closed in the middle of a chapter, after one of
+    // its waiting messages began, the place is stored.
+    void Window_closed();
+
+    // Runs the open chapter from where it stands up to just before line `target`, without time,
+    // leaving in the message box what the messages without wait since the last stop drew there.
+    // False, the file untouched, when `target` is no message-with-wait line of the file.
+    bool Rebuild_to(int target);
+
+private:
+    Form1& form_;
+    std::optional<ResumePoint> point_;
+    std::optional<FileStamp> stamp_; // of the chapter file open
+    int message_line_ = 0;
+};
+
+// "Resume chapter 3 where you left it", "Resume the prologue where you left it", "Resume the
+// epilogue where you left it".
+QString Resume_caption(int chapter);
+
+// What the menus can offer: the stored place when it can be resumed; else why not, in a line
+// (its chapter file changed or is missing), or nothing when none is stored or it is damaged.
+struct ResumeOffer {
+    std::optional<ResumePoint> point;
+    QString note;
+};
+ResumeOffer Resume_offer();
+
+// Adds to `menu` the entry that resumes the stored place, or a disabled one saying why it
+// cannot be, or nothing. `choose` runs on `context` once the menu has closed.
+void Resume_entry_add(QMenu* menu, QObject* context, std::function<void()> choose);
+
+// Sets Game_state as the window closed at `point` had it: the stored options, as a replay from
+// the chapter select reads them, then the point's chapter, replay flag and name.
+void Resume_prepare(const ResumePoint& point);
+
+// Opens the game window at the stored place, modally over `parent`; false when there is none
+// to resume.
+bool Resume_play(Services& services, QWidget* parent);

@@ -1,0 +1,488 @@
+// SPDX-License-Identifier: MIT
+// Resume where you closed: the place a game window closed at, the stage rebuilt there as reading
+// had left it, the menus' entry, and what forgets or refuses a place. On the manual clock.
+
+#include "Picture_bytes.h"
+#include "Testing.h"
+
+#include "player/Form1.h"
+#include "player/Resume.h"
+#include "screens/Form0.h"
+#include "screens/Form3.h"
+#include "screens/Form4.h"
+#include "state/Module1.h"
+#include "state/Reader.h"
+#include "state/ResumePoint.h"
+#include "toolkit/ClickLabel.h"
+#include "toolkit/Store.h"
+#include "toolkit/Surface.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+namespace {
+
+QImage filled(int w, int h, QRgb color)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+// A character of `color` standing in the key, a mark at its top left that shows which way it
+// faces.
+QImage figure(QRgb color)
+{
+    QImage image = filled(200, 400, qRgb(255, 0, 128));
+    for (int y = 100; y < 400; ++y)
+        for (int x = 50; x < 150; ++x)
+            image.setPixel(x, y, color);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            image.setPixel(x, y, qRgb(250, 250, 0));
+    return image;
+}
+
+// Chapter 2 holds every kind of line; each waiting message is a place to close at.
+const QStringList Chapter2 = {
+    "B,1,2", // 1
+    "3,1", "D", "1,bell.wav",
+    "0,2", // 5
+    "E", "5,1",
+    "8,1,ミナ,はじめまして", // 8
+    "C",
+    "4,-1", // 10
+    "7,-2", "9,2,＠,（小声で）",
+    "8,3,＠,＠です", // 13
+    "2,wind.wav",
+    "3,2", // 15
+    "6,2",
+    "8,2,トワ,こんにちは", // 17
+    "A",
+    "8,0,,おしまい", // 19
+};
+
+// Scenes whose stage owes to lines long before the place: a longer list's holder, an overlay,
+// a white stage whose column comes from the background before it.
+const QStringList Scenes = {
+    "B,1,2,42", "3,1", "5,1", "6,2", "7,42",
+    "8,1,a,x", // 6
+    "B,2", "4,-1", "5,42",
+    "8,1,b,y", // 10
+    "4,0", "3,0", "6,1",
+    "8,1,c,z", // 14
+};
+
+void fixture(Sandbox& box, const QStringList& chapter = Chapter2)
+{
+    box.write_file(
+        QStringLiteral("img/back01"), Encoded(filled(600, 400, qRgb(40, 90, 160)), "bmp"));
+    box.write_file(
+        QStringLiteral("img/back02"), Encoded(filled(600, 400, qRgb(90, 160, 40)), "bmp"));
+    QImage event = filled(600, 400, qRgb(255, 0, 128));
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 300; ++x)
+            event.setPixel(x, y, qRgb(220, 200, 90));
+    box.write_file(QStringLiteral("img/nibent01"), Encoded(event, "bmp"));
+    box.write_file(QStringLiteral("img/ed01"), Encoded(figure(qRgb(200, 60, 60)), "bmp"));
+    box.write_file(QStringLiteral("img/ed02"), Encoded(figure(qRgb(60, 60, 200)), "bmp"));
+    box.write_file(QStringLiteral("img/oa02"), Encoded(figure(qRgb(60, 200, 60)), "bmp"));
+    box.write_file(QStringLiteral("snd/bell.wav"), "RIFF");
+    box.write_file(QStringLiteral("snd/wind.wav"), "RIFF");
+    box.write_chapter(2, chapter);
+    box.write_chapter(3, {"8,1,次,つぎ"});
+}
+
+struct Game {
+    explicit Game(Sandbox& box)
+        : box(box)
+        , form(box.services)
+    {
+        form.show();
+    }
+    void start() { box.clock.advance(100); }
+    bool waiting() const { return !form.message.lbl_Next->isHidden(); }
+    QString name() const { return form.message.msg0->text(); }
+    // Runs the timers and presses Enter at `enters` waiting messages.
+    void read_on(int enters)
+    {
+        for (int i = 0; i < enters; ++i) {
+            box.clock.run_timers(10000);
+            QTest::keyClick(&form, Qt::Key_Return);
+        }
+        box.clock.run_timers(10000);
+    }
+
+    Sandbox& box;
+    Form1 form;
+};
+
+// What the reader sees, and the record the window keeps.
+struct Seen {
+    QImage stage, text;
+    QString name;
+    bool marker, speaker, title;
+    QPoint speaker_at;
+    QString title_text;
+    std::array<std::int16_t, Chara_tbl_size> tbl;
+    std::int16_t cnt;
+    QString chara_nm;
+    std::int16_t chapter, replay;
+
+    explicit Seen(Game& g)
+        : stage(g.form.stage.main->buffer().image)
+        , text(g.form.message.msg1->buffer().image)
+        , name(g.name())
+        , marker(g.waiting())
+        , speaker(!g.form.message.huki->isHidden())
+        , title(!g.form.lbl_Chapter->isHidden())
+        , speaker_at(g.form.message.huki->pos())
+        , title_text(g.form.lbl_Chapter->text())
+        , tbl(Game_state.Chara_tbl)
+        , cnt(Game_state.Chara_cnt)
+        , chara_nm(Game_state.Chara_nm)
+        , chapter(Game_state.Chapter_no)
+        , replay(Game_state.Replay_flag)
+    {
+    }
+};
+
+// The name entry, answered as a reader typing a name would.
+void name_typed(QDialog* dialog)
+{
+    if (auto* entry = qobject_cast<Form3*>(dialog)) {
+        entry->Text1->setText(QStringLiteral("ソラ"));
+        entry->Command2_Click();
+    }
+}
+
+// The window's menu entries about resuming; "(off) " before a disabled one.
+QStringList entries(QWidget* window)
+{
+    QMenu menu;
+    dynamic_cast<MenuEntries*>(window)->Menu_entries_add(&menu);
+    QStringList texts;
+    for (const QAction* a : menu.actions())
+        if (a->text().contains(QStringLiteral("esume")))
+            texts << (a->isEnabled() ? QString() : QStringLiteral("(off) ")) + a->text();
+    return texts;
+}
+
+// A place in chapter 2 as the game window stores it, its stamp the file's.
+ResumePoint place(Sandbox& box, int line)
+{
+    const QByteArray path = QFile::encodeName(box.folder() + QStringLiteral("/dat/n02"));
+    return {2, line, 0, File_stamp(path).value_or(FileStamp{}), QStringLiteral("ソラ")};
+}
+
+} // namespace
+
+class TestResume : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void resume_rebuilds_the_stage_and_reads_on_data();
+    void resume_rebuilds_the_stage_and_reads_on();
+    void closing_stores_the_place_finishing_and_new_game_forget_it();
+    void menus_offer_the_place_data();
+    void menus_offer_the_place();
+    void damaged_places_are_reported_once_and_replaced_data();
+    void damaged_places_are_reported_once_and_replaced();
+};
+
+void TestResume::resume_rebuilds_the_stage_and_reads_on_data()
+{
+    QTest::addColumn<QStringList>("chapter");
+    QTest::addColumn<int>("enters"); // Enter presses from the start to the place
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("replay");
+    QTest::addColumn<QString>("next"); // the speaker after one more Enter
+    QTest::newRow("first message, after a title, a sound and a wait")
+        << Chapter2 << 0 << 8 << 0 << "ソラ";
+    QTest::newRow("a message without wait under it, over an event")
+        << Chapter2 << 1 << 13 << 1 << "トワ";
+    QTest::newRow("a new background after the name entry") << Chapter2 << 2 << 17 << 0 << "";
+    QTest::newRow("after a clear, the chapter's last") << Chapter2 << 3 << 19 << 0 << "次";
+    QTest::newRow("a holder of an earlier list, over an overlay") << Scenes << 1 << 10 << 0 << "c";
+    QTest::newRow("a white stage, a column of the background before")
+        << Scenes << 2 << 14 << 0 << "次";
+}
+
+void TestResume::resume_rebuilds_the_stage_and_reads_on()
+{
+    QFETCH(QStringList, chapter);
+    QFETCH(int, enters);
+    QFETCH(int, line);
+    QFETCH(int, replay);
+    QFETCH(QString, next);
+    Sandbox box;
+    fixture(box, chapter);
+    Progress_write(2);
+    box.store_set(QStringLiteral("Message_speed"), QStringLiteral("3"));
+    Setting_load();
+    Game_state.Chapter_no = 2;
+    Game_state.Replay_flag = std::int16_t(replay);
+    std::optional<Seen> read;
+    {
+        ModalHandler entry(name_typed);
+        Game game(box);
+        game.start();
+        game.read_on(enters);
+        QVERIFY(game.waiting());
+        read.emplace(game);
+        game.form.close();
+    }
+    const std::optional<ResumePoint> point = Resume_read();
+    QVERIFY(point);
+    QCOMPARE(point->line, line);
+    QCOMPARE(point->replay, std::int16_t(replay));
+    QCOMPARE(
+        point->name, chapter == Chapter2 && enters > 0 ? QStringLiteral("ソラ") : Default_name);
+
+    // Another day: another name stored, the game's record as the title leaves it.
+    box.store_set(QStringLiteral("Chara_nm"), QStringLiteral("別名"));
+    Game_state = GameState{};
+    Game_state.Chara_tbl.fill(99);
+    box.sound.played.clear();
+    const qint64 paused = box.clock.paused_total;
+    const ResumeOffer offer = Resume_offer();
+    QVERIFY(offer.point);
+    Resume_prepare(*offer.point);
+    ModalHandler modal(name_typed);
+    Game game(box);
+    game.form.resume.set_point(*offer.point);
+    const qint64 opened = box.clock.now();
+    game.start();
+    // At once: no wait, sound or name entry on the way.
+    QCOMPARE(box.clock.now(), opened + 100);
+    QCOMPARE(box.clock.paused_total, paused);
+    QVERIFY(box.sound.played.isEmpty());
+    QVERIFY(modal.seen.isEmpty());
+    const Seen resumed(game);
+    QVERIFY(resumed.stage == read->stage);
+    QVERIFY(resumed.text == read->text);
+    QCOMPARE(resumed.name, read->name);
+    QCOMPARE(resumed.marker, true);
+    QCOMPARE(resumed.speaker, read->speaker);
+    QCOMPARE(resumed.speaker_at, read->speaker_at);
+    QCOMPARE(resumed.title, read->title);
+    QCOMPARE(resumed.title_text, read->title_text);
+    QCOMPARE(resumed.cnt, read->cnt);
+    // The slots past the list hold what earlier lists left, in any window.
+    QVERIFY(
+        std::equal(resumed.tbl.begin(), resumed.tbl.begin() + resumed.cnt + 1, read->tbl.begin()));
+    QCOMPARE(resumed.chara_nm, read->chara_nm);
+    QCOMPARE(resumed.chapter, read->chapter);
+    QCOMPARE(resumed.replay, read->replay);
+    QVERIFY(box.reports.isEmpty());
+
+    game.read_on(1);
+    QCOMPARE(game.name(), next);
+    QVERIFY(game.waiting());
+}
+
+void TestResume::closing_stores_the_place_finishing_and_new_game_forget_it()
+{
+    Sandbox box;
+    fixture(box);
+    Game_state.Message_speed = 3;
+    Game_state.Chapter_no = 2;
+    {
+        // Closed before the chapter's first message: nothing to come back to.
+        Game game(box);
+        game.start();
+        game.form.close();
+    }
+    QVERIFY(!Resume_read());
+    QVERIFY(box.store_text().isEmpty());
+    {
+        // Closed while the first message types: that is the message the reader was at.
+        Game_state.Message_speed = 1;
+        Game game(box);
+        box.clock.on_pause = [&](PauseInput) {
+            if (game.form.message.typing())
+                game.form.close();
+        };
+        game.start();
+        box.clock.run_timers(10000);
+        box.clock.on_pause = nullptr;
+        QVERIFY(game.form.closed());
+    }
+    QCOMPARE(Resume_read().value_or(ResumePoint{}).line, 8);
+    Game_state.Message_speed = 3;
+    {
+        ModalHandler entry(name_typed);
+        Game game(box);
+        game.start();
+        game.read_on(2);
+        game.form.close();
+    }
+    const std::optional<ResumePoint> point = Resume_read();
+    QVERIFY(point);
+    QCOMPARE(point->chapter, std::int16_t(2));
+    QCOMPARE(point->line, 17);
+    QVERIFY(point->stamp == place(box, 17).stamp);
+    QVERIFY(box.store_text().contains(QStringLiteral("[reader]\nResume=\"2,17,0,")));
+    QVERIFY(!Store_read(Resume_key)); // never in the game's own group
+
+    // Another chapter finished keeps it; this one finished forgets it.
+    {
+        Game_state.Chapter_no = 3;
+        box.write_chapter(4, {"8,1,x,y"});
+        Game game(box);
+        game.start();
+        game.read_on(1);
+        QCOMPARE(game.name(), QStringLiteral("x"));
+    }
+    QVERIFY(Resume_read());
+    {
+        Game_state.Chapter_no = 2;
+        ModalHandler entry(name_typed);
+        Game game(box);
+        game.start();
+        game.read_on(4);
+        QCOMPARE(game.name(), QStringLiteral("次"));
+        QVERIFY(!Resume_read()); // finished before the window closes in chapter 3's start
+    }
+
+    // A new game forgets it as it starts.
+    QVERIFY(Resume_write(place(box, 8)));
+    Form0 title(box.services);
+    std::optional<bool> kept;
+    ModalHandler game([&](QDialog*) { kept = Resume_read().has_value(); });
+    title.pic_new_Click();
+    QCOMPARE(kept, false);
+}
+
+void TestResume::menus_offer_the_place_data()
+{
+    QTest::addColumn<int>("chapter");
+    QTest::addColumn<QString>("change"); // to the chapter file after closing
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("as left") << 2 << ""
+                             << "Resume chapter 2 where you left it";
+    QTest::newRow("the prologue") << 0 << ""
+                                  << "Resume the prologue where you left it";
+    QTest::newRow("the epilogue") << 5 << ""
+                                  << "Resume the epilogue where you left it";
+    QTest::newRow("a line added")
+        << 2 << "size"
+        << "(off) Cannot resume chapter 2: dat/n02 changed since you left it";
+    QTest::newRow("written again, same size")
+        << 2 << "time"
+        << "(off) Cannot resume chapter 2: dat/n02 changed since you left it";
+    QTest::newRow("removed") << 3 << "remove"
+                             << "(off) Cannot resume chapter 3: dat/n03 is missing";
+}
+
+void TestResume::menus_offer_the_place()
+{
+    QFETCH(int, chapter);
+    QFETCH(QString, change);
+    QFETCH(QString, entry);
+    Sandbox box;
+    box.write_chapter(chapter, {"0,1", "8,1,a,b", "8,1,c,d"});
+    Progress_write(5);
+    Game_state.Chapter_no = std::int16_t(chapter);
+    {
+        Game game(box);
+        game.start();
+        game.read_on(1);
+        game.form.close();
+    }
+    const QString path = box.folder() + QStringLiteral("/dat/n0%1").arg(chapter);
+    if (change == QLatin1String("size")) {
+        box.write_chapter(chapter, {"0,1", "8,1,a,b", "8,1,c,d", "8,1,e,f"});
+    } else if (change == QLatin1String("time")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(
+            QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    } else if (change == QLatin1String("remove")) {
+        QVERIFY(QFile::remove(path));
+    }
+    Form0 title(box.services);
+    QCOMPARE(entries(&title), QStringList{entry});
+    Form4 select(box.services);
+    QCOMPARE(entries(&select), QStringList{entry});
+    QVERIFY(box.reports.isEmpty());
+    if (!change.isEmpty())
+        return;
+
+    // Chosen from the chapter select: the game window opens at the message it was at.
+    QString shown;
+    ModalHandler game([&](QDialog* d) {
+        if (auto* form = qobject_cast<Form1*>(d)) {
+            box.clock.advance(100);
+            shown = form->message.msg0->text();
+        }
+    });
+    QMenu menu;
+    select.Menu_entries_add(&menu);
+    menu.actions().constFirst()->trigger();
+    QCoreApplication::processEvents(); // the entry acts once the menu has closed
+    QCOMPARE(shown, QStringLiteral("c"));
+}
+
+void TestResume::damaged_places_are_reported_once_and_replaced_data()
+{
+    QTest::addColumn<QString>("stored"); // %T is the chapter file's time, %S its size
+    QTest::newRow("garbage") << "x";
+    QTest::newRow("fields missing") << "2,3,0";
+    QTest::newRow("chapter out of range") << "6,3,0,%S,%T,ソラ";
+    QTest::newRow("negative chapter") << "-1,3,0,%S,%T,ソラ";
+    QTest::newRow("line 0") << "2,0,0,%S,%T,ソラ";
+    QTest::newRow("replay 2") << "2,3,2,%S,%T,ソラ";
+    QTest::newRow("size not a number") << "2,3,0,big,%T,ソラ";
+    QTest::newRow("time not a time") << "2,3,0,%S,yesterday,ソラ";
+    QTest::newRow("no name") << "2,3,0,%S,%T,";
+    QTest::newRow("a line past the file") << "2,40,0,%S,%T,ソラ";
+    QTest::newRow("a line that is no waiting message") << "2,1,0,%S,%T,ソラ";
+}
+
+void TestResume::damaged_places_are_reported_once_and_replaced()
+{
+    QFETCH(QString, stored);
+    Sandbox box;
+    box.write_chapter(2, {"0,1", "8,1,a,b", "8,1,c,d"});
+    const ResumePoint good = place(box, 3);
+    stored.replace(QStringLiteral("%S"), QString::number(good.stamp.size))
+        .replace(QStringLiteral("%T"), good.stamp.time.toString(Qt::ISODateWithMs));
+    QVERIFY(Store_write(Resume_key, stored, Reader_group));
+    Form0 title(box.services);
+    QVERIFY(entries(&title).isEmpty());
+    QVERIFY(entries(&title).isEmpty());
+    QCOMPARE(box.reports.size(), 1);
+    QVERIFY2(
+        box.reports[0].contains(QStringLiteral("[reader] Resume=")), qPrintable(box.reports[0]));
+
+    // The game plays on, and the next close replaces it.
+    Game_state.Chapter_no = 2;
+    {
+        Game game(box);
+        game.start();
+        game.read_on(0);
+        QCOMPARE(game.name(), QStringLiteral("a"));
+        game.form.close();
+    }
+    QCOMPARE(Resume_read().value_or(ResumePoint{}).line, 2);
+    QCOMPARE(box.reports.size(), 1);
+
+    // Resumed with a damaged line all the same (the menu checks it first): the chapter is read
+    // from its start.
+    const std::optional<ResumePoint> point = Resume_parse(stored);
+    if (!point)
+        return;
+    Resume_prepare(*point);
+    Game game(box);
+    game.form.resume.set_point(*point);
+    game.start();
+    game.read_on(0);
+    QCOMPARE(game.name(), QStringLiteral("a"));
+    QVERIFY(!Resume_read());
+}
+
+QTEST_MAIN(TestResume)
+#include "test_resume.moc"
