@@ -60,6 +60,8 @@ export XDG_DATA_HOME=$work/data # the lines read, kept apart from the user's
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
 export QT_QPA_PLATFORM=xcb
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# Screenshots go to the pictures folder the desktop names: one of the run's own.
+mkdir -p "$XDG_CONFIG_HOME" && printf 'XDG_PICTURES_DIR="%s"\n' "$work/pictures" >"$XDG_CONFIG_HOME/user-dirs.dirs"
 
 start() {
     "$nemori" >>"$work/nemori.log" 2>&1 &
@@ -269,6 +271,25 @@ e2e_skip() {
     kill -9 "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=''; known=''
 }
 
+# F12 in the game window writes a PNG of its content to the pictures folder's nemori/, and a
+# second one beside it, never over it.
+screenshot_written() {
+    step "F12 writes a screenshot"
+    local i files=()
+    for i in 1 2; do
+        xdotool key F12
+        for _ in $(seq 30); do
+            files=("$work"/pictures/nemori/nemori-*.png)
+            [ -e "${files[0]}" ] && [ ${#files[@]} -ge $i ] && break
+            sleep 0.2
+        done
+    done
+    [ ${#files[@]} = 2 ] || fail "F12 twice did not write two screenshots: ${files[*]}"
+    for i in "${files[@]}"; do
+        [ "$(timeout 10 identify -format '%m %wx%h' "$i")" = "PNG 605x521" ] || fail "$i is no 605 x 521 PNG"
+    done
+}
+
 # ---- first run: title, new game, options, name, prologue end -----------------------------
 step "title on an empty store"
 start
@@ -329,6 +350,7 @@ xdotool key Return
 gone "$entry" || fail "OK did not close the name entry"
 wait_store "Chara_nm=Sora" || fail "the name was not stored"
 backlog_after_three_messages
+screenshot_written
 
 step "to the end of the prologue"
 options='' deadline=$((SECONDS + 60))
