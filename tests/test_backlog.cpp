@@ -2,6 +2,7 @@
 // The backlog of the game window: the messages it keeps as they were shown, the ways it opens
 // and closes, and the reading held while it is open. All on the manual clock.
 
+#include "GameWindow.h"
 #include "Testing.h"
 
 #include "player/Form1.h"
@@ -25,16 +26,8 @@
 
 namespace {
 
-struct Game {
-    explicit Game(Sandbox& box)
-        : box(box)
-        , form(box.services)
-    {
-        form.show();
-    }
-    void start() { box.clock.advance(100); }
-    bool waiting() const { return !form.message.lbl_Next->isHidden(); }
-    QString name() const { return form.message.msg0->text(); }
+struct Game : GameWindow {
+    using GameWindow::GameWindow;
     // Reads on as a reader pressing Enter at every message would, to the end of the chapter.
     void read_through()
     {
@@ -45,9 +38,6 @@ struct Game {
                 return;
         }
     }
-
-    Sandbox& box;
-    Form1 form;
 };
 
 // A notch of the wheel over `target`, up when positive. From the window system, so that it goes

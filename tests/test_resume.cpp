@@ -2,6 +2,7 @@
 // Resume where you closed: the place a game window closed at, the stage rebuilt there as reading
 // had left it, the menus' entry, and what forgets or refuses a place. On the manual clock.
 
+#include "GameWindow.h"
 #include "Picture_bytes.h"
 #include "Testing.h"
 
@@ -96,16 +97,8 @@ void fixture(Sandbox& box, const QStringList& chapter = Chapter2)
     box.write_chapter(3, {"8,1,次,つぎ"});
 }
 
-struct Game {
-    explicit Game(Sandbox& box)
-        : box(box)
-        , form(box.services)
-    {
-        form.show();
-    }
-    void start() { box.clock.advance(100); }
-    bool waiting() const { return !form.message.lbl_Next->isHidden(); }
-    QString name() const { return form.message.msg0->text(); }
+struct Game : GameWindow {
+    using GameWindow::GameWindow;
     // Runs the timers and presses Enter at `enters` waiting messages.
     void read_on(int enters)
     {
@@ -115,9 +108,6 @@ struct Game {
         }
         box.clock.run_timers(10000);
     }
-
-    Sandbox& box;
-    Form1 form;
 };
 
 // What the reader sees, and the record the window keeps.

@@ -2,6 +2,7 @@
 // The game window's reading: chapter ends, replays, waits, keys, the automatic timer, the
 // stage click, sounds, reports, and closing at any moment. All on the manual clock.
 
+#include "GameWindow.h"
 #include "Testing.h"
 
 #include "player/Form1.h"
@@ -27,22 +28,7 @@
 
 namespace {
 
-// A game window opened as the title's entries open it, shown so that keys and clicks reach it.
-struct Game {
-    explicit Game(Sandbox& box)
-        : box(box)
-        , form(box.services)
-    {
-        form.show();
-    }
-    // Opens the chapter: the start timer fires 100 ms after loading.
-    void start() { box.clock.advance(100); }
-    bool waiting() const { return !form.message.lbl_Next->isHidden(); }
-    QString name() const { return form.message.msg0->text(); }
-
-    Sandbox& box;
-    Form1 form;
-};
+using Game = GameWindow;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // Skipping with Ctrl held, the lines read that it goes by, kept across starts, and the choice to
 // finish a typing message with Enter, Space or a click. All on the manual clock.
 
+#include "GameWindow.h"
 #include "Testing.h"
 
 #include "player/Form1.h"
@@ -24,16 +25,8 @@
 
 namespace {
 
-struct Game {
-    explicit Game(Sandbox& box)
-        : box(box)
-        , form(box.services)
-    {
-        form.show();
-    }
-    void start() { box.clock.advance(100); }
-    bool waiting() const { return !form.message.lbl_Next->isHidden(); }
-    QString name() const { return form.message.msg0->text(); }
+struct Game : GameWindow {
+    using GameWindow::GameWindow;
     void ctrl_down() { QTest::keyPress(&form, Qt::Key_Control); }
     void ctrl_up() { QTest::keyRelease(&form, Qt::Key_Control); }
     // Counts the pauses of the message of `who`: one as its name shows, then one per character
@@ -45,9 +38,6 @@ struct Game {
                 ++*pauses;
         };
     }
-
-    Sandbox& box;
-    Form1 form;
 };
 
 QByteArray chapter_bytes(const Sandbox& box, int n)

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// A game window opened as the title's entries open it, shown so that keys and clicks reach it,
+// on a sandbox's clock and sound.
+#pragma once
+
+#include "Testing.h"
+
+#include "player/Form1.h"
+#include "toolkit/ClickLabel.h"
+
+#include <QLabel>
+
+struct GameWindow {
+    explicit GameWindow(Sandbox& box)
+        : box(box)
+        , form(box.services)
+    {
+        form.show();
+    }
+    // Opens the chapter: the start timer fires 100 ms after loading.
+    void start() { box.clock.advance(100); }
+    bool waiting() const { return !form.message.lbl_Next->isHidden(); }
+    QString name() const { return form.message.msg0->text(); }
+
+    Sandbox& box;
+    Form1 form;
+};
