@@ -40,6 +40,8 @@ public:
     std::function<void()> Program_end;
 
     static QString Version_text(); // "ピルカ ネモリ Ver.1.20"
+    // What an entry's pictures say, as it is read aloud when it lights.
+    QString Entry_spoken(const Entry& e) const;
 
 protected:
     // The window system's close request (Alt+F4 and the like) is refused: quit is the way out.

@@ -47,6 +47,6 @@ bool Reader_flag_on(const ReaderFlag& flag)
 
 bool Reader_flag_write(const ReaderFlag& flag, bool on)
 {
-    return Store_write(QString::fromLatin1(flag.key), on ? QStringLiteral("1") : QStringLiteral("0"),
-        Reader_group);
+    return Store_write(QString::fromLatin1(flag.key),
+        on ? QStringLiteral("1") : QStringLiteral("0"), Reader_group);
 }

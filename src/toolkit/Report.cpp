@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Report.h"
 
+#include "toolkit/Speech.h"
 #include "toolkit/Text.h"
 
 #include <QApplication>
@@ -131,6 +132,7 @@ void Report(const QString& problem, const QString& kind)
             return;
         r.process_seen.insert(text);
     }
+    Speech_say(boxed);
     if (r.box)
         r.box(boxed);
     else
@@ -169,5 +171,6 @@ void Report_set_box(std::function<void(const QString&)> box)
 void Message_box(QWidget* parent, const QString& text, const QString& title, bool warning)
 {
     const std::unique_ptr<QMessageBox> box(make_box(parent, text, title, warning));
+    Speech_say(text);
     box->exec();
 }
