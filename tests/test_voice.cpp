@@ -95,12 +95,15 @@ void TestVoice::a_message_is_said_as_it_is_shown_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("said");
-    QTest::newRow("the speaker, then the text")
-        << "8,1,ミナ,おばあちゃんが、待っています。" << "ミナ。おばあちゃんが、待っています。";
+    QTest::newRow("the speaker, then the text") << "8,1,ミナ,おばあちゃんが、待っています。"
+                                                << "ミナ。おばあちゃんが、待っています。";
     QTest::newRow("the name filled in, the lines one sentence")
-        << "8,2,＠,＠さん、森のはずれの,古い楠の下で。" << "ユキ。ユキさん、森のはずれの古い楠の下で。";
-    QTest::newRow("narration") << "8,0,,鐘が鳴った。" << "鐘が鳴った。";
-    QTest::newRow("Latin words stay apart") << "8,1,Mina,Good,morning" << "Mina。Good morning";
+        << "8,2,＠,＠さん、森のはずれの,古い楠の下で。"
+        << "ユキ。ユキさん、森のはずれの古い楠の下で。";
+    QTest::newRow("narration") << "8,0,,鐘が鳴った。"
+                               << "鐘が鳴った。";
+    QTest::newRow("Latin words stay apart") << "8,1,Mina,Good,morning"
+                                            << "Mina。Good morning";
 }
 
 void TestVoice::a_message_is_said_as_it_is_shown()
@@ -182,7 +185,8 @@ void TestVoice::the_options_are_said_as_the_mouse_or_focus_lands_data()
     QTest::newRow("instant, with its help")
         << "Option1/3" << true << "表示スピード、最速。メッセージを一度に全部表示します";
     QTest::newRow("automatic, with its help")
-        << "Option2/1" << false << "表示モード、オート。指定秒数が経過すると次のメッセージを表示します";
+        << "Option2/1" << false
+        << "表示モード、オート。指定秒数が経過すると次のメッセージを表示します";
     QTest::newRow("manual, its two lines one")
         << "Option2/0" << true
         << "表示モード、マニュアル。エンターまたはスペースキーの押下もしくはメッセージ右下に表示さ"
@@ -394,8 +398,8 @@ void TestVoice::a_text_not_begun_within_2_s_is_given_up_data()
     QTest::addColumn<QString>("report");
     QTest::addColumn<int>("c_at");
     // Given up at 2.1 s: a's delay of 1 s runs then; b is not waited for.
-    QTest::newRow("the service never begins") << true << 2100
-                                              << "did not begin to speak within 2 s" << 4100;
+    QTest::newRow("the service never begins")
+        << true << 2100 << "did not begin to speak within 2 s" << 4100;
     // While it connects nothing is reported until 10 s, but no text waits more than 2 s.
     QTest::newRow("the service never answers")
         << false << 10000 << "did not answer within 10 s" << 6100;

@@ -76,8 +76,8 @@ public:
         }
         if (!japanese)
             tell([](SpeakerListener* l) {
-                l->speaker_note(QStringLiteral(
-                    "no Japanese voice found in speech-dispatcher; reading with its default voice"));
+                l->speaker_note(QStringLiteral("no Japanese voice found in speech-dispatcher; "
+                                               "reading with its default voice"));
             });
         tell([](SpeakerListener* l) { l->speaker_ready(); });
         take();
@@ -176,7 +176,8 @@ public:
         worker_ = new Worker(*requests_, front_);
         worker_->moveToThread(thread_);
         thread_->start();
-        QMetaObject::invokeMethod(worker_, [w = worker_] { w->start(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            worker_, [w = worker_] { w->start(); }, Qt::QueuedConnection);
     }
 
     ~SpeechdSpeaker() override
@@ -237,7 +238,8 @@ private:
             post = !std::exchange(requests_->posted, true);
         }
         if (post)
-            QMetaObject::invokeMethod(worker_, [w = worker_] { w->take(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                worker_, [w = worker_] { w->take(); }, Qt::QueuedConnection);
     }
 
     // Deleted with the speaker once its thread has ended; left to the process while it runs on.
