@@ -88,7 +88,11 @@ private:
 
 void report_box(QWidget* parent, const QString& text)
 {
-    QPointer<QMessageBox> box = make_box(parent, text, QStringLiteral("nemori"), true);
+    // A modal dialog open now (the options over the game window) would block a box of any other
+    // window, so the box goes over the dialog; closing still follows `parent`'s window.
+    QWidget* modal = QApplication::activeModalWidget();
+    QPointer<QMessageBox> box
+        = make_box(modal ? modal : parent, text, QStringLiteral("nemori"), true);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal); // ReportModality stands in for it
     const ReportModality modality(box, parent ? parent->window() : nullptr);

@@ -24,7 +24,7 @@ work=$(mktemp -d /tmp/nemori-voice.XXXXXX)
 xvfb_pid='' game_pid='' spd_pid=''
 cleanup() {
     [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-    [ -n "$spd_pid" ] && kill "$spd_pid" 2>/dev/null
+    [ -n "$spd_pid" ] && kill -CONT "$spd_pid" 2>/dev/null && kill "$spd_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     if [ "${failed:-0}" = 0 ] && [ -z "${NEMORI_E2E_KEEP:-}" ]; then rm -rf "$work"; else echo "voice: logs kept in $work"; fi
@@ -167,6 +167,43 @@ wait_asked "彼の名前を入力してください。ラドヴィーク" || fai
 step "prologue: $count messages and the name entry said"
 stop_game
 
+# Dismisses the warning box that shows next, by its OK at the bottom right.
+box_ok() {
+    wait_window '[0-9]*x[0-9]*' "${1:-5}" || fail "no warning box showed"
+    box=$found
+    shot "box$SECONDS"
+    read -r box_w box_h < <(xdotool getwindowgeometry "$box" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+    click "$box" $((box_w - 52)) $((box_h - 22))
+    gone "$box" || fail "the warning box did not close"
+}
+# Enter through the messages until the chapter ends in the options dialog.
+read_to_the_end() {
+    local options=''
+    for _ in $(seq 80); do
+        wait_window 300x300 0 && { options=$found; break; }
+        xdotool key --window "$play" Return
+        sleep 0.25
+    done
+    [ -n "$options" ] || fail "reading did not go on to the chapter's end $1"
+}
+
+step "a service that does not answer: reading goes on, reported once"
+kill -STOP "$spd_pid"
+export XDG_CONFIG_HOME=$work/config-stopped
+mkdir -p "$XDG_CONFIG_HOME/pk_nemr"
+printf '[voice]\r\nEnabled=1\r\n' >"$XDG_CONFIG_HOME/pk_nemr/pk_nemr.ini"
+: >"$work/nemori.log"
+start "$game"
+click "$title" 150 125
+wait_window 605x521 || fail "the game window did not open with the service stopped"
+play=$found
+read_to_the_end "with the service stopped"
+box_ok 15
+[ "$(grep -c "did not answer within 10 s" "$work/nemori.log")" = 1 ] \
+    || fail "a service that does not answer was not reported once (nemori.log)"
+stop_game
+kill -CONT "$spd_pid"
+
 step "no speech service: reported once, reading goes on"
 kill "$spd_pid"
 wait "$spd_pid" 2>/dev/null
@@ -186,20 +223,8 @@ xdotool key --window "$play" v
 for _ in $(seq 100); do grep -q "speech is not available" "$work/nemori.log" && break; sleep 0.1; done
 [ "$(grep -c "speech is not available" "$work/nemori.log")" = 1 ] || fail "no speech service was not reported once (nemori.log)"
 grep -q "speech-dispatcher-espeak-ng" "$work/nemori.log" || fail "the report does not name the packages"
-wait_window '[0-9]*x[0-9]*' 5 || fail "no warning box showed"
-box=$found
-shot none_box
-read -r box_w box_h < <(xdotool getwindowgeometry "$box" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
-click "$box" $((box_w - 52)) $((box_h - 22)) # its OK, at the bottom right
-gone "$box" || fail "the warning box did not close"
-# Reading goes on: Enter through the messages until the chapter ends in the options dialog.
-for _ in $(seq 80); do
-    wait_window 300x300 0 && break
-    xdotool key --window "$play" Return
-    sleep 0.25
-done
-[ -n "${found:-}" ] && xdotool getwindowgeometry "$found" | grep -q "300x300" \
-    || fail "reading did not go on to the chapter's end without a speech service"
+box_ok
+read_to_the_end "without a speech service"
 shot none_end
 xdotool key --window "$play" v
 xdotool key --window "$play" v
