@@ -41,8 +41,7 @@ bool typing_into(const QWidget* widget)
 } // namespace
 
 Speech::Speech(Clock& clock, Factory make)
-    : clock_(clock)
-    , make_(std::move(make))
+    : make_(std::move(make))
     , start_limit_(std::make_unique<ClockTimer>(clock, [this] { give_up(); }))
     , connect_limit_(std::make_unique<ClockTimer>(clock, [this] { connect_given_up(); }))
     , previous_(current_speech)

@@ -73,7 +73,6 @@ private:
     void connect_given_up();
     void holds_release();
 
-    Clock& clock_;
     Factory make_;
     std::optional<bool> on_;
     std::optional<int> rate_;
