@@ -58,15 +58,18 @@ public:
             return;
         }
         tts_ = new QTextToSpeech(QStringLiteral("speechd"), this);
-        if (tts_->state() == QTextToSpeech::Error) {
+        // Qt also counts it an error when no voice speaks the system's language; the service
+        // still speaks then, in the voice chosen below or in its own default one.
+        const QList<QLocale> locales = tts_->availableLocales();
+        if (locales.isEmpty()) {
             const QString why = tts_->errorString();
-            fail(why.isEmpty() ? QStringLiteral("speech-dispatcher cannot be reached") : why);
+            fail(why.isEmpty() ? QStringLiteral("speech-dispatcher offers no voice") : why);
             return;
         }
         QObject::connect(tts_, &QTextToSpeech::stateChanged, this,
             [this](QTextToSpeech::State state) { state_changed(state); });
         bool japanese = false;
-        for (const QLocale& locale : tts_->availableLocales()) {
+        for (const QLocale& locale : locales) {
             if (locale.language() == QLocale::Japanese) {
                 japanese = true;
                 if (tts_->locale().language() != QLocale::Japanese)

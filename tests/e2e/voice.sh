@@ -47,25 +47,39 @@ step() { echo "voice: $* (${SECONDS} s)"; }
 source "$(dirname "$0")/../../scripts/windows.sh"
 x_server_start || fail "no X server of its own started"
 
-# ---- the speech service: its own configuration, socket and log, nothing of the user's
-conf=$work/speechd socket=$work/speechd.sock log=$work/speechd-log
-mkdir -p "$conf/modules" "$log" "$work/home"
-cp /etc/speech-dispatcher/modules/espeak-ng.conf "$conf/modules/" 2>/dev/null || : >"$conf/modules/espeak-ng.conf"
-cat >"$conf/speechd.conf" <<EOF
-LogLevel 5
-LogDir "$log"
-AudioOutputMethod "libao"
-AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
-DefaultModule espeak-ng
-DefaultLanguage "ja"
-EOF
+# ---- the speech service: its own configuration, socket and log, nothing of the user's. Its
+# espeak-ng gets a voice folder of its own with only the voices named: a client lists every
+# voice as it connects, and espeak-ng's thousands (each language with each variant) take a
+# second to list, and minutes under the sanitizers.
+espeak_data=$(dirname "$(ls /usr/lib/*/espeak-ng-data/phontab /usr/share/espeak-ng-data/phontab 2>/dev/null | head -n 1)")
+[ -d "$espeak_data/lang" ] || { echo "voice: espeak-ng's data not found, skipped"; exit 77; }
+mkdir -p "$work/home"
 echo "default_driver=null" >"$work/home/.libao"
-HOME=$work/home speech-dispatcher -s -t 0 -C "$conf" -c unix_socket -S "$socket" \
-    -P "$work/speechd.pid" -L "$log" >"$work/spd.out" 2>&1 &
-spd_pid=$!
-for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
-[ -S "$socket" ] || fail "speech-dispatcher did not open its socket"
-spd_log=$log/speech-dispatcher.log
+# Starts speech-dispatcher as `1` with the espeak-ng voices `2...` (paths in its lang/ folder,
+# "jpx/ja"); its socket in $socket, its log in $spd_log.
+spd_start() {
+    local name=$1 voice
+    shift
+    local conf=$work/$name log=$work/$name-log data=$work/$name-data/espeak-ng-data
+    mkdir -p "$conf/modules" "$log" "$data/voices"
+    for f in "$espeak_data"/*; do [ -f "$f" ] && ln -s "$f" "$data/"; done
+    for voice in "$@"; do
+        mkdir -p "$data/lang/$(dirname "$voice")"
+        ln -s "$espeak_data/lang/$voice" "$data/lang/$voice"
+    done
+    cp /etc/speech-dispatcher/modules/espeak-ng.conf "$conf/modules/" 2>/dev/null || : >"$conf/modules/espeak-ng.conf"
+    printf '%s\n' "LogLevel 5" "LogDir \"$log\"" 'AudioOutputMethod "libao"' \
+        'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"' "DefaultModule espeak-ng" \
+        'DefaultLanguage "ja"' >"$conf/speechd.conf"
+    socket=$work/$name.sock spd_log=$log/speech-dispatcher.log
+    HOME=$work/home ESPEAK_DATA_PATH=$work/$name-data speech-dispatcher -s -t 0 -C "$conf" \
+        -c unix_socket -S "$socket" -P "$work/$name.pid" -L "$log" >"$work/$name.out" 2>&1 &
+    spd_pid=$!
+    for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
+    [ -S "$socket" ] || fail "speech-dispatcher did not open its socket ($work/$name.out)"
+}
+spd_stop() { kill -CONT "$spd_pid"; kill "$spd_pid"; wait "$spd_pid" 2>/dev/null; spd_pid=''; }
+spd_start speechd jpx/ja gmw/en
 # How many times the service was asked to say `1` exactly.
 asked() { grep -a -c -F "Queueing message |$1| with" "$spd_log" 2>/dev/null; }
 wait_asked() {
@@ -101,6 +115,7 @@ start "$game"
 xdotool key --window "$title" v
 wait_asked "読み上げ オン" || fail "turning it on was not said (speechd-log)"
 store | grep -qx "Enabled=1" || fail "[voice] Enabled=1 was not stored"
+grep -a -q "DATA:|SET SELF SYNTHESIS_VOICE Japanese" "$spd_log" || fail "the Japanese voice was not asked for"
 
 step "the chapter title and three messages read as they show"
 click "$title" 150 125
@@ -204,10 +219,27 @@ box_ok 15
 stop_game
 kill -CONT "$spd_pid"
 
+step "a service without a Japanese voice: its default voice, said once on stderr"
+spd_stop
+spd_start speechd-en gmw/en
+export SPEECHD_ADDRESS=unix_socket:$socket XDG_CONFIG_HOME=$work/config-en
+mkdir -p "$XDG_CONFIG_HOME/pk_nemr"
+printf '[voice]\r\nEnabled=1\r\n' >"$XDG_CONFIG_HOME/pk_nemr/pk_nemr.ini"
+: >"$work/nemori.log"
+start "$game"
+click "$title" 150 125
+wait_window 605x521 || fail "the game window did not open with the English voice"
+play=$found
+wait_asked "ミナ。こんにちは。" || fail "the first message was not said with the default voice"
+xdotool key --window "$play" v
+xdotool key --window "$play" v
+wait_asked "読み上げ オン" || fail "turning it on again was not said"
+[ "$(grep -c "no Japanese voice found" "$work/nemori.log")" = 1 ] \
+    || fail "a service without a Japanese voice was not said once on stderr (nemori.log)"
+stop_game
+
 step "no speech service: reported once, reading goes on"
-kill "$spd_pid"
-wait "$spd_pid" 2>/dev/null
-spd_pid=''
+spd_stop
 export XDG_CONFIG_HOME=$work/config-none
 # A private socket nobody serves, and the service not started for it either.
 mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
