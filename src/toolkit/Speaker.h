@@ -31,7 +31,8 @@ public:
     virtual void say(quint64 id, const QString& text) = 0;
     // Stops at once what is being said.
     virtual void stop() = 0;
-    // The speed of speech, in steps from the service's own rate: 0 leaves the service's.
+    // The speed of speech in steps either side of the service's normal rate. Never called for 0
+    // at the start, so that the rate set in the service holds.
     virtual void set_rate(int step) = 0;
 };
 

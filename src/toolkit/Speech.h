@@ -38,7 +38,8 @@ public:
     // Stores the choice. On says so aloud; off stops speaking at once.
     void set_on(bool on);
     void toggle() { set_on(!on()); }
-    // [voice] Rate: steps from the service's own rate, -Speaker_rate_steps to +.
+    // [voice] Rate: steps either side of the service's normal rate, -Speaker_rate_steps to +;
+    // 0 leaves the rate set in the service.
     int rate();
     void set_rate(int step);
 
