@@ -26,6 +26,10 @@ endforeach()
 set(NEMORI_HOMEPAGE https://nemori.example CACHE STRING "The project's page, for the metadata")
 
 install(TARGETS nemori RUNTIME DESTINATION ${NEMORI_INSTALL_PLAYERDIR})
+# The speech module goes beside the player, which loads it from its own folder.
+if(TARGET nemori-speech)
+  install(TARGETS nemori-speech LIBRARY DESTINATION ${NEMORI_INSTALL_PLAYERDIR})
+endif()
 # The copies the build made beside nemori: a data folder that git left out is there, empty.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/dat ${CMAKE_BINARY_DIR}/img ${CMAKE_BINARY_DIR}/snd
   DESTINATION ${NEMORI_INSTALL_DATADIR})

@@ -79,6 +79,9 @@ dpkg-query -W -f='${Depends}\n' nemori | tee "$out/depends.txt"
 for dependency in libsdl2-mixer-2.0-0 fonts-ipafont-gothic libqt6widgets6; do
     grep -qE "(^|, )$dependency( |,|$)" "$out/depends.txt" || die "the package does not depend on $dependency"
 done
+# Speech is loaded when the reader turns it on: its libraries are recommended, not required.
+grep -q texttospeech "$out/depends.txt" && die "the package depends on Qt's text to speech"
+grep -q '/nemori-speech.so$' "$out/installed.txt" || die "the speech module is not installed"
 
 # ---- the installed player, as the desktop entry starts it
 entry=/usr/share/applications/nemori.desktop

@@ -12,19 +12,24 @@ NEMORI_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # What building and playing needs. qt6-base-dev brings the xcb and offscreen platform plugins
 # (qt6-qpa-plugins) and the GIF, JPEG and ICO readers (libqt6gui6); libgl-dev is named because
 # Qt's CMake files look for OpenGL; libxcb1-dev, because the game window filling the screen sets
-# the X server's fill of its window.
+# the X server's fill of its window. qt6-speech-dev builds the speech module (its header and its
+# CMake files need QtQmlIntegration, a header of qt6-declarative-dev, which Debian 12's
+# qt6-speech-dev fails to depend on); qt6-speech-speechd-plugin is its engine for
+# speech-dispatcher.
 NEMORI_RUN_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins libqt6gui6 libgl-dev libxcb1-dev
+    qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
     libsdl2-mixer-dev fonts-ipafont-gothic
 )
 # What the tests add: a real X server and a driver for the end-to-end test, screenshots,
 # Python for the check that data/dat/ is what tools/story/ writes, clang with its sanitizer
-# and fuzzer runtimes, clang-format for the layout check (scripts/format.sh), and Google
-# Benchmark for bench/.
+# and fuzzer runtimes, clang-format for the layout check (scripts/format.sh), Google
+# Benchmark for bench/, and the speech service with a voice for the reading-aloud test.
 NEMORI_TEST_PACKAGES=(
     xvfb xauth xdotool x11-utils imagemagick python3
     clang libclang-rt-14-dev clang-format libbenchmark-dev
+    speech-dispatcher speech-dispatcher-espeak-ng
 )
 # The validators of the metadata and the manual page (the test metadata_valid), and what the
 # Debian package's build and checks add (packaging/check-deb.sh).

@@ -11,6 +11,7 @@
 #include "toolkit/Scale.h"
 #include "toolkit/Services.h"
 #include "toolkit/Sound.h"
+#include "toolkit/Speech.h"
 #include "toolkit/Store.h"
 
 #include <QApplication>
@@ -41,6 +42,8 @@ int main(int argc, char* argv[])
     RealClock clock;
     MixerSound sound(clock);
     Services services{clock, sound};
+    // Reading aloud: its module and the speech service are loaded when it is first turned on.
+    Speech speech(clock, Speech_module_speaker);
 
     // The title reads only the store; chapters and pictures wait until a game starts.
     Form0 title(services);

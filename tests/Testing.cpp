@@ -25,6 +25,59 @@ std::optional<int> RecordingSound::play(const QByteArray& path, QString*)
     return it == lengths.end() ? 500 : it->second;
 }
 
+class RecordingSpeaker final : public Speaker {
+public:
+    RecordingSpeaker(RecordingSpeech& record, SpeakerListener& listener)
+        : record_(record)
+    {
+        record.listener = &listener;
+    }
+    ~RecordingSpeaker() override { record_.listener = nullptr; }
+    void say(quint64 id, const QString& text) override
+    {
+        record_.last_ = id;
+        record_.said << text;
+    }
+    void stop() override { ++record_.stops; }
+    void set_rate(int step) override { record_.rates << step; }
+
+private:
+    RecordingSpeech& record_;
+};
+
+Speech::Factory RecordingSpeech::factory()
+{
+    return [this](SpeakerListener& listener, QString* problem) -> std::unique_ptr<Speaker> {
+        if (!available) {
+            *problem = QStringLiteral("no speech service here");
+            return nullptr;
+        }
+        ++made;
+        auto speaker = std::make_unique<RecordingSpeaker>(*this, listener);
+        if (reachable)
+            QMetaObject::invokeMethod(
+                &context_,
+                [this, made = made] {
+                    if (this->listener && this->made == made)
+                        this->listener->speaker_ready();
+                },
+                Qt::QueuedConnection);
+        return speaker;
+    };
+}
+
+void RecordingSpeech::begin()
+{
+    if (listener)
+        listener->speaker_started(last_);
+}
+
+void RecordingSpeech::end()
+{
+    if (listener)
+        listener->speaker_ended(last_);
+}
+
 Sandbox::Sandbox()
 {
     Toolkit_init();

@@ -6,6 +6,7 @@
 #include "toolkit/Clock.h"
 #include "toolkit/Services.h"
 #include "toolkit/Sound.h"
+#include "toolkit/Speech.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -24,6 +25,30 @@ public:
     QList<QByteArray> played;
     std::map<QByteArray, int> lengths; // by file name; 500 ms when not given
     int stops = 0;
+};
+
+// Stands in for the speech service: records what it is asked to say. The speaker it makes
+// reaches its service at the next pending events (unless `reachable` is off), and a text
+// begins and ends only when the test says so.
+class RecordingSpeech {
+public:
+    Speech::Factory factory();
+    void begin(); // the last text said begins to sound
+    void end(); // and has been spoken
+    quint64 last_id() const { return last_; }
+
+    QStringList said;
+    int stops = 0;
+    QList<int> rates;
+    int made = 0; // speakers made
+    bool available = true; // false: there is no speaker to be had
+    bool reachable = true;
+    SpeakerListener* listener = nullptr; // of the speaker alive now
+
+private:
+    friend class RecordingSpeaker;
+    quint64 last_ = 0;
+    QObject context_; // what is posted to the speaker's listener goes with the record
 };
 
 // While alive, answers every modal dialog that opens: records its class and runs `answer` on

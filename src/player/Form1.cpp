@@ -12,6 +12,7 @@
 #include "toolkit/Picture.h"
 #include "toolkit/Screenshot.h"
 #include "toolkit/Sound.h"
+#include "toolkit/Speech.h"
 #include "toolkit/Text.h"
 #include "toolkit/WindowPlace.h"
 
@@ -243,8 +244,10 @@ int Form1::Line_exec(const QString& text)
             return 1;
         message.lbl_Next->show();
         Key_preview = true;
-        if (Game_state.Message_type == 1)
+        if (Game_state.Message_type == 1) {
             tm_Auto.set_enabled(true);
+            Speech_hold(tm_Auto, this); // its delay runs once the message has been spoken
+        }
         return 1;
     case Op::Message:
         backlog.Message_shown(line.message);
@@ -272,6 +275,7 @@ int Form1::Line_exec(const QString& text)
                 : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no));
         lbl_Chapter->show();
         backlog.Title_shown(lbl_Chapter->text());
+        Speech_say(lbl_Chapter->text());
         services_.clock.process_events();
         return 0;
     case Op::Title_hide:

@@ -8,6 +8,7 @@
 #include "toolkit/Clock.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Speech.h"
 #include "toolkit/Surface.h"
 #include "toolkit/Text.h"
 
@@ -19,6 +20,26 @@ namespace {
 QString with_name(QString field)
 {
     return field.replace(QChar(Name_placeholder), Game_state.Chara_nm);
+}
+
+// As it is read aloud: who speaks, then the text, its lines one sentence. Lines break where the
+// box is full, so they join without a space, unless two words of Latin letters or digits meet.
+QString spoken(const MessageArg& message)
+{
+    QString text;
+    for (const QString& field : message.lines) {
+        const QString line = with_name(field).trimmed();
+        if (line.isEmpty())
+            continue;
+        const auto latin = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
+        if (!text.isEmpty() && latin(text.back()) && latin(line.front()))
+            text += QLatin1Char(' ');
+        text += line;
+    }
+    const QString name = with_name(message.name).trimmed();
+    if (name.isEmpty() || text.isEmpty())
+        return name + text;
+    return name + QStringLiteral("。") + text;
 }
 
 const QFont& Text_font()
@@ -130,6 +151,7 @@ bool MessageWindow::Message_show(const MessageArg& message)
     huki->show();
     // The name is drawn by the rule the text is: as the original's ANSI drawing showed it.
     msg0->setText(Cp932_drawn(with_name(message.name)));
+    Speech_say(spoken(message));
     if (!clock_.process_events())
         return false;
 

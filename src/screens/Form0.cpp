@@ -14,6 +14,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/DialogFrame.h"
 #include "toolkit/Report.h"
+#include "toolkit/Speech.h"
 #include "toolkit/WindowPlace.h"
 
 #include <QCloseEvent>
@@ -79,6 +80,20 @@ void Form0::Entries_show()
         pic_load[0]->show();
     if (Game_state.Chapter_no == Epilogue)
         pic_aboutnn[0]->show();
+}
+
+QString Form0::Entry_spoken(const Entry& e) const
+{
+    // What the pictures say, in the reader's language.
+    if (&e == &pic_new)
+        return QStringLiteral("はじめから");
+    if (&e == &pic_load)
+        return QStringLiteral("つづきから");
+    if (&e == &pic_end)
+        return QStringLiteral("おわる");
+    if (&e == &pic_info)
+        return QStringLiteral("バージョン情報");
+    return QStringLiteral("主人公のプロフィール");
 }
 
 QString Form0::Version_text()
@@ -238,6 +253,8 @@ bool Form0::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseMove) {
         if (const Entry* e = entry_of(watched)) {
+            if ((*e)[1]->isHidden())
+                Speech_say(Entry_spoken(*e));
             (*e)[1]->show();
             lit_ = e;
             // Taken here, or the move would go on to the background and clear the light again.

@@ -47,6 +47,8 @@ public:
     std::function<void()> Program_end;
 
     static QString Version_text(); // "ピルカ ネモリ Ver.1.20"
+    // What an entry's pictures say, as it is read aloud when it lights.
+    QString Entry_spoken(const Entry& e) const;
 
     // The right-click menu: the choice to keep every chapter ever reached, and to resume the
     // chapter where the game window was closed.

@@ -9,6 +9,7 @@
 #include "toolkit/FocusMark.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/PictureButton.h"
+#include "toolkit/Speech.h"
 #include "toolkit/Text.h"
 #include "toolkit/WindowPlace.h"
 
@@ -147,6 +148,7 @@ Form2::Form2(Clock& clock, QWidget* parent)
     Command1->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
 
+    Speech_entries();
     new DialogFrame(this);
     new FocusMark(this);
     new WindowPlace(this, QStringLiteral("Form2"));
@@ -187,19 +189,56 @@ void Form2::Option1_Click(int index)
     Preview_busy = false;
 }
 
+QString Form2::Option2_help(int index)
+{
+    return index != 0 ? QStringLiteral("指定秒数が経過すると次のメッセージを表示します")
+                      : QStringLiteral("エンターまたはスペースキーの押下\r\n"
+                                       "もしくはメッセージ右下に表示される▼をクリックして次の"
+                                       "メッセージを表示します");
+}
+
+QString Form2::Option3_help(int index)
+{
+    return index != 0 ? QStringLiteral("効果音を再生しません")
+                      : QStringLiteral("効果音を再生します");
+}
+
 void Form2::Option2_MouseMove(int index)
 {
-    Label4->setText(index != 0
-            ? QStringLiteral("指定秒数が経過すると次のメッセージを表示します")
-            : QStringLiteral("エンターまたはスペースキーの押下\r\n"
-                             "もしくはメッセージ右下に表示される▼をクリックして次の"
-                             "メッセージを表示します"));
+    Label4->setText(Option2_help(index));
 }
 
 void Form2::Option3_MouseMove(int index)
 {
-    Label4->setText(
-        index != 0 ? QStringLiteral("効果音を再生しません") : QStringLiteral("効果音を再生します"));
+    Label4->setText(Option3_help(index));
+}
+
+void Form2::Speech_entries()
+{
+    // Each choice read aloud as the mouse or the focus lands on it: its row, its caption and
+    // what the help box says of it.
+    const auto choice = [](const QLabel* row, const QRadioButton* b, const QString& help) {
+        QString text = row->text() + QStringLiteral("、") + b->text();
+        if (!help.isEmpty())
+            text += QStringLiteral("。") + QString(help).remove(QStringLiteral("\r\n"));
+        return text;
+    };
+    for (QRadioButton* b : Option1)
+        Speech_describe(b, [this, b, choice] {
+            return choice(Label1, b,
+                b == Option1[3] ? QStringLiteral("メッセージを一度に全部表示します") : QString());
+        });
+    for (int i = 0; i < int(Option2.size()); ++i)
+        Speech_describe(
+            Option2[i], [this, i, choice] { return choice(Label2, Option2[i], Option2_help(i)); });
+    for (int i = 0; i < int(Option3.size()); ++i)
+        Speech_describe(
+            Option3[i], [this, i, choice] { return choice(Label3, Option3[i], Option3_help(i)); });
+    const auto delay
+        = [this] { return QStringLiteral("オートの秒数、") + QString::number(VScroll1->value()); };
+    Speech_describe(VScroll1, delay);
+    connect(VScroll1, &QScrollBar::valueChanged, this, [delay] { Speech_say(delay()); });
+    Speech_describe(Command1, [this] { return Command1->text(); });
 }
 
 void Form2::VScroll1_Change()

@@ -39,6 +39,9 @@ public:
     void Option1_Click(int index);
     void Option2_MouseMove(int index);
     void Option3_MouseMove(int index);
+    // The help box's text for each choice of the mode and of the sound.
+    static QString Option2_help(int index);
+    static QString Option3_help(int index);
     void VScroll1_Change();
     // Stores the options and closes the dialog.
     void Command1_Click();
@@ -56,6 +59,7 @@ protected:
 
 private:
     void Form_Load();
+    void Speech_entries();
 
     Clock& clock_;
     QPixmap back_;

@@ -4,6 +4,7 @@
 #include "state/Module1.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Speech.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -72,4 +73,5 @@ void Form3::showEvent(QShowEvent* event)
     // The default name is offered selected, so typing replaces it and Enter keeps it.
     Text1->setFocus();
     Text1->selectAll();
+    Speech_say(Label4->text() + QStringLiteral("。") + Text1->text());
 }

@@ -12,6 +12,7 @@
 #include "toolkit/FocusMark.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/PictureButton.h"
+#include "toolkit/Speech.h"
 #include "toolkit/WindowPlace.h"
 
 #include <QPainter>
@@ -38,6 +39,7 @@ Form4::Form4(Services& services, QWidget* parent)
         button->setPalette(pal);
         button->setHidden(i < Back_index);
         connect(button, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        Speech_describe(button, [button] { return button->text(); });
         Command1[i] = button;
     }
 

@@ -6,6 +6,7 @@
 #include "toolkit/DialogFrame.h"
 #include "toolkit/FocusMark.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Speech.h"
 #include "toolkit/WindowPlace.h"
 
 #include <QPainter>
@@ -63,6 +64,16 @@ Form5::Form5(QWidget* parent)
     new DialogFrame(this);
     new FocusMark(this);
     new WindowPlace(this, QStringLiteral("Form5"));
+}
+
+void Form5::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    QStringList page;
+    for (const QLabel* line : Label1)
+        if (line && !line->text().isEmpty())
+            page << line->text();
+    Speech_say(page.join(QLatin1Char('\n')));
 }
 
 void Form5::Command1_Click()

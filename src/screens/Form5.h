@@ -28,6 +28,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Reads the page aloud.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QPixmap back_;

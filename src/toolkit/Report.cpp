@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Report.h"
 
+#include "toolkit/Speech.h"
 #include "toolkit/Text.h"
 
 #include <QApplication>
@@ -87,7 +88,11 @@ private:
 
 void report_box(QWidget* parent, const QString& text)
 {
-    QPointer<QMessageBox> box = make_box(parent, text, QStringLiteral("nemori"), true);
+    // A modal dialog open now (the options over the game window) would block a box of any other
+    // window, so the box goes over the dialog; closing still follows `parent`'s window.
+    QWidget* modal = QApplication::activeModalWidget();
+    QPointer<QMessageBox> box
+        = make_box(modal ? modal : parent, text, QStringLiteral("nemori"), true);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal); // ReportModality stands in for it
     const ReportModality modality(box, parent ? parent->window() : nullptr);
@@ -131,6 +136,7 @@ void Report(const QString& problem, const QString& kind)
             return;
         r.process_seen.insert(text);
     }
+    Speech_say(boxed);
     if (r.box)
         r.box(boxed);
     else
@@ -169,5 +175,6 @@ void Report_set_box(std::function<void(const QString&)> box)
 void Message_box(QWidget* parent, const QString& text, const QString& title, bool warning)
 {
     const std::unique_ptr<QMessageBox> box(make_box(parent, text, title, warning));
+    Speech_say(text);
     box->exec();
 }

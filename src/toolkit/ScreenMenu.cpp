@@ -5,6 +5,7 @@
 #include "toolkit/FullscreenView.h"
 #include "toolkit/MenuEntries.h"
 #include "toolkit/Scale.h"
+#include "toolkit/Speech.h"
 #include "toolkit/WindowSettings.h"
 
 #include <QActionGroup>
@@ -47,6 +48,8 @@ QMenu* ScreenMenu::Menu_make(QWidget* window)
         own->Menu_entries_add(menu);
         menu->addSeparator();
     }
+    Speech_menu_add(menu);
+    menu->addSeparator();
 
     QPointer<FullscreenView> view = view_of(window);
     QAction* full = menu->addAction(QStringLiteral("Fullscreen\tF11, Alt+Enter"));

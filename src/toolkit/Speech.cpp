@@ -1,0 +1,385 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/Speech.h"
+
+#include "toolkit/App.h"
+#include "toolkit/Clock.h"
+#include "toolkit/Report.h"
+#include "toolkit/Store.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QMenu>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+const QString Voice_group = QStringLiteral("voice");
+
+namespace {
+
+const QString Enabled_key = QStringLiteral("Enabled");
+const QString Rate_key = QStringLiteral("Rate");
+
+Speech* current_speech = nullptr;
+
+QString damaged(const QString& key, const QString& value, const QString& wanted)
+{
+    return QStringLiteral("%1: [voice] %2=\"%3\" is not %4; using the default")
+        .arg(Store_path(), key, value, wanted);
+}
+
+// Where the reader types text, V is a letter.
+bool typing_into(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+} // namespace
+
+Speech::Speech(Clock& clock, Factory make)
+    : make_(std::move(make))
+    , start_limit_(std::make_unique<ClockTimer>(clock, [this] { give_up(); }))
+    , connect_limit_(std::make_unique<ClockTimer>(clock, [this] { connect_given_up(); }))
+    , previous_(current_speech)
+{
+    current_speech = this;
+    qApp->installEventFilter(this);
+}
+
+Speech::~Speech()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    holds_release();
+    speaker_.reset();
+    retired_.clear();
+    current_speech = previous_;
+}
+
+bool Speech::on()
+{
+    if (!on_) {
+        on_ = false;
+        if (const std::optional<QString> stored = Store_read(Enabled_key, Voice_group)) {
+            const QString value = stored->trimmed();
+            on_ = value == QLatin1String("1");
+            if (!*on_ && value != QLatin1String("0"))
+                Report(damaged(Enabled_key, *stored, QStringLiteral("0 or 1")));
+        }
+    }
+    return *on_;
+}
+
+int Speech::rate()
+{
+    if (!rate_) {
+        rate_ = 0;
+        if (const std::optional<QString> stored = Store_read(Rate_key, Voice_group)) {
+            bool number = false;
+            const int step = stored->trimmed().toInt(&number);
+            if (number && std::abs(step) <= Speaker_rate_steps)
+                rate_ = step;
+            else
+                Report(damaged(Rate_key, *stored,
+                    QStringLiteral("a whole number from -%1 to %1").arg(Speaker_rate_steps)));
+        }
+    }
+    return *rate_;
+}
+
+void Speech::set_on(bool on)
+{
+    on_ = on;
+    Store_write(Enabled_key, on ? QStringLiteral("1") : QStringLiteral("0"), Voice_group);
+    if (!on) {
+        if (speaker_)
+            speaker_->stop();
+        quiet();
+        return;
+    }
+    unavailable_ = false; // the reader may have installed or started the service meanwhile
+    say(QStringLiteral("読み上げ オン"));
+}
+
+void Speech::set_rate(int step)
+{
+    rate_ = std::clamp(step, -Speaker_rate_steps, Speaker_rate_steps);
+    Store_write(Rate_key, QString::number(*rate_), Voice_group);
+    if (speaker_)
+        speaker_->set_rate(*rate_);
+    say(QStringLiteral("この速さで読み上げます"));
+}
+
+Speaker* Speech::speaker()
+{
+    retired_.clear();
+    if (!speaker_ && !unavailable_) {
+        QString problem;
+        speaker_ = make_ ? make_(*this, &problem) : nullptr;
+        if (!speaker_) {
+            speaker_failed(problem);
+            return nullptr;
+        }
+        ready_ = false;
+        unresponsive_ = false;
+        connect_limit_->set_interval(Connect_limit_ms);
+        connect_limit_->set_enabled(true);
+        if (rate() != 0)
+            speaker_->set_rate(rate());
+    }
+    return speaker_.get();
+}
+
+void Speech::say(const QString& text)
+{
+    if (text.trimmed().isEmpty() || !on())
+        return;
+    Speaker* s = speaker();
+    if (!s)
+        return;
+    // What was being said is cut off: whatever waited for its end goes on now.
+    quiet();
+    const quint64 id = ++last_id_;
+    s->say(id, text);
+    if (unresponsive_)
+        return; // said all the same, in case the service comes back, but not waited for
+    waiting_ = id;
+    start_limit_->set_interval(Start_limit_ms);
+    start_limit_->set_enabled(true);
+}
+
+void Speech::quiet()
+{
+    waiting_ = 0;
+    speaking_ = 0;
+    start_limit_->set_enabled(false);
+    holds_release();
+}
+
+void Speech::hold(ClockTimer& timer, QObject* owner)
+{
+    if (!busy())
+        return;
+    for (const Hold& h : holds_)
+        if (h.timer == &timer && h.owner == owner)
+            return;
+    timer.hold();
+    holds_.push_back({owner, &timer});
+}
+
+void Speech::holds_release()
+{
+    std::vector<Hold> held;
+    held.swap(holds_);
+    for (const Hold& h : held)
+        if (h.owner)
+            h.timer->resume();
+}
+
+void Speech::give_up()
+{
+    if (waiting_ == 0)
+        return;
+    if (!ready_) {
+        // Still reaching the service: nothing waits for it longer, and it is said all the
+        // same once the service is there, unless another text comes first.
+        quiet();
+        return;
+    }
+    if (speaker_)
+        speaker_->stop();
+    unresponsive_ = true;
+    quiet();
+    if (!late_said_) {
+        late_said_ = true;
+        Report(QStringLiteral("speech: the speech service did not begin to speak within %1 s; "
+                              "reading goes on without waiting for it")
+                   .arg(Start_limit_ms / 1000));
+    }
+}
+
+void Speech::connect_given_up()
+{
+    if (ready_ || !speaker_)
+        return;
+    unresponsive_ = true;
+    quiet();
+    if (!late_said_) {
+        late_said_ = true;
+        Report(QStringLiteral("speech: the speech service did not answer within %1 s; reading "
+                              "goes on without waiting for it")
+                   .arg(Connect_limit_ms / 1000));
+    }
+}
+
+void Speech::speaker_ready()
+{
+    ready_ = true;
+    unresponsive_ = false;
+    connect_limit_->set_enabled(false);
+    // A text said while the speaker connected has its full time from now.
+    if (waiting_ != 0)
+        start_limit_->set_enabled(true);
+}
+
+void Speech::speaker_started(quint64 id)
+{
+    unresponsive_ = false;
+    if (id != waiting_)
+        return;
+    waiting_ = 0;
+    speaking_ = id;
+    start_limit_->set_enabled(false);
+}
+
+void Speech::speaker_ended(quint64 id)
+{
+    unresponsive_ = false;
+    if (id == waiting_ || id == speaking_)
+        quiet();
+}
+
+void Speech::speaker_failed(const QString& problem)
+{
+    unavailable_ = true;
+    if (speaker_)
+        retired_.push_back(std::move(speaker_));
+    connect_limit_->set_enabled(false);
+    quiet();
+    if (unavailable_said_)
+        return;
+    unavailable_said_ = true;
+    Report(QStringLiteral("speech is not available (%1). Reading aloud needs speech-dispatcher "
+                          "with a voice: on Debian, the packages qt6-speech-speechd-plugin, "
+                          "speech-dispatcher and speech-dispatcher-espeak-ng. Reading goes on "
+                          "in silence.")
+               .arg(problem));
+}
+
+void Speech::speaker_note(const QString& note)
+{
+    if (note_said_)
+        return;
+    note_said_ = true;
+    std::fprintf(stderr, "nemori: %s\n", note.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+bool Speech::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_V
+        || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || typing_into(QApplication::focusWidget()) || typing_into(widget)
+        || qobject_cast<QMenu*>(widget->window()))
+        return false;
+    // Taken here, in every window: V is no reading key, and a held V toggles once.
+    if (!key->isAutoRepeat())
+        toggle();
+    return true;
+}
+
+Speech* Speech_current()
+{
+    return current_speech;
+}
+
+void Speech_say(const QString& text)
+{
+    if (current_speech)
+        current_speech->say(text);
+}
+
+void Speech_hold(ClockTimer& timer, QObject* owner)
+{
+    if (current_speech)
+        current_speech->hold(timer, owner);
+}
+
+namespace {
+
+class Describer final : public QObject {
+public:
+    Describer(QWidget* widget, std::function<QString()> text)
+        : QObject(widget)
+        , text_(std::move(text))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::FocusIn)
+            Speech_say(text_());
+        return false;
+    }
+
+private:
+    std::function<QString()> text_;
+};
+
+} // namespace
+
+void Speech_describe(QWidget* widget, std::function<QString()> text)
+{
+    new Describer(widget, std::move(text));
+}
+
+void Speech_menu_add(QMenu* menu)
+{
+    Speech* speech = current_speech;
+    if (!speech)
+        return;
+    QPointer<Speech> alive = speech;
+    QAction* aloud = menu->addAction(QStringLiteral("Read aloud\tV"));
+    aloud->setCheckable(true);
+    aloud->setChecked(speech->on());
+    QObject::connect(aloud, &QAction::triggered, menu, [alive] {
+        if (alive)
+            alive->toggle();
+    });
+    const int rate = speech->rate();
+    const QString now = rate == 0 ? QStringLiteral("the service's rate")
+                                  : QStringLiteral("now %1%2").arg(rate > 0 ? "+" : "").arg(rate);
+    QAction* slower = menu->addAction(QStringLiteral("Read slower\t") + now);
+    slower->setEnabled(speech->on() && rate > -Speaker_rate_steps);
+    QObject::connect(slower, &QAction::triggered, menu, [alive] {
+        if (alive)
+            alive->set_rate(alive->rate() - 1);
+    });
+    QAction* faster = menu->addAction(QStringLiteral("Read faster\t") + now);
+    faster->setEnabled(speech->on() && rate < Speaker_rate_steps);
+    QObject::connect(faster, &QAction::triggered, menu, [alive] {
+        if (alive)
+            alive->set_rate(alive->rate() + 1);
+    });
+}
+
+std::unique_ptr<Speaker> Speech_module_speaker(SpeakerListener& listener, QString* problem)
+{
+    // Loaded once and never unloaded: its thread may outlive a speaker that it made.
+    static QLibrary* module = nullptr;
+    static Speaker_make_function make = nullptr;
+    static QString load_problem;
+    if (!module) {
+        module = new QLibrary(App_folder() + QStringLiteral("/nemori-speech.so"));
+        make = reinterpret_cast<Speaker_make_function>(module->resolve(Speaker_make_symbol));
+        if (!make)
+            load_problem = module->errorString();
+    }
+    if (!make) {
+        if (problem)
+            *problem = load_problem;
+        return nullptr;
+    }
+    return std::unique_ptr<Speaker>(make(&listener, problem));
+}

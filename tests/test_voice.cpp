@@ -1,0 +1,444 @@
+// SPDX-License-Identifier: MIT
+// Reading aloud: what is said and when, on the manual clock with a recording speaker: the
+// messages, the chapter titles and the dialogs, the toggle and its store, automatic advance
+// after the end of speech, and a service that is missing or does not answer.
+
+#include "Testing.h"
+
+#include "player/Form1.h"
+#include "screens/Form0.h"
+#include "screens/Form2.h"
+#include "screens/Form3.h"
+#include "screens/Form4.h"
+#include "screens/Form5.h"
+#include "state/Module1.h"
+#include "toolkit/ClickLabel.h"
+#include "toolkit/Report.h"
+#include "toolkit/ScreenMenu.h"
+#include "toolkit/Store.h"
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+// A sandbox with a speech service that records.
+struct Voiced {
+    Voiced()
+        : speech(box.clock, voice.factory())
+    {
+    }
+    // Turns reading aloud on; the speaker reaches its service at the next pending events.
+    void on()
+    {
+        speech.set_on(true);
+        QCoreApplication::processEvents();
+    }
+    QString said() const { return voice.said.isEmpty() ? QString() : voice.said.last(); }
+
+    Sandbox box;
+    RecordingSpeech voice;
+    Speech speech;
+};
+
+struct Game {
+    explicit Game(Sandbox& box)
+        : box(box)
+        , form(box.services)
+    {
+        form.show();
+    }
+    void start() { box.clock.advance(100); }
+    QString name() const { return form.message.msg0->text(); }
+
+    Sandbox& box;
+    Form1 form;
+};
+
+void enter(QWidget* w)
+{
+    QEnterEvent event(QPointF(1, 1), QPointF(1, 1), w->mapToGlobal(QPointF(1, 1)));
+    QCoreApplication::sendEvent(w, &event);
+}
+
+QString store_value(const QString& key)
+{
+    return Store_read(key, Voice_group).value_or(QStringLiteral("(none)"));
+}
+
+} // namespace
+
+class TestVoice : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void a_message_is_said_as_it_is_shown_data();
+    void a_message_is_said_as_it_is_shown();
+    void a_new_message_cuts_off_the_one_being_said();
+    void automatic_advance_waits_for_the_end_of_speech();
+    void the_options_are_said_as_the_mouse_or_focus_lands_data();
+    void the_options_are_said_as_the_mouse_or_focus_lands();
+    void titles_entries_and_boxes_are_said();
+    void v_and_the_menu_turn_it_on_and_off_and_it_is_stored();
+    void nothing_is_said_while_off();
+    void no_speech_service_is_reported_once_and_reading_goes_on();
+    void a_text_not_begun_within_2_s_is_given_up_data();
+    void a_text_not_begun_within_2_s_is_given_up();
+};
+
+void TestVoice::a_message_is_said_as_it_is_shown_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("the speaker, then the text") << "8,1,ミナ,おばあちゃんが、待っています。"
+                                                << "ミナ。おばあちゃんが、待っています。";
+    QTest::newRow("the name filled in, the lines one sentence")
+        << "8,2,＠,＠さん、森のはずれの,古い楠の下で。"
+        << "ユキ。ユキさん、森のはずれの古い楠の下で。";
+    QTest::newRow("narration") << "8,0,,鐘が鳴った。"
+                               << "鐘が鳴った。";
+    QTest::newRow("Latin words stay apart") << "8,1,Mina,Good,morning"
+                                            << "Mina。Good morning";
+}
+
+void TestVoice::a_message_is_said_as_it_is_shown()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, said);
+    Voiced v;
+    Game_state.Chara_nm = QStringLiteral("ユキ");
+    v.box.write_chapter(0, {line});
+    v.on();
+    Game game(v.box);
+    // Said as the message begins, not once it has been typed.
+    bool said_while_typing = false;
+    v.box.clock.on_pause = [&](PauseInput) { said_while_typing |= v.said() == said; };
+    game.start();
+    QCOMPARE(v.said(), said);
+    QVERIFY(said_while_typing);
+}
+
+void TestVoice::a_new_message_cuts_off_the_one_being_said()
+{
+    Voiced v;
+    v.box.write_chapter(0, {"8,1,ミナ,一つめ", "8,1,トワ,二つめ"});
+    v.on();
+    Game game(v.box);
+    game.start();
+    v.voice.begin();
+    const quint64 first = v.voice.last_id();
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QCOMPARE(v.voice.said, (QStringList{"読み上げ オン", "ミナ。一つめ", "トワ。二つめ"}));
+    // The first one's end, arriving late, is not the second one's.
+    v.voice.listener->speaker_ended(first);
+    QVERIFY(v.speech.busy());
+    v.voice.begin();
+    v.voice.end();
+    QVERIFY(!v.speech.busy());
+}
+
+void TestVoice::automatic_advance_waits_for_the_end_of_speech()
+{
+    Voiced v;
+    v.box.write_chapter(0, {"8,1,a,一", "8,1,b,二", "8,1,c,三"});
+    Game_state.Message_type = 1;
+    Game_state.Message_timer = 1;
+    Game_state.Message_speed = 3;
+    v.on();
+    Game game(v.box);
+    game.start();
+    v.box.clock.advance(1500); // said, not yet begun: its 2 s are not over
+    QCOMPARE(game.name(), QStringLiteral("a"));
+    v.voice.begin();
+    v.box.clock.advance(10000);
+    QCOMPARE(game.name(), QStringLiteral("a"));
+    // Its delay runs from the end of speech.
+    v.voice.end();
+    v.box.clock.advance(999);
+    QCOMPARE(game.name(), QStringLiteral("a"));
+    v.box.clock.advance(1);
+    QCOMPARE(game.name(), QStringLiteral("b"));
+    QCOMPARE(v.said(), QStringLiteral("b。二"));
+
+    // Turned off, what waited goes on at once, with the delay it had left.
+    v.voice.begin();
+    v.box.clock.advance(5000);
+    QTest::keyClick(&game.form, Qt::Key_V);
+    v.box.clock.advance(999);
+    QCOMPARE(game.name(), QStringLiteral("b"));
+    v.box.clock.advance(1);
+    QCOMPARE(game.name(), QStringLiteral("c"));
+    QVERIFY(v.box.reports.isEmpty());
+}
+
+void TestVoice::the_options_are_said_as_the_mouse_or_focus_lands_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("focus");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a speed") << "Option1/0" << false << "表示スピード、速い";
+    QTest::newRow("instant, with its help")
+        << "Option1/3" << true << "表示スピード、最速。メッセージを一度に全部表示します";
+    QTest::newRow("automatic, with its help")
+        << "Option2/1" << false
+        << "表示モード、オート。指定秒数が経過すると次のメッセージを表示します";
+    QTest::newRow("manual, its two lines one")
+        << "Option2/0" << true
+        << "表示モード、マニュアル。エンターまたはスペースキーの押下もしくはメッセージ右下に表示さ"
+           "れる▼をクリックして次のメッセージを表示します";
+    QTest::newRow("sound off") << "Option3/1" << false << "サウンド、OFF。効果音を再生しません";
+    QTest::newRow("the delay") << "VScroll1" << true << "オートの秒数、3";
+    QTest::newRow("OK") << "Command1" << false << "OK";
+}
+
+void TestVoice::the_options_are_said_as_the_mouse_or_focus_lands()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, focus);
+    QFETCH(QString, said);
+    Voiced v;
+    Game_state.Message_timer = 3;
+    v.on();
+    Form2 form(v.box.clock);
+    const QStringList part = control.split(QLatin1Char('/'));
+    QWidget* w = part[0] == QLatin1String("VScroll1") ? static_cast<QWidget*>(form.VScroll1)
+        : part[0] == QLatin1String("Command1")        ? static_cast<QWidget*>(form.Command1)
+        : part[0] == QLatin1String("Option1")         ? form.Option1[part[1].toInt()]
+        : part[0] == QLatin1String("Option2")         ? form.Option2[part[1].toInt()]
+                                                      : form.Option3[part[1].toInt()];
+    if (focus) {
+        QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(w, &event);
+    } else {
+        enter(w);
+    }
+    QCOMPARE(v.said(), said);
+}
+
+void TestVoice::titles_entries_and_boxes_are_said()
+{
+    Voiced v;
+    v.on();
+
+    // The title's entries as they light, once until the light is cleared.
+    Form0 title(v.box.services);
+    title.show();
+    QTest::mouseMove(title.pic_new[0], QPoint(5, 5));
+    QCOMPARE(v.said(), QStringLiteral("はじめから"));
+    const int count = int(v.voice.said.size());
+    QTest::mouseMove(title.pic_new[1], QPoint(6, 6));
+    QCOMPARE(v.voice.said.size(), count);
+    QTest::mouseMove(title.pic_end[0], QPoint(5, 5));
+    QCOMPARE(v.said(), QStringLiteral("おわる"));
+
+    // The chapter select's buttons.
+    Progress_write(2);
+    Form4 select(v.box.services);
+    enter(select.Command1[1]);
+    QCOMPARE(v.said(), QStringLiteral("Chapter 2"));
+    enter(select.Command1[Form4::Back_index]);
+    QCOMPARE(v.said(), QStringLiteral("BACK"));
+
+    // The name entry's question, with the name it offers, as the name command opens it.
+    Form3 entry;
+    entry.Label4->setText(QStringLiteral("彼の名前を入力してください"));
+    entry.Text1->setText(Default_name);
+    entry.show();
+    QCOMPARE(v.said(), QStringLiteral("彼の名前を入力してください。") + Default_name);
+    entry.hide();
+
+    // The profile, its page as it opens.
+    Form5 profile;
+    profile.show();
+    QVERIFY(v.said().startsWith(profile.Label1[0]->text()));
+    QVERIFY(v.said().contains(profile.Label1[19]->text()));
+    profile.hide();
+
+    // A report box.
+    Report(QStringLiteral("img/back09: file not found"));
+    QCOMPARE(v.said(), QStringLiteral("img/back09: file not found"));
+
+    // A chapter title.
+    v.box.write_chapter(1, {"D", "0,1", "E", "8,1,a,b"});
+    Game_state.Chapter_no = 1;
+    Game game(v.box);
+    game.start();
+    QCOMPARE(v.said(), QStringLiteral("Chapter 1"));
+    v.box.clock.advance(1000);
+    QCOMPARE(v.said(), QStringLiteral("a。b"));
+}
+
+void TestVoice::v_and_the_menu_turn_it_on_and_off_and_it_is_stored()
+{
+    Voiced v;
+    v.box.write_chapter(0, {"8,1,a,一", "8,1,b,二"});
+    Game game(v.box);
+    game.start();
+    QVERIFY(!v.speech.on()); // off by default
+    QCOMPARE(v.voice.made, 0); // and nothing of speech made
+    QTest::keyClick(&game.form, Qt::Key_V);
+    QCOMPARE(store_value(QStringLiteral("Enabled")), QStringLiteral("1"));
+    QCOMPARE(v.said(), QStringLiteral("読み上げ オン"));
+    QCOMPARE(game.name(), QStringLiteral("a")); // V is no reading key
+    QVERIFY(!v.box.store_text().contains(QStringLiteral("[setting]")));
+
+    QTest::keyClick(&game.form, Qt::Key_V);
+    QCOMPARE(store_value(QStringLiteral("Enabled")), QStringLiteral("0"));
+    QCOMPARE(v.voice.stops, 1);
+    QVERIFY(!v.speech.busy());
+    QCOMPARE(game.name(), QStringLiteral("a"));
+
+    // In the name entry's box V is a letter.
+    Form3 entry;
+    entry.show();
+    entry.Text1->clear();
+    QTest::keyClick(entry.Text1, Qt::Key_V);
+    QCOMPARE(entry.Text1->text(), QStringLiteral("v"));
+    QCOMPARE(store_value(QStringLiteral("Enabled")), QStringLiteral("0"));
+    entry.hide();
+
+    // The menu of any window: on and off, slower and faster.
+    const auto entry_named = [](QMenu* menu, const QString& start) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->text().startsWith(start))
+                return a;
+        return nullptr;
+    };
+    QMenu* menu = ScreenMenu::Menu_make(&game.form);
+    QAction* aloud = entry_named(menu, QStringLiteral("Read aloud\tV"));
+    QVERIFY(aloud && aloud->isCheckable() && !aloud->isChecked());
+    QVERIFY(!entry_named(menu, QStringLiteral("Read faster"))->isEnabled());
+    aloud->trigger();
+    delete menu;
+    QVERIFY(v.speech.on());
+    menu = ScreenMenu::Menu_make(&game.form);
+    QVERIFY(entry_named(menu, QStringLiteral("Read aloud"))->isChecked());
+    entry_named(menu, QStringLiteral("Read faster"))->trigger();
+    delete menu;
+    QCOMPARE(store_value(QStringLiteral("Rate")), QStringLiteral("1"));
+    QCOMPARE(v.voice.rates.last(), 1);
+    for (int i = 0; i < 8; ++i)
+        v.speech.set_rate(v.speech.rate() - 1);
+    QCOMPARE(store_value(QStringLiteral("Rate")), QStringLiteral("-5"));
+
+    // The next start reads it back, and gives the rate to its speaker.
+    {
+        RecordingSpeech voice;
+        Speech next(v.box.clock, voice.factory());
+        QVERIFY(next.on());
+        QCOMPARE(next.rate(), -5);
+        next.say(QStringLiteral("x"));
+        QCOMPARE(voice.rates, QList<int>{-5});
+    }
+
+    // A damaged value reads as its default, reported once.
+    Store_write(QStringLiteral("Enabled"), QStringLiteral("yes"), Voice_group);
+    RecordingSpeech voice;
+    Speech damaged(v.box.clock, voice.factory());
+    QVERIFY(!damaged.on());
+    QVERIFY(!damaged.on());
+    QCOMPARE(v.box.reports.size(), 1);
+    QVERIFY(v.box.reports[0].contains(QStringLiteral("[voice] Enabled=\"yes\"")));
+}
+
+void TestVoice::nothing_is_said_while_off()
+{
+    Voiced v;
+    v.box.write_chapter(0, {"D", "8,1,a,一"});
+    Game game(v.box);
+    game.start();
+    Form2 form(v.box.clock);
+    enter(form.Option2[1]);
+    Report(QStringLiteral("a problem"));
+    QVERIFY(v.voice.said.isEmpty());
+    QCOMPARE(v.voice.made, 0);
+}
+
+void TestVoice::no_speech_service_is_reported_once_and_reading_goes_on()
+{
+    Voiced v;
+    v.voice.available = false;
+    v.box.write_chapter(0, {"8,1,a,一", "8,1,b,二", "8,1,c,三", "8,1,d,四"});
+    Game_state.Message_type = 1;
+    Game_state.Message_timer = 1;
+    Game game(v.box);
+    game.start();
+    QTest::keyClick(&game.form, Qt::Key_V);
+    QCOMPARE(v.box.reports.size(), 1);
+    const QString& report = v.box.reports[0];
+    QVERIFY(report.startsWith(QStringLiteral("speech is not available (no speech service here)")));
+    for (const char* package :
+        {"qt6-speech-speechd-plugin", "speech-dispatcher", "speech-dispatcher-espeak-ng"})
+        QVERIFY(report.contains(QLatin1String(package)));
+    QVERIFY(v.speech.on()); // the reader's choice is kept
+    QCOMPARE(store_value(QStringLiteral("Enabled")), QStringLiteral("1"));
+
+    // Reading goes on as if speech were off.
+    v.box.clock.advance(1000);
+    QCOMPARE(game.name(), QStringLiteral("b"));
+    // Turned on again it is tried again, and not reported again.
+    QTest::keyClick(&game.form, Qt::Key_V);
+    QTest::keyClick(&game.form, Qt::Key_V);
+    v.box.clock.advance(1000);
+    QCOMPARE(game.name(), QStringLiteral("c"));
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QCOMPARE(game.name(), QStringLiteral("d"));
+    QCOMPARE(v.box.reports.size(), 1);
+}
+
+void TestVoice::a_text_not_begun_within_2_s_is_given_up_data()
+{
+    QTest::addColumn<bool>("reachable");
+    QTest::addColumn<int>("reported_at");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("c_at");
+    // Given up at 2.1 s: a's delay of 1 s runs then; b is not waited for.
+    QTest::newRow("the service never begins")
+        << true << 2100 << "did not begin to speak within 2 s" << 4100;
+    // While it connects nothing is reported until 10 s, but no text waits more than 2 s.
+    QTest::newRow("the service never answers")
+        << false << 10000 << "did not answer within 10 s" << 6100;
+}
+
+void TestVoice::a_text_not_begun_within_2_s_is_given_up()
+{
+    QFETCH(bool, reachable);
+    QFETCH(int, reported_at);
+    QFETCH(QString, report);
+    QFETCH(int, c_at);
+    Voiced v;
+    v.voice.reachable = reachable;
+    v.box.write_chapter(0, {"8,1,a,一", "8,1,b,二", "8,1,c,三", "8,1,d,四", "8,1,e,五"});
+    Game_state.Message_type = 1;
+    Game_state.Message_timer = 1;
+    Game_state.Message_speed = 3;
+    v.on(); // at 0
+    Game game(v.box);
+    game.start(); // a at 100
+    v.box.clock.advance(2999);
+    QCOMPARE(game.name(), QStringLiteral("a"));
+    v.box.clock.advance(1);
+    QCOMPARE(game.name(), QStringLiteral("b"));
+    v.box.clock.advance(c_at - 3100 - 1);
+    QCOMPARE(game.name(), QStringLiteral("b"));
+    v.box.clock.advance(1);
+    QCOMPARE(game.name(), QStringLiteral("c"));
+    v.box.clock.advance(reported_at - c_at);
+    QCOMPARE(v.box.reports.size(), 1);
+    QVERIFY2(v.box.reports[0].contains(report), qPrintable(v.box.reports[0]));
+    // Once reported, nothing waits for the service, and the next are still said to it.
+    const QString now = game.name();
+    v.box.clock.advance(1000);
+    QVERIFY(game.name() != now);
+    QCOMPARE(v.said().section(QStringLiteral("。"), 0, 0), game.name());
+    v.box.clock.advance(1000);
+    QCOMPARE(v.box.reports.size(), 1);
+}
+
+QTEST_MAIN(TestVoice)
+#include "test_voice.moc"
