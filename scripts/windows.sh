@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Sourced by tests/e2e/e2e.sh and bench/run.sh: an X server of their own, and nemori's windows
+# Sourced by tests/e2e/harness.sh and bench/run.sh: an X server of their own, and nemori's windows
 # found and clicked through xdotool as a reader would. The caller sets $work (a folder for the
 # server's files) and $game_pid (the nemori process whose windows are looked for).
 

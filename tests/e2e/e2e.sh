@@ -8,36 +8,9 @@ set -uo pipefail
 
 nemori=$1
 close_window=$2
-for tool in Xvfb xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "e2e: $tool missing, skipped"; exit 77; }
-done
-
-work=$(mktemp -d /tmp/nemori-e2e.XXXXXX)
+source "$(dirname "$0")/harness.sh"
+e2e_begin e2e Xvfb xdotool import convert
 store=$work/config/pk_nemr/pk_nemr.ini
-xvfb_pid='' game_pid=''
-
-cleanup() {
-    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    if [ "${failed:-0}" = 0 ] && [ -z "${NEMORI_E2E_KEEP:-}" ]; then rm -rf "$work"; else echo "e2e: screenshots kept in $work"; fi
-}
-trap cleanup EXIT
-
-# A failure says what else is wrong that could explain it: an X server gone or wedged, nemori
-# ended.
-fail() {
-    failed=1
-    echo "e2e: FAIL after ${SECONDS} s: $*"
-    local trouble
-    trouble=$(x_server_trouble)
-    [ -n "$trouble" ] && echo "e2e: and $trouble"
-    if [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null; then
-        echo "e2e: and nemori has ended: $(tail -n 3 "$work/nemori.log" | tr '\n' ' ')"
-    fi
-    exit 1
-}
-step() { echo "e2e: $* (${SECONDS} s)"; }
 # Inside the loops that press Enter: fails at once when nemori or the X server is gone, and
 # once $SECONDS passes the step's deadline `1` (set at several times what the step takes here),
 # so that a run that went wrong says why within a minute or two instead of pressing on.
@@ -47,12 +20,6 @@ still_going() {
     [ "$SECONDS" -lt "$1" ] || fail "$2 took too long; the last screenshots are in $work"
 }
 
-# Stopped from outside (ctest's time limit, a kill): the screenshots stay for a look.
-for signal in HUP INT TERM; do
-    trap "fail 'stopped by SIG$signal'" "$signal"
-done
-
-source "$(dirname "$0")/../../scripts/windows.sh"
 x_server_start || fail "no X server of its own started"
 
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime

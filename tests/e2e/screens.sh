@@ -9,29 +9,8 @@
 set -uo pipefail
 
 nemori=$1
-for tool in Xvfb xdotool import convert python3 iconv; do
-    command -v "$tool" >/dev/null || { echo "screens: $tool missing, skipped"; exit 77; }
-done
-
-work=$(mktemp -d /tmp/nemori-screens.XXXXXX)
-xvfb_pid='' game_pid=''
-cleanup() {
-    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    if [ "${failed:-0}" = 0 ] && [ -z "${NEMORI_E2E_KEEP:-}" ]; then rm -rf "$work"; else echo "screens: screenshots kept in $work"; fi
-}
-trap cleanup EXIT
-fail() {
-    failed=1
-    echo "screens: FAIL after ${SECONDS} s: $*"
-    [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null \
-        && echo "screens: and nemori has ended: $(tail -n 3 "$work/nemori.log" | tr '\n' ' ')"
-    exit 1
-}
-step() { echo "screens: $* (${SECONDS} s)"; }
-
-source "$(dirname "$0")/../../scripts/windows.sh"
+source "$(dirname "$0")/harness.sh"
+e2e_begin screens Xvfb xdotool import convert python3 iconv
 # The root window in its old weave, so that a part of the screen nemori leaves undrawn shows.
 x_server_start 2560x1600 -retro || fail "no X server of its own started"
 

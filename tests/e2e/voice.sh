@@ -12,39 +12,21 @@
 set -uo pipefail
 
 nemori=$1
-for tool in Xvfb xdotool import iconv speech-dispatcher; do
-    command -v "$tool" >/dev/null || { echo "voice: $tool missing, skipped"; exit 77; }
-done
 espeak=/usr/lib/speech-dispatcher-modules/sd_espeak-ng
 [ -x "$espeak" ] || { echo "voice: $espeak missing (speech-dispatcher-espeak-ng), skipped"; exit 77; }
 module=$(dirname "$nemori")/nemori-speech.so
 [ -f "$module" ] || { echo "voice: $module missing (built without qt6-speech-dev), skipped"; exit 77; }
 
-work=$(mktemp -d /tmp/nemori-voice.XXXXXX)
-xvfb_pid='' game_pid='' spd_pid=''
-cleanup() {
-    [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+source "$(dirname "$0")/harness.sh"
+e2e_begin voice Xvfb xdotool import iconv speech-dispatcher
+spd_pid=''
+e2e_cleanup_more() {
     [ -n "$spd_pid" ] && kill -CONT "$spd_pid" 2>/dev/null && kill "$spd_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    if [ "${failed:-0}" = 0 ] && [ -z "${NEMORI_E2E_KEEP:-}" ]; then rm -rf "$work"; else echo "voice: logs kept in $work"; fi
 }
-trap cleanup EXIT
-fail() {
-    failed=1
-    echo "voice: FAIL after ${SECONDS} s: $*"
-    [ -n "$game_pid" ] && ! kill -0 "$game_pid" 2>/dev/null \
-        && echo "voice: and nemori has ended: $(tail -n 3 "$work/nemori.log" | tr '\n' ' ')"
+e2e_fail_more() {
     [ -n "$spd_pid" ] && ! kill -0 "$spd_pid" 2>/dev/null \
         && echo "voice: and speech-dispatcher has ended: $(tail -n 3 "$work/spd.out" | tr '\n' ' ')"
-    exit 1
 }
-for signal in HUP INT TERM; do
-    trap "fail 'stopped by SIG$signal'" "$signal"
-done
-step() { echo "voice: $* (${SECONDS} s)"; }
-
-source "$(dirname "$0")/../../scripts/windows.sh"
 x_server_start || fail "no X server of its own started"
 
 # ---- the speech service: its own configuration, socket and log, nothing of the user's. Its
