@@ -134,12 +134,13 @@ void Form1::Chapter_open(int n)
     file_lf_said_ = false;
     report_scope_.chapter_start();
     QString problem;
-    if (!Chapter_file_open(file1_, n, &file_shown_, &problem)) {
+    QByteArray digest;
+    if (!Chapter_file_open(file1_, n, &file_shown_, &problem, &digest)) {
         Report(problem);
         close();
         return;
     }
-    skip.Chapter_opened(file_shown_, n);
+    skip.Chapter_opened(file_shown_, digest);
     if (resume.Chapter_opened(n))
         return;
     Advance();

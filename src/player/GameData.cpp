@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "player/GameData.h"
 
+#include "player/ReadLines.h"
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Files.h"
 #include "toolkit/Text.h"
@@ -44,13 +45,20 @@ QString Chara_file(int id)
     return QStringLiteral("as") + NN(id - 400);
 }
 
-bool Chapter_file_open(ChapterFile& file, int n, QString* shown, QString* problem)
+bool Chapter_file_open(
+    ChapterFile& file, int n, QString* shown, QString* problem, QByteArray* digest)
 {
     const Lookup found = File_lookup(QStringLiteral("dat"), QStringLiteral("n") + NN(n));
     *shown = found.shown;
-    if (found.found() && file.open(found.path))
-        return true;
-    *problem = QStringLiteral("%1: cannot open the chapter: %2")
-                   .arg(found.shown, found.found() ? file.problem() : found.problem);
+    QString why = found.problem;
+    if (found.found()) {
+        if (std::optional<QByteArray> bytes = File_read(found.path, &why)) {
+            if (digest)
+                *digest = ReadLines::Digest(*bytes);
+            file.open_bytes(std::move(*bytes));
+            return true;
+        }
+    }
+    *problem = QStringLiteral("%1: cannot open the chapter: %2").arg(found.shown, why);
     return false;
 }

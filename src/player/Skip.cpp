@@ -4,8 +4,6 @@
 #include "player/Form1.h"
 #include "state/Module1.h"
 #include "state/Reader.h"
-#include "toolkit/Files.h"
-#include "toolkit/Text.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -33,17 +31,13 @@ bool Skip::active() const
     return held_ && !at_unread_ && !form_.closed();
 }
 
-void Skip::Chapter_opened(const QString& shown, int n)
+void Skip::Chapter_opened(const QString& shown, const QByteArray& digest)
 {
     if (!loaded_) {
         loaded_ = true;
         read.load();
     }
-    // Its bytes once more, for their digest: about 3 ms a megabyte, as the chapter opens.
-    const Lookup found = File_lookup(QStringLiteral("dat"), QStringLiteral("n") + NN(n));
-    const std::optional<QByteArray> bytes
-        = found.found() ? File_read(found.path, nullptr) : std::nullopt;
-    read.chapter_set(shown, ReadLines::Digest(bytes.value_or(QByteArray())));
+    read.chapter_set(shown, digest);
     line_ = 0;
     // A chapter never read is unread from its first line: its title and waits show as usual.
     at_unread_ = !unread_too_ && !read.chapter_read();

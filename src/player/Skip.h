@@ -25,10 +25,11 @@ public:
     // Ctrl is held, and what comes now may be skipped.
     bool active() const;
 
-    // What the game window tells: a chapter file opened (`shown` is "dat/n01", `n` its number),
-    // a waiting message begins at `line`, the reading stopped to wait (for a message, a timed
-    // wait or the next chapter), a chapter ended, a dialog opens, the window closes.
-    void Chapter_opened(const QString& shown, int n);
+    // What the game window tells: a chapter file opened (`shown` is "dat/n01", `digest` that of
+    // the bytes it read, ReadLines::Digest), a waiting message begins at `line`, the reading
+    // stopped to wait (for a message, a timed wait or the next chapter), a chapter ended, a
+    // dialog opens, the window closes.
+    void Chapter_opened(const QString& shown, const QByteArray& digest);
     void Message_begins(int line);
     void Reading_stopped();
     void Chapter_ended();
