@@ -265,11 +265,11 @@ private:
 
 // ---- Backlog --------------------------------------------------------------------------------
 
-Backlog::Backlog(QWidget* form, QWidget* content, std::initializer_list<ClockTimer*> reading)
+Backlog::Backlog(QWidget* form, QWidget* content, std::vector<ClockTimer*> reading)
     : QObject(form)
     , form_(form)
     , content_(content)
-    , reading_(reading)
+    , reading_(std::move(reading))
 {
     form_->installEventFilter(this);
 }
@@ -302,8 +302,7 @@ void Backlog::open()
     panel_->show_newest();
     panel_->show();
     panel_->raise();
-    for (ClockTimer* t : reading_)
-        t->hold();
+    hold_.emplace(reading_);
     // Before the application's other filters (the right-click menu among them): while open,
     // every key and click in the game window is the backlog's.
     qApp->installEventFilter(this);
@@ -327,8 +326,7 @@ void Backlog::close()
     qApp->removeEventFilter(this);
     if (panel_)
         panel_->hide();
-    for (ClockTimer* t : reading_)
-        t->resume();
+    hold_.reset();
     if (loop_)
         loop_->quit();
 }

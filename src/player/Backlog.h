@@ -4,6 +4,7 @@
 #pragma once
 
 #include "player/Script.h"
+#include "toolkit/Clock.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,10 +13,9 @@
 
 #include <deque>
 #include <functional>
-#include <initializer_list>
+#include <optional>
 #include <vector>
 
-class ClockTimer;
 class QEventLoop;
 class QMenu;
 class QWidget;
@@ -65,7 +65,7 @@ class Backlog final : public QObject {
 public:
     // `form` is the game window, `content` the widget the panel covers, `reading` the timers
     // that drive the reading.
-    Backlog(QWidget* form, QWidget* content, std::initializer_list<ClockTimer*> reading);
+    Backlog(QWidget* form, QWidget* content, std::vector<ClockTimer*> reading);
     ~Backlog() override;
 
     // What the game window shows, as it happens.
@@ -96,6 +96,7 @@ private:
     QWidget* form_;
     QWidget* content_;
     std::vector<ClockTimer*> reading_;
+    std::optional<TimersHold> hold_; // while open
     BacklogHistory history_;
     QPointer<BacklogPanel> panel_; // made when it first opens
     bool open_ = false;

@@ -39,7 +39,7 @@ Form1::Form1(Services& services, QWidget* parent)
     , tm_Wait(services.clock, [this] { Advance(); })
     , tm_Auto(services.clock, [this] { Advance(); })
     , fullscreen(this, content)
-    , backlog(this, content, {&tm_Start, &tm_Next, &tm_Wait, &tm_Auto})
+    , backlog(this, content, reading_timers())
     , skip(*this, services.clock)
     , typing_finish(this, message)
     , services_(services)
@@ -300,36 +300,10 @@ void Form1::Sound_play(const QString& name, const QString& text, bool wait)
         services_.clock.pause_until(services_.clock.now() + *length, PauseInput::Defer);
 }
 
-namespace {
-
-// While a dialog of the game window is open, the reading waits as the original's did under a
-// modal form: no timer of the window fires, and each goes on with the time it had left.
-class ReadingHold {
-public:
-    explicit ReadingHold(std::initializer_list<ClockTimer*> timers)
-        : timers_(timers)
-    {
-        for (ClockTimer* t : timers_)
-            t->hold();
-    }
-    ~ReadingHold()
-    {
-        for (ClockTimer* t : timers_)
-            t->resume();
-    }
-    ReadingHold(const ReadingHold&) = delete;
-    ReadingHold& operator=(const ReadingHold&) = delete;
-
-private:
-    std::vector<ClockTimer*> timers_;
-};
-
-} // namespace
-
 void Form1::Name_entry()
 {
     skip.Stop();
-    const ReadingHold hold{&tm_Start, &tm_Next, &tm_Wait, &tm_Auto};
+    const TimersHold hold(reading_timers());
     Form3 entry(this);
     entry.Label4->setText(QStringLiteral("彼の名前を入力してください"));
     entry.Text1->setText(Default_name);
@@ -349,7 +323,7 @@ void Form1::Options_show()
     options_open_ = true;
     skip.Stop();
     {
-        const ReadingHold hold{&tm_Start, &tm_Next, &tm_Wait, &tm_Auto};
+        const TimersHold hold(reading_timers());
         Form2 options(services_.clock, this);
         options.exec();
     }

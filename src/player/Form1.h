@@ -42,6 +42,9 @@ public:
     ClockTimer tm_Next; // 1 s after a chapter end: open the next one
     ClockTimer tm_Wait; // the wait command
     ClockTimer tm_Auto; // automatic advance
+    // The timers that drive the reading. While a dialog of the window is open (or the backlog)
+    // they are held, as the original's were under a modal form.
+    std::vector<ClockTimer*> reading_timers() { return {&tm_Start, &tm_Next, &tm_Wait, &tm_Auto}; }
     bool Key_preview = false;
     FullscreenView fullscreen; // F11, Alt+Enter
     Backlog backlog; // Page Up, the wheel up
