@@ -11,6 +11,7 @@
 #include "toolkit/KeyGate.h"
 #include "toolkit/Report.h"
 #include "toolkit/ScreenMenu.h"
+#include "toolkit/Speech.h"
 #include "toolkit/Store.h"
 
 #include "toolkit/Surface.h"
@@ -206,21 +207,28 @@ void TestRunner::keys_act_only_while_the_marker_shows()
 
 void TestRunner::specified_inputs_keep_their_effect_beside_the_additions()
 {
-    // As the player runs: the key gate and the right-click menu installed.
+    // As the player runs: the key gate, the right-click menu and reading aloud installed; the
+    // backlog, the skip and the rest are the game window's own.
     const KeyGate gate;
     const ScreenMenu menu;
     QStandardPaths::setTestModeEnabled(true); // F12's screenshots go to a folder of the tests
     Sandbox box;
+    RecordingSpeech voice;
+    const Speech speech(box.clock, voice.factory());
     box.write_chapter(0, {"0,2", "8,1,first,x", "8,1,second,y", "8,1,third,z"});
     Game game(box);
     game.start();
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_F12, Qt::Key_A})
+    // V twice: reading aloud on and off again; Ctrl pressed and let go, over text never read.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_F12, Qt::Key_A, Qt::Key_V,
+             Qt::Key_V, Qt::Key_Control})
         QTest::keyClick(&game.form, key);
     QVERIFY(game.name().isEmpty()); // a timed wait cannot be shortened
+    QCoreApplication::processEvents();
+    QVERIFY(voice.said.contains(QStringLiteral("読み上げ オン"))); // V did reach the speech
     box.clock.advance(2000);
     QCOMPARE(game.name(), QStringLiteral("first"));
-    for (const Qt::Key key :
-        {Qt::Key_A, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_F12, Qt::Key_PageDown})
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_F12, Qt::Key_PageDown,
+             Qt::Key_V, Qt::Key_V, Qt::Key_Control})
         QTest::keyClick(&game.form, key);
     QCOMPARE(game.name(), QStringLiteral("first"));
     QVERIFY(!game.form.closed());

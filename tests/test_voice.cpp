@@ -3,6 +3,7 @@
 // messages, the chapter titles and the dialogs, the toggle and its store, automatic advance
 // after the end of speech, and a service that is missing or does not answer.
 
+#include "GameWindow.h"
 #include "Testing.h"
 
 #include "player/Form1.h"
@@ -47,19 +48,7 @@ struct Voiced {
     Speech speech;
 };
 
-struct Game {
-    explicit Game(Sandbox& box)
-        : box(box)
-        , form(box.services)
-    {
-        form.show();
-    }
-    void start() { box.clock.advance(100); }
-    QString name() const { return form.message.msg0->text(); }
-
-    Sandbox& box;
-    Form1 form;
-};
+using Game = GameWindow;
 
 void enter(QWidget* w)
 {
