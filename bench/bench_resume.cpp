@@ -4,11 +4,11 @@
 // timed), then reads that message at the fastest speed. The yardstick is reading and parsing
 // the same file, which the rebuild cannot do without.
 
+#include "comforts/Resume.h"
+#include "comforts/ResumePoint.h"
 #include "player/Form1.h"
-#include "player/Resume.h"
 #include "player/Script.h"
 #include "state/Module1.h"
-#include "state/ResumePoint.h"
 #include "toolkit/App.h"
 #include "toolkit/ChapterFile.h"
 #include "toolkit/ClickLabel.h"

@@ -2,10 +2,10 @@
 // A changed stage shown on a big screen, picture to screen: at scale 3 in the window, and filling
 // a 3840 x 2160 screen (at 4). Each beside a memcpy of the bytes it puts out, in the same run.
 
+#include "desktop/FullscreenView.h"
 #include "player/Form1.h"
 #include "player/Stage.h"
 #include "toolkit/App.h"
-#include "toolkit/FullscreenView.h"
 
 #include <QImage>
 #include <QPainter>

@@ -11,8 +11,8 @@
 #include "toolkit/Scale.h"
 #include "toolkit/Services.h"
 #include "toolkit/Sound.h"
-#include "toolkit/Speech.h"
 #include "toolkit/Store.h"
+#include "voice/Speech.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "Testing.h"
 
+#include "comforts/ReaderFlags.h"
 #include "state/Module1.h"
-#include "state/Reader.h"
 #include "toolkit/App.h"
 #include "toolkit/Files.h"
 #include "toolkit/Fonts.h"

@@ -6,7 +6,7 @@
 #include "toolkit/Clock.h"
 #include "toolkit/Services.h"
 #include "toolkit/Sound.h"
-#include "toolkit/Speech.h"
+#include "voice/Speech.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -5,11 +5,11 @@
 #include "GameWindow.h"
 #include "Testing.h"
 
+#include "desktop/ScreenMenu.h"
 #include "player/Form1.h"
 #include "state/Module1.h"
 #include "toolkit/ClickLabel.h"
 #include "toolkit/Scale.h"
-#include "toolkit/ScreenMenu.h"
 #include "toolkit/Surface.h"
 
 #include <QApplication>

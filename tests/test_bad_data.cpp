@@ -6,7 +6,7 @@
 #include "Testing.h"
 
 #include "player/Form1.h"
-#include "screens/Form2.h"
+#include "player/Form2.h"
 #include "state/Module1.h"
 #include "toolkit/ClickLabel.h"
 #include "toolkit/Store.h"

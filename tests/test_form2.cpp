@@ -4,7 +4,7 @@
 
 #include "Testing.h"
 
-#include "screens/Form2.h"
+#include "player/Form2.h"
 #include "state/Module1.h"
 #include "toolkit/FocusMark.h"
 #include "toolkit/Store.h"

@@ -3,9 +3,9 @@
 
 #include "Testing.h"
 
-#include "screens/Form3.h"
+#include "desktop/KeyGate.h"
+#include "player/Form3.h"
 #include "state/Module1.h"
-#include "toolkit/KeyGate.h"
 #include "toolkit/Store.h"
 
 #include <QInputMethodEvent>

@@ -5,13 +5,13 @@
 
 #include "Testing.h"
 
+#include "desktop/ScreenMenu.h"
+#include "desktop/WindowSettings.h"
 #include "player/Form1.h"
 #include "state/Module1.h"
 #include "toolkit/ClickLabel.h"
-#include "toolkit/ScreenMenu.h"
 #include "toolkit/Store.h"
 #include "toolkit/Surface.h"
-#include "toolkit/WindowSettings.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -5,14 +5,14 @@
 
 #include "Testing.h"
 
+#include "comforts/ChapterHighest.h"
+#include "comforts/ReaderFlags.h"
+#include "desktop/ScreenMenu.h"
 #include "player/Form1.h"
 #include "screens/Form0.h"
 #include "screens/Form4.h"
-#include "state/ChapterHighest.h"
 #include "state/Module1.h"
-#include "state/Reader.h"
 #include "toolkit/ClickLabel.h"
-#include "toolkit/ScreenMenu.h"
 #include "toolkit/Store.h"
 
 #include <QMenu>

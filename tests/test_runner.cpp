@@ -5,14 +5,14 @@
 #include "GameWindow.h"
 #include "Testing.h"
 
+#include "desktop/KeyGate.h"
+#include "desktop/ScreenMenu.h"
 #include "player/Form1.h"
 #include "state/Module1.h"
 #include "toolkit/ClickLabel.h"
-#include "toolkit/KeyGate.h"
 #include "toolkit/Report.h"
-#include "toolkit/ScreenMenu.h"
-#include "toolkit/Speech.h"
 #include "toolkit/Store.h"
+#include "voice/Speech.h"
 
 #include "toolkit/Surface.h"
 

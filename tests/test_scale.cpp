@@ -4,11 +4,11 @@
 
 #include "Testing.h"
 
+#include "desktop/WindowPlace.h"
+#include "desktop/WindowSettings.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Scale.h"
 #include "toolkit/Store.h"
-#include "toolkit/WindowPlace.h"
-#include "toolkit/WindowSettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,12 +5,12 @@
 #include "GameWindow.h"
 #include "Testing.h"
 
+#include "comforts/ReadLines.h"
+#include "comforts/ReaderFlags.h"
+#include "desktop/ScreenMenu.h"
 #include "player/Form1.h"
-#include "player/ReadLines.h"
 #include "state/Module1.h"
-#include "state/Reader.h"
 #include "toolkit/ClickLabel.h"
-#include "toolkit/ScreenMenu.h"
 #include "toolkit/Surface.h"
 #include "toolkit/Text.h"
 

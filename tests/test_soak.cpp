@@ -6,8 +6,8 @@
 #include "Testing.h"
 
 #include "player/Form1.h"
-#include "screens/Form2.h"
-#include "screens/Form3.h"
+#include "player/Form2.h"
+#include "player/Form3.h"
 #include "state/Module1.h"
 #include "toolkit/ClickLabel.h"
 #include "toolkit/Surface.h"

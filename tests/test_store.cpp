@@ -4,8 +4,8 @@
 
 #include "Testing.h"
 
+#include "comforts/ReaderFlags.h"
 #include "state/Module1.h"
-#include "state/Reader.h"
 #include "toolkit/Store.h"
 
 #include <QDir>

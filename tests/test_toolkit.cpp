@@ -4,8 +4,9 @@
 
 #include "Testing.h"
 
+#include "desktop/KeyGate.h"
+#include "player/Form2.h"
 #include "screens/Form0.h"
-#include "screens/Form2.h"
 #include "screens/Form4.h"
 #include "screens/Form5.h"
 #include "toolkit/ChapterFile.h"
@@ -13,7 +14,6 @@
 #include "toolkit/DialogFrame.h"
 #include "toolkit/Files.h"
 #include "toolkit/FocusMark.h"
-#include "toolkit/KeyGate.h"
 #include "toolkit/Report.h"
 #include "toolkit/Text.h"
 

@@ -6,16 +6,16 @@
 #include "GameWindow.h"
 #include "Testing.h"
 
+#include "desktop/ScreenMenu.h"
 #include "player/Form1.h"
+#include "player/Form2.h"
+#include "player/Form3.h"
 #include "screens/Form0.h"
-#include "screens/Form2.h"
-#include "screens/Form3.h"
 #include "screens/Form4.h"
 #include "screens/Form5.h"
 #include "state/Module1.h"
 #include "toolkit/ClickLabel.h"
 #include "toolkit/Report.h"
-#include "toolkit/ScreenMenu.h"
 #include "toolkit/Store.h"
 
 #include <QEnterEvent>

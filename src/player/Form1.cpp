@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "player/Form1.h"
 
+#include "desktop/Screenshot.h"
+#include "desktop/WindowPlace.h"
+#include "player/Form2.h"
+#include "player/Form3.h"
 #include "player/GameData.h"
-#include "screens/Form2.h"
-#include "screens/Form3.h"
 #include "state/Module1.h"
 #include "toolkit/App.h"
 #include "toolkit/ClickLabel.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Picture.h"
-#include "toolkit/Screenshot.h"
 #include "toolkit/Sound.h"
-#include "toolkit/Speech.h"
 #include "toolkit/Text.h"
-#include "toolkit/WindowPlace.h"
+#include "voice/Speech.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,17 +3,17 @@
 // its lines until one asks to wait, and steps from chapter to chapter.
 #pragma once
 
-#include "player/Backlog.h"
+#include "comforts/Backlog.h"
+#include "comforts/Resume.h"
+#include "comforts/Skip.h"
+#include "comforts/TypingFinish.h"
+#include "desktop/FullscreenView.h"
+#include "desktop/MenuEntries.h"
 #include "player/MessageWindow.h"
-#include "player/Resume.h"
 #include "player/Script.h"
-#include "player/Skip.h"
 #include "player/Stage.h"
-#include "player/TypingFinish.h"
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Clock.h"
-#include "toolkit/FullscreenView.h"
-#include "toolkit/MenuEntries.h"
 #include "toolkit/Report.h"
 #include "toolkit/Services.h"
 
@@ -70,7 +70,7 @@ public:
     void Message_box_hide();
     bool message_box_hidden() const { return !box_hidden_.isEmpty(); }
 
-    // Where a chapter closed in its middle is remembered, and resumed (player/Resume.h).
+    // Where a chapter closed in its middle is remembered, and resumed (comforts/Resume.h).
     Resume resume{*this};
 
 protected:

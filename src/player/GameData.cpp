@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "player/GameData.h"
 
-#include "player/ReadLines.h"
+#include "comforts/ReadLines.h"
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Files.h"
 #include "toolkit/Text.h"

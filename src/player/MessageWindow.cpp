@@ -8,9 +8,9 @@
 #include "toolkit/Clock.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
-#include "toolkit/Speech.h"
 #include "toolkit/Surface.h"
 #include "toolkit/Text.h"
+#include "voice/Speech.h"
 
 #include <QFontMetrics>
 #include <QPainter>

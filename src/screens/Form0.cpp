@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "screens/Form0.h"
 
+#include "comforts/KeepChapters.h"
+#include "comforts/Resume.h"
+#include "desktop/WindowPlace.h"
 #include "draw/DrawEffect.h"
 #include "player/Form1.h"
-#include "player/Resume.h"
 #include "screens/Form4.h"
 #include "screens/Form5.h"
-#include "screens/KeepChapters.h"
 #include "state/Module1.h"
 #include "toolkit/App.h"
 #include "toolkit/Art.h"
@@ -14,8 +15,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/DialogFrame.h"
 #include "toolkit/Report.h"
-#include "toolkit/Speech.h"
-#include "toolkit/WindowPlace.h"
+#include "voice/Speech.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 // here, modally. Only the quit entry closes it.
 #pragma once
 
-#include "toolkit/MenuEntries.h"
+#include "desktop/MenuEntries.h"
 
 #include <QPixmap>
 #include <QWidget>

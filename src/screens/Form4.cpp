@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "screens/Form4.h"
 
+#include "comforts/ChapterHighest.h"
+#include "comforts/KeepChapters.h"
+#include "comforts/Resume.h"
+#include "desktop/WindowPlace.h"
 #include "player/Form1.h"
-#include "player/Resume.h"
-#include "screens/KeepChapters.h"
-#include "state/ChapterHighest.h"
 #include "state/Module1.h"
 #include "toolkit/Art.h"
 #include "toolkit/Controls.h"
@@ -12,8 +13,7 @@
 #include "toolkit/FocusMark.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/PictureButton.h"
-#include "toolkit/Speech.h"
-#include "toolkit/WindowPlace.h"
+#include "voice/Speech.h"
 
 #include <QPainter>
 

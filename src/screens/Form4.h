@@ -3,8 +3,8 @@
 // while a chapter started from it plays, and shows the chapters reached since when that ends.
 #pragma once
 
+#include "desktop/MenuEntries.h"
 #include "state/Module1.h"
-#include "toolkit/MenuEntries.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -24,7 +24,7 @@ public:
     std::array<QPushButton*, Back_index + 1> Command1;
 
     // Shows the button of every chapter the stored progress has reached (every chapter ever
-    // reached, when the reader asked for that: state/ChapterHighest.h); hides none.
+    // reached, when the reader asked for that: comforts/ChapterHighest.h); hides none.
     void Chapter_buttons();
     // 0 to 4: plays chapter index + 1 as a replay, then refreshes the buttons; BACK closes.
     void Command1_Click(int index);

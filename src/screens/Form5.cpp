@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "screens/Form5.h"
 
+#include "desktop/WindowPlace.h"
 #include "toolkit/Art.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DialogFrame.h"
 #include "toolkit/FocusMark.h"
 #include "toolkit/Fonts.h"
-#include "toolkit/Speech.h"
-#include "toolkit/WindowPlace.h"
+#include "voice/Speech.h"
 
 #include <QPainter>
 #include <QPushButton>

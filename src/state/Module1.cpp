@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "state/Module1.h"
 
-#include "state/ChapterHighest.h"
+#include "comforts/ChapterHighest.h"
 #include "toolkit/Store.h"
 #include "toolkit/Text.h"
 

@@ -52,7 +52,8 @@ void Setting_load();
 void Setting_save();
 // The stored progress, 0 to Epilogue; read afresh at every call.
 std::int16_t Progress_read();
-// Writes the progress, and keeps the highest chapter reached in [reader] (state/ChapterHighest.h).
+// Writes the progress, and keeps the highest chapter reached in [reader]
+// (comforts/ChapterHighest.h).
 void Progress_write(std::int16_t chapter);
 void Name_write(const QString& name);
 

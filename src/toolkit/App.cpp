@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/App.h"
 
+#include "desktop/KeyGate.h"
+#include "desktop/ScreenMenu.h"
+#include "desktop/WindowSettings.h"
 #include "toolkit/Art.h"
 #include "toolkit/Fonts.h"
-#include "toolkit/KeyGate.h"
 #include "toolkit/Report.h"
 #include "toolkit/Scale.h"
-#include "toolkit/ScreenMenu.h"
-#include "toolkit/WindowSettings.h"
 
 #include <QApplication>
 #include <QCoreApplication>

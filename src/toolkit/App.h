@@ -35,7 +35,7 @@ int App_scale();
 bool App_fullscreen();
 
 // Once the QApplication is made: names, version, built-in fonts and art, the window icon, and
-// the gate that keeps a key held from one window off the next (toolkit/KeyGate.h).
+// the gate that keeps a key held from one window off the next (desktop/KeyGate.h).
 void App_init();
 
 // Registers the font substitutes and the built-in artwork; once, before any window is made.

@@ -27,7 +27,7 @@ void FocusMark::follow(QWidget* focus)
             target_->removeEventFilter(this);
         target_ = focus;
         // Keys go to the focused control first; a key held from another window never gets
-        // here (toolkit/KeyGate.h).
+        // here (desktop/KeyGate.h).
         target_->installEventFilter(this);
     }
     place();

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Report.h"
 
-#include "toolkit/Speech.h"
 #include "toolkit/Text.h"
+#include "voice/Speech.h"
 
 #include <QApplication>
 #include <QEventLoop>

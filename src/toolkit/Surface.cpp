@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Surface.h"
 
+#include "desktop/FullscreenView.h"
 #include "toolkit/Controls.h"
-#include "toolkit/FullscreenView.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/WindowSettings.h"
+#include "desktop/WindowSettings.h"
 
 #include "toolkit/Scale.h"
 #include "toolkit/Store.h"

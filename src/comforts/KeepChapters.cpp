@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "screens/KeepChapters.h"
+#include "comforts/KeepChapters.h"
 
-#include "state/Reader.h"
+#include "comforts/ReaderFlags.h"
 
 #include <QMenu>
 

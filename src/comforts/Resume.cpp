@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "player/Resume.h"
+#include "comforts/Resume.h"
 
 #include "player/Form1.h"
 #include "player/GameData.h"

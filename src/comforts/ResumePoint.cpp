@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "state/ResumePoint.h"
+#include "comforts/ResumePoint.h"
 
+#include "comforts/ReaderFlags.h"
 #include "state/Module1.h"
-#include "state/Reader.h"
 #include "toolkit/Store.h"
 
 #include <QFile>

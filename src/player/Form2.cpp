@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "screens/Form2.h"
+#include "player/Form2.h"
 
+#include "desktop/WindowPlace.h"
 #include "state/Module1.h"
 #include "toolkit/Art.h"
 #include "toolkit/Clock.h"
@@ -9,9 +10,8 @@
 #include "toolkit/FocusMark.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/PictureButton.h"
-#include "toolkit/Speech.h"
 #include "toolkit/Text.h"
-#include "toolkit/WindowPlace.h"
+#include "voice/Speech.h"
 
 #include <QButtonGroup>
 #include <QFocusEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/KeyGate.h"
+#include "desktop/KeyGate.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "player/Skip.h"
+#include "comforts/Skip.h"
 
+#include "comforts/ReaderFlags.h"
 #include "player/Form1.h"
 #include "state/Module1.h"
-#include "state/Reader.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Resume where you closed: a game window closed in the middle of a chapter remembers the message
-// the reader was at (state/ResumePoint.h), and a window opened to resume it rebuilds the stage
+// the reader was at (comforts/ResumePoint.h), and a window opened to resume it rebuilds the stage
 // as it was there by running the chapter from its start without time (no typing, waits, sounds
 // or name entry), then reads on from that message as usual.
 #pragma once
 
-#include "state/ResumePoint.h"
+#include "comforts/ResumePoint.h"
 
 #include <QString>
 

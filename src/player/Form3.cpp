@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "screens/Form3.h"
+#include "player/Form3.h"
 
 #include "state/Module1.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
-#include "toolkit/Speech.h"
+#include "voice/Speech.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -49,7 +49,7 @@ Form3::Form3(QWidget* parent)
     Command2->setGeometry(368, 16, 41, 25);
     Command2->setFont(font);
     // No default button: Enter confirms only from the text box, and only when pressed there
-    // (a key held since the message before does not reach the box; toolkit/KeyGate.h).
+    // (a key held since the message before does not reach the box; desktop/KeyGate.h).
     Command2->setAutoDefault(false);
     connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
     connect(Text1, &QLineEdit::returnPressed, this, &Form3::Command2_Click);

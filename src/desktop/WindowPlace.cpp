@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/WindowPlace.h"
+#include "desktop/WindowPlace.h"
 
+#include "desktop/WindowSettings.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Report.h"
-#include "toolkit/WindowSettings.h"
 
 #include <QEvent>
 #include <QGuiApplication>

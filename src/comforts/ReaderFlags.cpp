@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "state/Reader.h"
+#include "comforts/ReaderFlags.h"
 
 #include "toolkit/Report.h"
 #include "toolkit/Store.h"

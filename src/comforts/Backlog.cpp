@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "player/Backlog.h"
+#include "comforts/Backlog.h"
 
 #include "player/GameData.h"
 #include "state/Module1.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The reader's comforts, kept in the store's group [reader] apart from the game's own: the
 // optional departures, each off unless the reader turned it on, and where a closed chapter can
-// be resumed. Lines read live in a file of their own (player/ReadLines).
+// be resumed. Lines read live in a file of their own (comforts/ReadLines).
 #pragma once
 
 #include <QString>

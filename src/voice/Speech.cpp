@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/Speech.h"
+#include "voice/Speech.h"
 
 #include "toolkit/App.h"
 #include "toolkit/Clock.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "player/TypingFinish.h"
+#include "comforts/TypingFinish.h"
 
+#include "comforts/ReaderFlags.h"
 #include "player/MessageWindow.h"
-#include "state/Reader.h"
 #include "toolkit/Surface.h"
 
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 // entry, the options that end the prologue and the end panel stop it until Ctrl is pressed anew.
 #pragma once
 
-#include "player/ReadLines.h"
+#include "comforts/ReadLines.h"
 #include "toolkit/Clock.h"
 
 #include <QObject>

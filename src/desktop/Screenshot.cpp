@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/Screenshot.h"
+#include "desktop/Screenshot.h"
 
 #include <QDateTime>
 #include <QDir>

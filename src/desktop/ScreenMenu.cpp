@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/ScreenMenu.h"
+#include "desktop/ScreenMenu.h"
 
+#include "desktop/FullscreenView.h"
+#include "desktop/MenuEntries.h"
+#include "desktop/WindowSettings.h"
 #include "toolkit/App.h"
-#include "toolkit/FullscreenView.h"
-#include "toolkit/MenuEntries.h"
 #include "toolkit/Scale.h"
-#include "toolkit/Speech.h"
-#include "toolkit/WindowSettings.h"
+#include "voice/Speech.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -5,7 +5,7 @@
 // said, and a request the service has not begun within 2 s is given up.
 #pragma once
 
-#include "toolkit/Speaker.h"
+#include "voice/Speaker.h"
 
 #include <QObject>
 #include <QPointer>

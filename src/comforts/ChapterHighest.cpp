@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "state/ChapterHighest.h"
+#include "comforts/ChapterHighest.h"
 
+#include "comforts/ReaderFlags.h"
 #include "state/Module1.h"
-#include "state/Reader.h"
 #include "toolkit/Store.h"
 #include "toolkit/Text.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "toolkit/FullscreenView.h"
+#include "desktop/FullscreenView.h"
 
+#include "desktop/WindowSettings.h"
 #include "toolkit/WindowBackdrop.h"
-#include "toolkit/WindowSettings.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The speech module: a Speaker (toolkit/Speaker.h) over Qt's text to speech and its
+// The speech module: a Speaker (voice/Speaker.h) over Qt's text to speech and its
 // speech-dispatcher engine. nemori loads it at the first speech, so that readers who never turn
 // speech on neither map these libraries nor need them installed.
 //
@@ -9,7 +9,7 @@
 // one by one: the thread takes the latest when it is free, so a service that comes back after a
 // while says the message shown now, not every one it missed.
 
-#include "toolkit/Speaker.h"
+#include "voice/Speaker.h"
 
 #include <QCoreApplication>
 #include <QLocale>

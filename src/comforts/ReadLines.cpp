@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "player/ReadLines.h"
+#include "comforts/ReadLines.h"
 
-#include "state/Reader.h"
+#include "comforts/ReaderFlags.h"
 #include "toolkit/Files.h"
 
 #include <QCryptographicHash>
