@@ -170,12 +170,12 @@ void TestFullscreen::the_typed_text_is_drawn_anew_at_a_new_ratio()
     // Typed at 1, then filling the screen at 3 ...
     Game after(box);
     QCOMPARE(after.form.message.msg1->image().devicePixelRatio(), 1.0);
-    after.form.content->setProperty(FullscreenView::Ratio_property, 3);
+    Surface::Ratio_set(after.form.content, 3);
     const QImage redrawn = after.form.message.msg1->image();
     // ... is what typing at 3 gives: the glyphs drawn at 3, not enlarged.
     Game_state.Message_speed = 3;
     Form1 before(box.services);
-    before.content->setProperty(FullscreenView::Ratio_property, 3);
+    Surface::Ratio_set(before.content, 3);
     before.show();
     box.clock.advance(100);
     const QImage typed = before.message.msg1->image();

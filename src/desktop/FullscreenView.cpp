@@ -2,6 +2,7 @@
 #include "desktop/FullscreenView.h"
 
 #include "desktop/WindowSettings.h"
+#include "toolkit/Surface.h"
 #include "toolkit/WindowBackdrop.h"
 
 #include <QAbstractEventDispatcher>
@@ -12,8 +13,6 @@
 #include <QWidget>
 
 #include <cmath>
-
-const char* const FullscreenView::Ratio_property = "nemori_device_ratio";
 
 FullscreenView::FullscreenView(QWidget* window, QWidget* content)
     : QObject(window)
@@ -57,7 +56,7 @@ void FullscreenView::set_active(bool on)
             &QAbstractEventDispatcher::aboutToBlock, this, &FullscreenView::check_changed);
     } else {
         QObject::disconnect(blocking_);
-        content_->setProperty(Ratio_property, QVariant());
+        Surface::Ratio_set(content_, std::nullopt);
         window_->showNormal();
         window_->setFixedSize(size);
         window_->move(normal_position_);
@@ -70,7 +69,7 @@ void FullscreenView::set_active(bool on)
 void FullscreenView::place()
 {
     fill_ = Scale_fill(content_->size(), window_->size() * window_->devicePixelRatio());
-    content_->setProperty(Ratio_property, fill_.scale);
+    Surface::Ratio_set(content_, fill_.scale);
     last_ = QImage();
     window_->update();
 }
@@ -95,7 +94,7 @@ bool FullscreenView::content_changed()
 void FullscreenView::draw(QPainter& p, QSize size, int ratio)
 {
     fill_ = Scale_fill(content_->size(), size * ratio);
-    content_->setProperty(Ratio_property, fill_.scale);
+    Surface::Ratio_set(content_, fill_.scale);
     p.fillRect(QRect(QPoint(), size), Qt::black);
     p.translate(QPointF(fill_.offset) / ratio);
     p.scale(double(fill_.scale) / ratio, double(fill_.scale) / ratio);

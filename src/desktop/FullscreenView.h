@@ -34,10 +34,6 @@ public:
     // Whether the hidden content differs from what was drawn last; it is then drawn anew.
     bool content_changed();
 
-    // The dynamic property of the content that holds its device pixels per pixel while
-    // fullscreen; Surface reads it.
-    static const char* const Ratio_property;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Surface.h"
 
-#include "desktop/FullscreenView.h"
 #include "toolkit/Controls.h"
 
 #include <QMouseEvent>
@@ -34,13 +33,25 @@ Surface::Surface(QWidget* parent, QSize size, QColor back, int border, SurfacePi
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+namespace {
+
+// The dynamic property that holds a widget's own device pixels per pixel.
+const char* const Ratio_property = "nemori_device_ratio";
+
+} // namespace
+
+void Surface::Ratio_set(QWidget* widget, std::optional<int> ratio)
+{
+    widget->setProperty(Ratio_property, ratio ? QVariant(*ratio) : QVariant());
+}
+
 int Surface::device_ratio() const
 {
     if (pixels_ == SurfacePixels::Logical)
         return 1;
     // Drawn through a scale of its own (fullscreen), the content says how many.
     for (const QWidget* w = this; w; w = w->parentWidget()) {
-        const QVariant ratio = w->property(FullscreenView::Ratio_property);
+        const QVariant ratio = w->property(Ratio_property);
         if (ratio.isValid())
             return std::max(1, ratio.toInt());
     }

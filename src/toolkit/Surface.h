@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 struct Buffer {
     Buffer() = default;
@@ -49,6 +50,10 @@ public:
     int border() const { return border_; }
     // Where children are placed: client coordinates start inside the border.
     QPoint client_origin() const { return {border_, border_}; }
+
+    // A widget drawn through a scale of its own (the game window filling the screen) says so:
+    // Device surfaces inside it then hold `ratio` device pixels per pixel; nullopt ends it.
+    static void Ratio_set(QWidget* widget, std::optional<int> ratio);
 
 Q_SIGNALS:
     // A press and release on the surface itself, not on a control lying on it.
