@@ -2,7 +2,6 @@
 #include "toolkit/Report.h"
 
 #include "toolkit/Text.h"
-#include "voice/Speech.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -25,6 +24,7 @@ struct Reporting {
     ReportScope::State* scope = nullptr;
     QSet<QString> process_seen; // outside any game window: once per process
     std::function<void(const QString&)> listener;
+    std::function<void(const QString&)> shown;
     std::function<void(const QString&)> box;
 };
 
@@ -32,6 +32,12 @@ Reporting& reporting()
 {
     static Reporting r;
     return r;
+}
+
+void told_shown(const QString& text)
+{
+    if (const auto& shown = reporting().shown)
+        shown(text);
 }
 
 QMessageBox* make_box(QWidget* parent, const QString& text, const QString& title, bool warning)
@@ -136,7 +142,7 @@ void Report(const QString& problem, const QString& kind)
             return;
         r.process_seen.insert(text);
     }
-    Speech_say(boxed);
+    told_shown(boxed);
     if (r.box)
         r.box(boxed);
     else
@@ -167,6 +173,12 @@ void Report_set_listener(std::function<void(const QString&)> listener)
     reporting().listener = std::move(listener);
 }
 
+std::function<void(const QString&)> Report_set_shown_listener(
+    std::function<void(const QString&)> listener)
+{
+    return std::exchange(reporting().shown, std::move(listener));
+}
+
 void Report_set_box(std::function<void(const QString&)> box)
 {
     reporting().box = std::move(box);
@@ -175,6 +187,6 @@ void Report_set_box(std::function<void(const QString&)> box)
 void Message_box(QWidget* parent, const QString& text, const QString& title, bool warning)
 {
     const std::unique_ptr<QMessageBox> box(make_box(parent, text, title, warning));
-    Speech_say(text);
+    told_shown(text);
     box->exec();
 }

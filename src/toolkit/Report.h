@@ -37,6 +37,10 @@ private:
 
 // Every report, as stderr gets it: for tests. Pass nullptr to restore.
 void Report_set_listener(std::function<void(const QString& text)> listener);
+// Every text a box shows (a report's box and Message_box alike), as it opens: reading aloud
+// listens here. Returns the listener it replaces, for the new one to restore.
+std::function<void(const QString& text)> Report_set_shown_listener(
+    std::function<void(const QString& text)> listener);
 // Replaces the warning box, for tests and for runs without a display. Pass nullptr to restore.
 void Report_set_box(std::function<void(const QString& text)> box);
 

@@ -48,6 +48,8 @@ Speech::Speech(Clock& clock, Factory make)
 {
     current_speech = this;
     qApp->installEventFilter(this);
+    // Every box is read as it opens.
+    previous_shown_ = Report_set_shown_listener([this](const QString& text) { say(text); });
 }
 
 Speech::~Speech()
@@ -58,6 +60,7 @@ Speech::~Speech()
     speaker_.reset();
     retired_.clear();
     current_speech = previous_;
+    Report_set_shown_listener(std::move(previous_shown_));
 }
 
 bool Speech::on()

@@ -96,6 +96,7 @@ private:
     };
     std::vector<Hold> holds_;
     Speech* previous_;
+    std::function<void(const QString&)> previous_shown_;
 };
 
 // The Speech alive now, or nullptr: then nothing is ever said.
