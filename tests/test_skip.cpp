@@ -10,6 +10,7 @@
 #include "desktop/ScreenMenu.h"
 #include "player/Form1.h"
 #include "state/Module1.h"
+#include "toolkit/ChapterFile.h"
 #include "toolkit/ClickLabel.h"
 #include "toolkit/Surface.h"
 #include "toolkit/Text.h"
@@ -51,7 +52,7 @@ void mark_read(const Sandbox& box, int n, const QList<int>& lines)
 {
     ReadLines read;
     read.load();
-    read.chapter_set(QStringLiteral("dat/n") + NN(n), ReadLines::Digest(chapter_bytes(box, n)));
+    read.chapter_set(QStringLiteral("dat/n") + NN(n), ChapterFile::Digest(chapter_bytes(box, n)));
     for (const int line : lines)
         read.insert(line);
     read.save();
@@ -390,7 +391,7 @@ void TestSkip::lines_read_survive_a_restart()
         QVERIFY(!QFile::exists(Read_lines_path())); // written at the close, not at each line
         game.form.close();
     }
-    const QByteArray digest = ReadLines::Digest(chapter_bytes(box, 0));
+    const QByteArray digest = ChapterFile::Digest(chapter_bytes(box, 0));
     QCOMPARE(file_text(), "nemori read lines 1\ndat/n00 " + digest + " 1,3-4\nend\n");
     {
         Game game(box);

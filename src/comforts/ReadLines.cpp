@@ -4,7 +4,6 @@
 #include "comforts/ReaderFlags.h"
 #include "toolkit/Files.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,11 +68,6 @@ QString Read_lines_path()
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/share");
     return base + QStringLiteral("/nemori/read-lines");
-}
-
-QByteArray ReadLines::Digest(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16);
 }
 
 ReadLines::Version* ReadLines::find(const QString& name, const QByteArray& digest)

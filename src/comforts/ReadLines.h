@@ -15,11 +15,9 @@ QString Read_lines_path();
 
 // A chapter file is known by its name as reports give it ("dat/n01") and a digest of its bytes:
 // another copy of the same game shares what was read in it, while a chapter whose text changed
-// starts unread, since its line numbers no longer name the same messages.
+// starts unread, since its line numbers no longer name the same messages (ChapterFile::Digest).
 class ReadLines {
 public:
-    static QByteArray Digest(const QByteArray& bytes);
-
     // The chapter that contains() and insert() ask about from now on.
     void chapter_set(const QString& name, const QByteArray& digest);
     bool contains(int line) const;

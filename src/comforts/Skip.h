@@ -26,7 +26,7 @@ public:
     bool active() const;
 
     // What the game window tells: a chapter file opened (`shown` is "dat/n01", `digest` that of
-    // the bytes it read, ReadLines::Digest), a waiting message begins at `line`, the reading
+    // the bytes it read, ChapterFile::Digest), a waiting message begins at `line`, the reading
     // stopped to wait (for a message, a timed wait or the next chapter), a chapter ended, a
     // dialog opens, the window closes.
     void Chapter_opened(const QString& shown, const QByteArray& digest);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "player/GameData.h"
 
-#include "comforts/ReadLines.h"
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Files.h"
 #include "toolkit/Text.h"
@@ -54,7 +53,7 @@ bool Chapter_file_open(
     if (found.found()) {
         if (std::optional<QByteArray> bytes = File_read(found.path, &why)) {
             if (digest)
-                *digest = ReadLines::Digest(*bytes);
+                *digest = ChapterFile::Digest(*bytes);
             file.open_bytes(std::move(*bytes));
             return true;
         }

@@ -36,7 +36,7 @@ QString Chara_file(int id);
 // Opens the file of chapter `n` (dat/n05 for the epilogue) into `file`. `shown` gets its name as
 // reports give it, "dat/n05". False, with `problem` set to the whole report ("dat/n05: cannot
 // open the chapter: file not found"), when the file cannot be read. With `digest`, it gets the
-// digest of the bytes read (ReadLines::Digest), from the same read.
+// digest of the bytes read (ChapterFile::Digest), from the same read.
 bool Chapter_file_open(
     ChapterFile& file, int n, QString* shown, QString* problem, QByteArray* digest = nullptr);
 

@@ -4,6 +4,8 @@
 #include "toolkit/Files.h"
 #include "toolkit/Text.h"
 
+#include <QCryptographicHash>
+
 bool ChapterFile::open(const QByteArray& path)
 {
     close();
@@ -66,6 +68,11 @@ std::pair<qsizetype, qsizetype> line_at(const Text& text, qsizetype pos, Char cr
 }
 
 } // namespace
+
+QByteArray ChapterFile::Digest(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16);
+}
 
 QString ChapterFile::read_line()
 {

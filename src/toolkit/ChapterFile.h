@@ -22,6 +22,10 @@ public:
     bool line_invalid() const { return line_invalid_; }
     QString problem() const { return problem_; }
 
+    // What tells two versions of a chapter apart: the first 16 hex digits of the SHA-1 of its
+    // bytes.
+    static QByteArray Digest(const QByteArray& bytes);
+
 private:
     QByteArray bytes_;
     QString text_; // the whole file, when it decoded clean in one call
