@@ -5,6 +5,7 @@
 // game_window_painted and stage_painted. Run by bench_launch, which gives the exec time.
 //   probe_first_line GAME_FOLDER
 
+#include "desktop/Startup.h"
 #include "player/MessageWindow.h"
 #include "screens/Form0.h"
 #include "state/Module1.h"
@@ -119,7 +120,7 @@ int main(int argc, char* argv[])
     // As nemori's main(), on the story given.
     App_memory_init();
     QApplication app(argc, argv);
-    App_init();
+    Startup_init();
     App_folder_set(QString::fromLocal8Bit(argv[1]));
 
     RealClock clock;

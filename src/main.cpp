@@ -4,6 +4,8 @@
 // with the game window); with other arguments it runs the script checker instead.
 
 #include "checker/Checker.h"
+#include "comforts/ChapterHighest.h"
+#include "desktop/Startup.h"
 #include "player/Form1.h"
 #include "screens/Form0.h"
 #include "toolkit/App.h"
@@ -33,11 +35,12 @@ int main(int argc, char* argv[])
 
     App_memory_init();
     const std::unique_ptr<QApplication> app
-        = App_make(argc, argv, scale, fullscreen, Form1::Window_size);
-    App_init();
+        = Startup_make(argc, argv, scale, fullscreen, Form1::Window_size);
+    Startup_init();
     // A write cut short by a kill leaves its temporary and its lock beside the store; a lock
     // left empty would hold up the next write for half a minute.
     Store_tidy();
+    Chapter_highest_install();
 
     RealClock clock;
     MixerSound sound(clock);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Testing.h"
 
+#include "comforts/ChapterHighest.h"
 #include "comforts/ReaderFlags.h"
 #include "state/Module1.h"
 #include "toolkit/App.h"
@@ -81,6 +82,7 @@ void RecordingSpeech::end()
 Sandbox::Sandbox()
 {
     Toolkit_init();
+    Chapter_highest_install();
     qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
     qputenv("XDG_DATA_HOME", data_.path().toLocal8Bit());
     App_folder_set(dir_.path());

@@ -46,6 +46,11 @@ void Chapter_highest_keep(std::int16_t chapter)
             QString::fromLatin1(Chapter_highest_key), QString::number(highest), Reader_group);
 }
 
+void Chapter_highest_install()
+{
+    Progress_write_hook_set(Chapter_highest_keep);
+}
+
 std::int16_t Chapters_offered()
 {
     return Reader_flag_on(Reader_keep_chapters) ? Chapter_highest_read() : Progress_read();

@@ -13,6 +13,8 @@ extern const char* const Chapter_highest_key; // "Chapter_highest"
 std::int16_t Chapter_highest_read();
 // Keeps `chapter` as reached, with the progress it replaces: called as progress is written.
 void Chapter_highest_keep(std::int16_t chapter);
+// Has every progress write keep the highest chapter (state/Module1.h's hook); once at start.
+void Chapter_highest_install();
 // The chapters the chapter select offers: those of the progress, or every one reached when the
 // reader asked for that.
 std::int16_t Chapters_offered();

@@ -3,6 +3,7 @@
 
 #include "desktop/FullscreenView.h"
 #include "desktop/MenuEntries.h"
+#include "desktop/Startup.h"
 #include "desktop/WindowSettings.h"
 #include "toolkit/App.h"
 #include "toolkit/Scale.h"
@@ -71,7 +72,7 @@ QMenu* ScreenMenu::Menu_make(QWidget* window)
         const QString name = scale == Scale_automatic ? QStringLiteral("Automatic scale")
                                                       : QStringLiteral("Scale %1×").arg(scale);
         QString hint = QStringLiteral("--scale %1").arg(Scale_text(scale));
-        if (scale == stored && scale != Scale_automatic && scale != App_scale())
+        if (scale == stored && scale != Scale_automatic && scale != Startup_scale())
             hint = QStringLiteral("at the next start");
         QAction* entry = menu->addAction(name + QLatin1Char('\t') + hint);
         entry->setCheckable(true);
@@ -79,7 +80,7 @@ QMenu* ScreenMenu::Menu_make(QWidget* window)
         entry->setActionGroup(scales);
         QObject::connect(entry, &QAction::triggered, menu, [scale] { Window_scale_write(scale); });
     }
-    QAction* now = menu->addAction(QStringLiteral("Now at %1×").arg(App_scale()));
+    QAction* now = menu->addAction(QStringLiteral("Now at %1×").arg(Startup_scale()));
     now->setEnabled(false);
     return menu;
 }

@@ -2,6 +2,7 @@
 #include "player/Form1.h"
 
 #include "desktop/Screenshot.h"
+#include "desktop/Startup.h"
 #include "desktop/WindowPlace.h"
 #include "player/Form2.h"
 #include "player/Form3.h"
@@ -106,7 +107,7 @@ void Form1::showEvent(QShowEvent* event)
     // The first line is read 100 ms after the window opened: loading the fonts and the picture
     // decoders now, while that time runs, keeps them off the first line's way.
     message.fonts_load();
-    if (App_fullscreen())
+    if (Startup_fullscreen())
         fullscreen.set_active(true);
     QFontMetrics(lbl_Chapter->font()).height();
     Picture_decoders_load();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "state/Module1.h"
 
-#include "comforts/ChapterHighest.h"
 #include "toolkit/Store.h"
 #include "toolkit/Text.h"
 
@@ -67,10 +66,26 @@ std::int16_t Progress_read()
     return std::min(*value, Epilogue);
 }
 
+namespace {
+
+std::function<void(std::int16_t)>& progress_write_hook()
+{
+    static std::function<void(std::int16_t)> hook;
+    return hook;
+}
+
+} // namespace
+
+void Progress_write_hook_set(std::function<void(std::int16_t chapter)> hook)
+{
+    progress_write_hook() = std::move(hook);
+}
+
 void Progress_write(std::int16_t chapter)
 {
     // Before the progress it may lower: what that held was reached too.
-    Chapter_highest_keep(chapter);
+    if (const auto& hook = progress_write_hook())
+        hook(chapter);
     write_number(QStringLiteral("Chapter_no"), chapter);
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // Chapters: 0 the prologue, 1 to 4, and the epilogue; the store never holds a later one.
 constexpr std::int16_t Epilogue = 5;
@@ -52,9 +53,11 @@ void Setting_load();
 void Setting_save();
 // The stored progress, 0 to Epilogue; read afresh at every call.
 std::int16_t Progress_read();
-// Writes the progress, and keeps the highest chapter reached in [reader]
-// (comforts/ChapterHighest.h).
+// Writes the progress, telling the hook first (the progress it replaces is still stored then).
 void Progress_write(std::int16_t chapter);
+// Told of every progress write before it is made: the comforts keep the highest chapter
+// reached (comforts/ChapterHighest.h). Pass nullptr to remove.
+void Progress_write_hook_set(std::function<void(std::int16_t chapter)> hook);
 void Name_write(const QString& name);
 
 // The pause after each typed character at text speed 0, 1 or 2: 50, 100 or 150 ms.

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: MIT
+#include "desktop/Startup.h"
+
+#include "desktop/KeyGate.h"
+#include "desktop/ScreenMenu.h"
+#include "desktop/WindowSettings.h"
+#include "toolkit/App.h"
+#include "toolkit/Art.h"
+#include "toolkit/Report.h"
+#include "toolkit/Scale.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+int app_scale = 1;
+bool app_fullscreen = false;
+
+} // namespace
+
+void Startup_init()
+{
+    QApplication::setApplicationName(QStringLiteral("nemori"));
+    QApplication::setApplicationVersion(App_release_version());
+    QGuiApplication::setDesktopFileName(QStringLiteral("nemori"));
+    Toolkit_init();
+    QApplication::setWindowIcon(Window_icon());
+    new KeyGate(qApp);
+    new ScreenMenu(qApp);
+}
+
+int Startup_scale()
+{
+    return app_scale;
+}
+
+bool Startup_fullscreen()
+{
+    return app_fullscreen;
+}
+
+std::unique_ptr<QApplication> Startup_make(
+    int& argc, char** argv, std::optional<int> asked, bool fullscreen, QSize window)
+{
+    // Qt's own high-DPI scaling does the work: windows and mouse positions stay in logical
+    // pixels, text is laid out at the device resolution, and pictures drawn without smoothing
+    // become whole blocks. Its factor is read as the application is made, and the automatic
+    // choice needs the screen: the application is made at what automatic came to last time
+    // (1 at first), and made once more only when this screen asks for another.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    const auto set_factor
+        = [](int n) { qputenv("QT_SCALE_FACTOR", QByteArray::number(std::max(1, n))); };
+    // The store is read before the application is made, to make it at the right factor the
+    // first time; a problem reading it waits for the application to show its box.
+    QStringList waiting;
+    Report_set_box([&waiting](const QString& text) { waiting << text; });
+    QStringList problems;
+    const WindowSettings stored = Window_settings_read(&problems);
+    Report_set_box(nullptr);
+    const int choice = asked.value_or(stored.scale);
+    const int made = choice == Scale_automatic ? stored.automatic_last : choice;
+    set_factor(made);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    for (const QString& text : waiting)
+        Message_box(nullptr, text, QStringLiteral("nemori"), true);
+
+    int scale = made;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Qt's logical pixels are the device's divided by the factor the application was made
+        // with and by the desktop's rounded ratio.
+        const double device = screen->devicePixelRatio();
+        const int desktop = std::max(1, int(std::lround(device / made)));
+        const QSize available = screen->availableGeometry().size() * device;
+        scale = Scale_resolve(choice, window, available, desktop, Scale_frame_guess);
+        const QSize room = available / desktop;
+        if (choice != Scale_automatic && !Scale_fits(window, scale, room, Scale_frame_guess))
+            std::fprintf(stderr,
+                "nemori: at scale %d the game window (%d x %d) does not fit the screen's %d x %d; "
+                "shown as asked\n",
+                scale, window.width() * scale, window.height() * scale, room.width(),
+                room.height());
+    }
+    if (scale != made) {
+        app.reset();
+        set_factor(scale);
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    if (choice == Scale_automatic && scale != stored.automatic_last)
+        Window_automatic_last_write(scale);
+    app_scale = scale;
+    app_fullscreen = fullscreen || stored.fullscreen;
+    for (const QString& problem : problems)
+        Report(problem);
+    return app;
+}
