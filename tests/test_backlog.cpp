@@ -5,7 +5,7 @@
 #include "GameWindow.h"
 #include "Testing.h"
 
-#include "desktop/ScreenMenu.h"
+#include "desktop/ContextMenu.h"
 #include "player/Form1.h"
 #include "state/Module1.h"
 #include "toolkit/ClickLabel.h"
@@ -69,7 +69,7 @@ void open_by(Game& game, const QString& way)
     } else if (way == QLatin1String("WheelUp")) {
         wheel(game.form.stage.main, 1);
     } else {
-        const std::unique_ptr<QMenu> menu(ScreenMenu::Menu_make(&game.form));
+        const std::unique_ptr<QMenu> menu(ContextMenu::Menu_make(&game.form));
         QAction* entry = menu->actions().value(0);
         QVERIFY(entry && entry->text() == QStringLiteral("Backlog\tPage Up"));
         QVERIFY(entry->isEnabled());
@@ -320,7 +320,7 @@ void TestBacklog::opens_and_closes()
     QFETCH(QString, way);
     QFETCH(QStringList, steps);
     QFETCH(bool, closes);
-    const ScreenMenu menu; // as the player runs: a right click would bring it
+    const ContextMenu menu; // as the player runs: a right click would bring it
     QStringList lines;
     for (int i = 0; i < 40; ++i) // more than a page
         lines << QStringLiteral("9,1,n,k%1").arg(i) << "A";
@@ -369,7 +369,7 @@ void TestBacklog::opens_and_closes()
 
 void TestBacklog::closed_it_leaves_the_reading_alone()
 {
-    const ScreenMenu menu;
+    const ContextMenu menu;
     Sandbox box;
     box.write_chapter(0, {"0,2", "8,1,first,x", "8,1,second,y", "8,1,third,z"});
     Game game(box);
@@ -379,7 +379,7 @@ void TestBacklog::closed_it_leaves_the_reading_alone()
     wheel(game.form.stage.main, 1);
     QVERIFY(!game.form.backlog.is_open());
     {
-        const std::unique_ptr<QMenu> entries(ScreenMenu::Menu_make(&game.form));
+        const std::unique_ptr<QMenu> entries(ContextMenu::Menu_make(&game.form));
         QVERIFY(!entries->actions().value(0)->isEnabled());
     }
     box.clock.advance(2000);
@@ -406,7 +406,7 @@ void TestBacklog::closed_it_leaves_the_reading_alone()
 
 void TestBacklog::shows_and_closes_in_fullscreen()
 {
-    const ScreenMenu menu;
+    const ContextMenu menu;
     Sandbox box;
     box.write_chapter(0, {"8,1,first,x", "8,1,second,y"});
     Game game(box);

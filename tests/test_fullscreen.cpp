@@ -5,7 +5,7 @@
 
 #include "Testing.h"
 
-#include "desktop/ScreenMenu.h"
+#include "desktop/ContextMenu.h"
 #include "desktop/WindowSettings.h"
 #include "player/Form1.h"
 #include "state/Module1.h"
@@ -190,7 +190,7 @@ void TestFullscreen::the_menu_holds_fullscreen_and_the_scale()
     box.write_chapter(0, {"8,1,first,x"});
     QWidget title;
     {
-        const std::unique_ptr<QMenu> menu(ScreenMenu::Menu_make(&title));
+        const std::unique_ptr<QMenu> menu(ContextMenu::Menu_make(&title));
         // Only the game window fills the screen.
         QVERIFY(!entry(menu.get(), "Fullscreen")->isEnabled());
         QVERIFY(entry(menu.get(), "Fullscreen")->text().contains(QLatin1String("F11")));
@@ -200,14 +200,14 @@ void TestFullscreen::the_menu_holds_fullscreen_and_the_scale()
     }
     QCOMPARE(Store_read(QStringLiteral("Scale"), Window_group), QStringLiteral("3"));
     {
-        const std::unique_ptr<QMenu> menu(ScreenMenu::Menu_make(&title));
+        const std::unique_ptr<QMenu> menu(ContextMenu::Menu_make(&title));
         QVERIFY(entry(menu.get(), "Scale 3×")->isChecked());
         QVERIFY(entry(menu.get(), "Scale 3×")->text().contains(QLatin1String("next start")));
     }
 
     Game game(box);
     for (const bool on : {true, false}) {
-        const std::unique_ptr<QMenu> menu(ScreenMenu::Menu_make(&game.form));
+        const std::unique_ptr<QMenu> menu(ContextMenu::Menu_make(&game.form));
         QAction* full = entry(menu.get(), "Fullscreen");
         QVERIFY(full->isEnabled());
         QCOMPARE(full->isChecked(), !on);
@@ -218,7 +218,7 @@ void TestFullscreen::the_menu_holds_fullscreen_and_the_scale()
     }
     // Over the game window, a dialog's menu reaches its fullscreen too.
     QDialog over(&game.form);
-    const std::unique_ptr<QMenu> menu(ScreenMenu::Menu_make(&over));
+    const std::unique_ptr<QMenu> menu(ContextMenu::Menu_make(&over));
     QVERIFY(entry(menu.get(), "Fullscreen")->isEnabled());
     QVERIFY(!box.store_text().contains(QLatin1String("[setting]")));
 }
@@ -227,7 +227,7 @@ void TestFullscreen::a_right_click_opens_the_menu_and_nothing_else()
 {
     Sandbox box;
     box.write_chapter(0, {"8,1,first,x", "8,1,second,y"});
-    ScreenMenu menus;
+    ContextMenu menus;
     Game game(box);
     ModalHandler modal;
     QWidget* stage = game.form.stage.main;

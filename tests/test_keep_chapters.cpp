@@ -7,7 +7,7 @@
 
 #include "comforts/ChapterHighest.h"
 #include "comforts/ReaderFlags.h"
-#include "desktop/ScreenMenu.h"
+#include "desktop/ContextMenu.h"
 #include "player/Form1.h"
 #include "screens/Form0.h"
 #include "screens/Form4.h"
@@ -49,7 +49,7 @@ std::optional<QString> highest_stored()
 // The window's menu entry for the choice, as a right click shows it.
 QAction* entry_of(QWidget* window, QMenu** menu)
 {
-    *menu = ScreenMenu::Menu_make(window);
+    *menu = ContextMenu::Menu_make(window);
     for (QAction* action : (*menu)->actions()) {
         if (action->text() == QLatin1String(Reader_keep_chapters.caption))
             return action;

@@ -5,8 +5,8 @@
 #include "GameWindow.h"
 #include "Testing.h"
 
+#include "desktop/ContextMenu.h"
 #include "desktop/KeyGate.h"
-#include "desktop/ScreenMenu.h"
 #include "player/Form1.h"
 #include "state/Module1.h"
 #include "toolkit/ClickLabel.h"
@@ -210,7 +210,7 @@ void TestRunner::specified_inputs_keep_their_effect_beside_the_additions()
     // As the player runs: the key gate, the right-click menu and reading aloud installed; the
     // backlog, the skip and the rest are the game window's own.
     const KeyGate gate;
-    const ScreenMenu menu;
+    const ContextMenu menu;
     QStandardPaths::setTestModeEnabled(true); // F12's screenshots go to a folder of the tests
     Sandbox box;
     RecordingSpeech voice;

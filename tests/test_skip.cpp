@@ -7,7 +7,7 @@
 
 #include "comforts/ReadLines.h"
 #include "comforts/ReaderFlags.h"
-#include "desktop/ScreenMenu.h"
+#include "desktop/ContextMenu.h"
 #include "player/Form1.h"
 #include "state/Module1.h"
 #include "toolkit/ChapterFile.h"
@@ -546,7 +546,7 @@ void TestSkip::menu_entries()
     Game game(box);
     game.start();
     const auto entries = [&] {
-        QMenu* menu = ScreenMenu::Menu_make(&game.form);
+        QMenu* menu = ContextMenu::Menu_make(&game.form);
         QHash<QString, QAction*> found;
         for (QAction* a : menu->actions())
             found.insert(a->text(), a);

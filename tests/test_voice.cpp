@@ -6,7 +6,7 @@
 #include "GameWindow.h"
 #include "Testing.h"
 
-#include "desktop/ScreenMenu.h"
+#include "desktop/ContextMenu.h"
 #include "player/Form1.h"
 #include "player/Form2.h"
 #include "player/Form3.h"
@@ -298,14 +298,14 @@ void TestVoice::v_and_the_menu_turn_it_on_and_off_and_it_is_stored()
                 return a;
         return nullptr;
     };
-    QMenu* menu = ScreenMenu::Menu_make(&game.form);
+    QMenu* menu = ContextMenu::Menu_make(&game.form);
     QAction* aloud = entry_named(menu, QStringLiteral("Read aloud\tV"));
     QVERIFY(aloud && aloud->isCheckable() && !aloud->isChecked());
     QVERIFY(!entry_named(menu, QStringLiteral("Read faster"))->isEnabled());
     aloud->trigger();
     delete menu;
     QVERIFY(v.speech.on());
-    menu = ScreenMenu::Menu_make(&game.form);
+    menu = ContextMenu::Menu_make(&game.form);
     QVERIFY(entry_named(menu, QStringLiteral("Read aloud"))->isChecked());
     entry_named(menu, QStringLiteral("Read faster"))->trigger();
     delete menu;

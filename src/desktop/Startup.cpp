@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/Startup.h"
 
+#include "desktop/ContextMenu.h"
 #include "desktop/KeyGate.h"
-#include "desktop/ScreenMenu.h"
 #include "desktop/WindowSettings.h"
 #include "toolkit/App.h"
 #include "toolkit/Art.h"
@@ -31,7 +31,7 @@ void Startup_init()
     Toolkit_init();
     QApplication::setWindowIcon(Window_icon());
     new KeyGate(qApp);
-    new ScreenMenu(qApp);
+    new ContextMenu(qApp);
 }
 
 int Startup_scale()

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "desktop/ScreenMenu.h"
+#include "desktop/ContextMenu.h"
 
 #include "desktop/FullscreenView.h"
 #include "desktop/MenuEntries.h"
@@ -29,19 +29,19 @@ FullscreenView* view_of(QWidget* window)
 
 } // namespace
 
-ScreenMenu::ScreenMenu(QObject* parent)
+ContextMenu::ContextMenu(QObject* parent)
     : QObject(parent)
 {
     qApp->installEventFilter(this);
 }
 
-ScreenMenu::~ScreenMenu()
+ContextMenu::~ContextMenu()
 {
     if (qApp)
         qApp->removeEventFilter(this);
 }
 
-QMenu* ScreenMenu::Menu_make(QWidget* window)
+QMenu* ContextMenu::Menu_make(QWidget* window)
 {
     auto* menu = new QMenu(window);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -85,7 +85,7 @@ QMenu* ScreenMenu::Menu_make(QWidget* window)
     return menu;
 }
 
-bool ScreenMenu::eventFilter(QObject* watched, QEvent* event)
+bool ContextMenu::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::ContextMenu)
         return false;

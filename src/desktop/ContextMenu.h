@@ -11,10 +11,10 @@ class QWidget;
 
 // Installed on the application. A right click is no click anywhere in the game, so the menu
 // takes nothing from the reading; a text box keeps its own menu.
-class ScreenMenu final : public QObject {
+class ContextMenu final : public QObject {
 public:
-    explicit ScreenMenu(QObject* parent = nullptr);
-    ~ScreenMenu() override;
+    explicit ContextMenu(QObject* parent = nullptr);
+    ~ContextMenu() override;
 
     // The menu for a right click in `window`, not yet shown; deleted when it closes.
     static QMenu* Menu_make(QWidget* window);
