@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSet>
-#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -56,7 +55,8 @@ WindowPlace::WindowPlace(QWidget* window, const QString& name)
         if (said.contains(name_))
             continue;
         said.insert(name_);
-        QTimer::singleShot(0, [problem] { Report(problem); });
+        QMetaObject::invokeMethod(
+            qApp, [problem] { Report(problem); }, Qt::QueuedConnection);
     }
     window_->installEventFilter(this);
     // Queued: the screens are all told of the change before the window looks at them.
