@@ -100,10 +100,9 @@ QByteArray Gif_claiming(int w, int h, bool frame)
     };
     put16(6, w);
     put16(8, h);
-    const int descriptor = 13 + 768; // after the global table of 256 colors
     if (frame) {
-        put16(descriptor + 5, w);
-        put16(descriptor + 7, h);
+        put16(Gif_descriptor_at + 5, w);
+        put16(Gif_descriptor_at + 7, h);
     }
     return b;
 }
@@ -357,7 +356,7 @@ void TestBadData::files_data()
                                    << QStringList{"img/back01: the file is cut short"} << true;
     QTest::newRow("bmp header only") << back << "img/back01" << bmp.left(30)
                                      << QStringList{"img/back01: the file is cut short"} << true;
-    QTest::newRow("gif cut short") << back << "img/back01" << gif.left(gif.size() / 2)
+    QTest::newRow("gif cut short") << back << "img/back01" << Gif_cut(gif)
                                    << QStringList{"img/back01: the file is cut short"} << true;
     QTest::newRow("jpeg cut short") << back << "img/back01" << jpeg.left(jpeg.size() * 9 / 10)
                                     << QStringList{"img/back01: the file is cut short"} << true;
