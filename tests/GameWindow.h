@@ -12,8 +12,13 @@
 
 struct GameWindow {
     explicit GameWindow(Sandbox& box)
+        : GameWindow(box, box.services)
+    {
+    }
+    // On services of the test's own, such as a sound that plays the files it is given.
+    GameWindow(Sandbox& box, Services& services)
         : box(box)
-        , form(box.services)
+        , form(services)
     {
         form.show();
     }

@@ -2,8 +2,8 @@
 // Bad data and bad timing, played through a whole chapter in a game window on the manual
 // clock: what is reported, what the reader sees, what the store holds, and never a crash.
 
+#include "GameWindow.h"
 #include "Picture_bytes.h"
-#include "Testing.h"
 
 #include "player/Form1.h"
 #include "player/Form2.h"
@@ -100,34 +100,21 @@ QByteArray Gif_claiming(int w, int h, bool frame)
     };
     put16(6, w);
     put16(8, h);
-    const int descriptor = 13 + 768; // after the global table of 256 colors
     if (frame) {
-        put16(descriptor + 5, w);
-        put16(descriptor + 7, h);
+        put16(Gif_descriptor_at + 5, w);
+        put16(Gif_descriptor_at + 7, h);
     }
     return b;
 }
 
-// A game window opened as the title's entries open it, shown so that keys and clicks reach it.
-struct Game {
-    explicit Game(Sandbox& box)
-        : box(box)
-        , form(box.services)
-    {
-        form.show();
-    }
-    Game(Sandbox& box, Services& services)
-        : box(box)
-        , form(services)
-    {
-        form.show();
-    }
+// A game window that reads as a reader who wants to see it all: Enter at every waiting message,
+// otherwise time moves on to the next timer.
+struct Game : GameWindow {
+    using GameWindow::GameWindow;
 
     enum End { Panel, Closed, Stuck };
 
-    // Reads as a reader who wants to see it all: Enter at every waiting message, otherwise
-    // time moves on to the next timer. Ends at the end panel, when the window closes, or when
-    // nothing more can happen.
+    // Ends at the end panel, when the window closes, or when nothing more can happen.
     End play(int limit = 1000000)
     {
         for (int i = 0; i < limit; ++i) {
@@ -135,7 +122,7 @@ struct Game {
                 return Closed;
             if (!form.pic_end->isHidden())
                 return Panel;
-            if (!form.message.lbl_Next->isHidden()) {
+            if (waiting()) {
                 seen << name();
                 QTest::keyClick(&form, Qt::Key_Return);
                 continue;
@@ -145,10 +132,7 @@ struct Game {
         }
         return Stuck;
     }
-    QString name() const { return form.message.msg0->text(); }
 
-    Sandbox& box;
-    Form1 form;
     QStringList seen; // the names of the messages waited at, in order
 };
 
@@ -372,7 +356,7 @@ void TestBadData::files_data()
                                    << QStringList{"img/back01: the file is cut short"} << true;
     QTest::newRow("bmp header only") << back << "img/back01" << bmp.left(30)
                                      << QStringList{"img/back01: the file is cut short"} << true;
-    QTest::newRow("gif cut short") << back << "img/back01" << gif.left(gif.size() / 2)
+    QTest::newRow("gif cut short") << back << "img/back01" << Gif_cut(gif)
                                    << QStringList{"img/back01: the file is cut short"} << true;
     QTest::newRow("jpeg cut short") << back << "img/back01" << jpeg.left(jpeg.size() * 9 / 10)
                                     << QStringList{"img/back01: the file is cut short"} << true;

@@ -2,6 +2,7 @@
 // The chapter select: the buttons the progress allows, replays played on the manual clock, the
 // way back, and its buttons from the keyboard.
 
+#include "ChapterSelect.h"
 #include "Testing.h"
 
 #include "player/Form1.h"
@@ -12,20 +13,6 @@
 
 #include <QApplication>
 #include <QTest>
-
-namespace {
-
-QStringList shown_captions(const Form4& form)
-{
-    QStringList captions;
-    for (const QPushButton* b : form.Command1) {
-        if (!b->isHidden())
-            captions << b->text();
-    }
-    return captions;
-}
-
-} // namespace
 
 class TestForm4 : public QObject {
     Q_OBJECT

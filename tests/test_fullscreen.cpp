@@ -3,7 +3,7 @@
 // clicks mapped back onto the stage and the wait marker, and the window back where it was; and
 // the context menu of every window, which holds fullscreen and the scale.
 
-#include "Testing.h"
+#include "GameWindow.h"
 
 #include "desktop/ContextMenu.h"
 #include "desktop/WindowSettings.h"
@@ -23,16 +23,14 @@
 
 namespace {
 
-struct Game {
+// Shown on the screen, its chapter opened.
+struct Game : GameWindow {
     explicit Game(Sandbox& box)
-        : box(box)
-        , form(box.services)
+        : GameWindow(box)
     {
-        form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        box.clock.advance(100);
+        start();
     }
-    QString name() const { return form.message.msg0->text(); }
     // A click at the window point that shows content point `at` while fullscreen.
     void click(QPoint at)
     {
@@ -40,9 +38,6 @@ struct Game {
         const QPoint shown = fill.offset + at * fill.scale + QPoint(fill.scale / 2, fill.scale / 2);
         QTest::mouseClick(&form, Qt::LeftButton, {}, shown);
     }
-
-    Sandbox& box;
-    Form1 form;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // kept in [reader] as progress is written, the game's Chapter_no written as it always was, and
 // the entry of the title's and the select's menus.
 
+#include "ChapterSelect.h"
 #include "Testing.h"
 
 #include "comforts/ChapterHighest.h"
@@ -20,16 +21,6 @@
 #include <QTest>
 
 namespace {
-
-QStringList shown_captions(const Form4& form)
-{
-    QStringList captions;
-    for (const QPushButton* b : form.Command1) {
-        if (!b->isHidden())
-            captions << b->text();
-    }
-    return captions;
-}
 
 QStringList chapters(int reached)
 {

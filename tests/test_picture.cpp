@@ -148,8 +148,8 @@ void TestPicture::bad_files_give_an_empty_picture_data()
     QTest::newRow("png") << Encoded(pattern(), "png") << "PNG";
     QTest::newRow("bmp cut short") << bmp.left(bmp.size() / 2) << "cut short";
     QTest::newRow("bmp header only") << bmp.left(20) << "cut short";
-    QTest::newRow("gif cut short") << gif.left(gif.size() / 2) << "cut short";
-    QTest::newRow("gif without picture") << gif.left(13 + 768) + ';' << "no picture";
+    QTest::newRow("gif cut short") << Gif_cut(gif) << "cut short";
+    QTest::newRow("gif without picture") << gif.left(Gif_descriptor_at) + ';' << "no picture";
     QTest::newRow("jpeg cut short") << jpeg.left(jpeg.size() * 9 / 10) << "cut short";
     QTest::newRow("jpeg cut in its tables") << jpeg.left(40) << "cut short";
     QTest::newRow("ico cut short") << ico.left(ico.size() / 2) << "cannot decode";

@@ -43,7 +43,7 @@ private Q_SLOTS:
     void epilogue_ends_in_the_end_panel();
     void timed_wait_advances_after_its_seconds();
     void keys_act_only_while_the_marker_shows();
-    void specified_inputs_keep_their_effect_beside_the_additions();
+    void enter_space_and_the_stage_click_act_as_ever_beside_the_added_keys();
     void marker_click_advances();
     void automatic_advance_and_the_stage_click();
     void message_without_wait_goes_on_and_draws_over();
@@ -205,7 +205,7 @@ void TestRunner::keys_act_only_while_the_marker_shows()
     QCOMPARE(game.name(), QStringLiteral("second"));
 }
 
-void TestRunner::specified_inputs_keep_their_effect_beside_the_additions()
+void TestRunner::enter_space_and_the_stage_click_act_as_ever_beside_the_added_keys()
 {
     // As the player runs: the key gate, the right-click menu and reading aloud installed; the
     // backlog, the skip and the rest are the game window's own.

@@ -1,24 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The scale of the windows: the automatic choice on screens of every size and ratio, the
-// reader's choice as written, and what the store's [window] group gives back.
+// reader's choice as written, the play options, and the content centred on a filled screen.
 
 #include "Testing.h"
 
-#include "desktop/WindowPlace.h"
-#include "desktop/WindowSettings.h"
-#include "toolkit/Controls.h"
 #include "toolkit/Scale.h"
-#include "toolkit/Store.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTest>
-#include <QWidget>
 
 #include <cmath>
+#include <optional>
+
+namespace {
+
+const QSize Game_window(605, 521);
+
+} // namespace
 
 class TestScale : public QObject {
     Q_OBJECT
@@ -33,21 +30,7 @@ private Q_SLOTS:
     void play_options();
     void filling_the_screen_data();
     void filling_the_screen();
-    void stored_values_data();
-    void stored_values();
-    void positions_on_the_screens_data();
-    void positions_on_the_screens();
-    void windows_open_where_the_reader_left_them_data();
-    void windows_open_where_the_reader_left_them();
-    void a_window_left_off_the_screens_comes_back();
-    void a_window_larger_than_the_screen_keeps_its_title_bar_on_it();
 };
-
-namespace {
-
-const QSize Game_window(605, 521);
-
-} // namespace
 
 void TestScale::automatic_scale_data()
 {
@@ -209,180 +192,6 @@ void TestScale::filling_the_screen()
         const QPointF marker = (QPointF(offset) + QPointF(585.5, 508.5) * scale) / ratio;
         QCOMPARE(Scale_fill_to_content(marker, ratio, fill), QPointF(585.5, 508.5));
     }
-}
-
-void TestScale::stored_values_data()
-{
-    QTest::addColumn<QString>("stored"); // the [window] group as written, "" for none
-    QTest::addColumn<int>("scale");
-    QTest::addColumn<bool>("fullscreen");
-    QTest::addColumn<int>("problems");
-    QTest::addColumn<int>("last"); // what automatic came to last
-    QTest::newRow("missing") << "" << 0 << false << 0 << 1;
-    QTest::newRow("auto, windowed") << "Scale=auto\nFullscreen=0" << 0 << false << 0 << 1;
-    QTest::newRow("3, fullscreen") << "Scale=3\nFullscreen=1" << 3 << true << 0 << 1;
-    QTest::newRow("spaces around") << "Scale= 2 \nFullscreen= 1" << 2 << true << 0 << 1;
-    QTest::newRow("scale out of range") << "Scale=7\nFullscreen=1" << 0 << true << 1 << 1;
-    QTest::newRow("scale not a number") << "Scale=big" << 0 << false << 1 << 1;
-    QTest::newRow("scale as a list") << "Scale=1,2" << 0 << false << 1 << 1;
-    QTest::newRow("fullscreen damaged") << "Scale=2\nFullscreen=yes" << 2 << false << 1 << 1;
-    QTest::newRow("both damaged") << "Scale=\nFullscreen=2" << 0 << false << 2 << 1;
-    QTest::newRow("automatic came to 3") << "Automatic_last=3" << 0 << false << 0 << 3;
-    QTest::newRow("a bad guess is no problem") << "Automatic_last=auto" << 0 << false << 0 << 1;
-    QTest::newRow("a guess out of range") << "Automatic_last=9" << 0 << false << 0 << 1;
-    QTest::newRow("binary junk") << QStringLiteral("Scale=\x01\x02\nFullscreen=\x7f") << 0 << false
-                                 << 2 << 1;
-}
-
-void TestScale::stored_values()
-{
-    QFETCH(QString, stored);
-    QFETCH(int, scale);
-    QFETCH(bool, fullscreen);
-    QFETCH(int, problems);
-    QFETCH(int, last);
-    Sandbox box;
-    if (!stored.isEmpty()) {
-        QFile file(Store_path());
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[setting]\nChapter_no=2\n\n[window]\n" + stored.toUtf8() + "\n");
-    }
-    QStringList found;
-    const WindowSettings read = Window_settings_read(&found);
-    QCOMPARE(read.scale, scale);
-    QCOMPARE(read.fullscreen, fullscreen);
-    QCOMPARE(read.automatic_last, last);
-    QCOMPARE(found.size(), problems);
-    for (const QString& problem : found)
-        QVERIFY2(problem.contains(QLatin1String("[window]")), qPrintable(problem));
-}
-
-void TestScale::positions_on_the_screens_data()
-{
-    QTest::addColumn<QString>("stored"); // the value of Form1_position, "" for none
-    QTest::addColumn<QList<QRect>>("screens");
-    QTest::addColumn<bool>("used"); // read back and on a screen
-    QTest::addColumn<int>("problems");
-    const QList<QRect> one{{0, 0, 2560, 1600}};
-    const QList<QRect> two{{0, 0, 1920, 1080}, {1920, 0, 2560, 1440}};
-    QTest::newRow("missing") << "" << one << false << 0;
-    QTest::newRow("on the screen") << "100,200" << one << true << 0;
-    QTest::newRow("at the corner") << "0,0" << one << true << 0;
-    QTest::newRow("on the second screen") << "3000,100" << two << true << 0;
-    QTest::newRow("second screen gone") << "3000,100" << one << false << 0;
-    QTest::newRow("far left") << "-5000,100" << one << false << 0;
-    QTest::newRow("title bar above the screen") << "100,-40" << one << false << 0;
-    QTest::newRow("mostly off the right edge") << "2500,100" << one << false << 0;
-    QTest::newRow("half off the left edge") << "-300,100" << one << true << 0;
-    QTest::newRow("below every screen") << "100,1700" << one << false << 0;
-    QTest::newRow("no screens") << "100,100" << QList<QRect>{} << false << 0;
-    QTest::newRow("one number") << "100" << one << false << 1;
-    QTest::newRow("three numbers") << "1,2,3" << one << false << 1;
-    QTest::newRow("not numbers") << "x,y" << one << false << 1;
-    QTest::newRow("past any desktop") << "99999999,0" << one << false << 1;
-    QTest::newRow("past an int") << "99999999999,0" << one << false << 1;
-}
-
-void TestScale::positions_on_the_screens()
-{
-    QFETCH(QString, stored);
-    QFETCH(QList<QRect>, screens);
-    QFETCH(bool, used);
-    QFETCH(int, problems);
-    Sandbox box;
-    if (!stored.isEmpty())
-        QVERIFY(Store_write(QStringLiteral("Form1_position"), stored, Window_group));
-    QStringList found;
-    const std::optional<QPoint> corner = Window_position_read(QStringLiteral("Form1"), &found);
-    QCOMPARE(found.size(), problems);
-    QCOMPARE(corner && Window_position_usable(*corner, Game_window, screens), used);
-    if (used) {
-        QVERIFY(Window_position_write(QStringLiteral("Form1"), *corner + QPoint(1, 1)));
-        QCOMPARE(Window_position_read(QStringLiteral("Form1"), &found), *corner + QPoint(1, 1));
-    }
-}
-
-void TestScale::windows_open_where_the_reader_left_them_data()
-{
-    QTest::addColumn<QString>("stored"); // Form0_position, "" for none
-    QTest::addColumn<bool>("there"); // opens at the stored place, else centred
-    QTest::addColumn<int>("reports");
-    QTest::newRow("none stored") << "" << false << 0;
-    QTest::newRow("on the screen") << "100,50" << true << 0;
-    QTest::newRow("off every screen") << "5000,5000" << false << 0;
-    QTest::newRow("damaged") << "here" << false << 1;
-}
-
-void TestScale::windows_open_where_the_reader_left_them()
-{
-    QFETCH(QString, stored);
-    QFETCH(bool, there);
-    QFETCH(int, reports);
-    Sandbox box;
-    if (!stored.isEmpty())
-        QVERIFY(Store_write(QStringLiteral("Form0_position"), stored, Window_group));
-    QWidget centred;
-    centred.setFixedSize(300, 300);
-    Window_center(&centred);
-
-    QWidget window;
-    window.setFixedSize(300, 300);
-    new WindowPlace(&window, QStringLiteral("Form0"));
-    QCOMPARE(window.pos(), there ? QPoint(100, 50) : centred.pos());
-    QCoreApplication::processEvents();
-    QCOMPARE(box.reports.size(), reports);
-
-    // Shown and hidden where it was put, nothing is stored; moved by the reader, the place is.
-    window.show();
-    window.hide();
-    QCOMPARE(
-        Store_read(QStringLiteral("Form0_position"), Window_group).value_or(QString()), stored);
-    window.show();
-    window.move(window.pos() + QPoint(7, 9));
-    const QPoint moved = window.pos();
-    window.hide();
-    QCOMPARE(Store_read(QStringLiteral("Form0_position"), Window_group),
-        QStringLiteral("%1,%2").arg(moved.x()).arg(moved.y()));
-}
-
-void TestScale::a_window_left_off_the_screens_comes_back()
-{
-    Sandbox box;
-    QWidget window;
-    window.setFixedSize(300, 300);
-    auto* place = new WindowPlace(&window, QStringLiteral("Form0"));
-    const QPoint centred = window.pos();
-    window.show();
-    // As if the screen it was on had gone: nothing of it is on the screens left.
-    window.move(-5000, -5000);
-    place->keep_visible();
-    QCOMPARE(window.pos(), centred);
-    // Or as if its screen had shrunk, which the screen tells.
-    window.move(-5000, -5000);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    Q_EMIT screen->availableGeometryChanged(screen->availableGeometry());
-    QCoreApplication::processEvents();
-    QCOMPARE(window.pos(), centred);
-    // Half on a screen is still reachable, and stays.
-    window.move(centred.x() + 200, centred.y());
-    place->keep_visible();
-    QCOMPARE(window.pos(), QPoint(centred.x() + 200, centred.y()));
-}
-
-void TestScale::a_window_larger_than_the_screen_keeps_its_title_bar_on_it()
-{
-    Sandbox box;
-    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    QWidget window;
-    window.setFixedSize(available.size() + QSize(400, 300));
-    auto* place = new WindowPlace(&window, QStringLiteral("Form1"));
-    QCOMPARE(window.pos(), available.topLeft());
-    window.show();
-    // Reachable as it is, so a change of screens leaves it there.
-    place->keep_visible();
-    QCOMPARE(window.pos(), available.topLeft());
-    QVERIFY(Window_position_usable(window.pos(), window.size(), {available}));
 }
 
 QTEST_MAIN(TestScale)

@@ -350,7 +350,7 @@ void TestStage::bad_pictures_are_reported_and_reading_goes_on()
     const QByteArray bmp = Encoded(body, "bmp"), gif = Gif_bytes({body}),
                      jpeg = Encoded(body, "jpeg"), ico = Encoded(body.scaled(64, 64), "ico");
     f.write("img/ed11", bmp.left(bmp.size() - 100));
-    f.write("img/ed12", gif.left(gif.size() / 3));
+    f.write("img/ed12", Gif_cut(gif));
     f.write("img/ed13", jpeg.left(jpeg.size() - 50));
     f.write("img/ed14", ico.left(ico.size() / 2));
     f.write("img/ed15", QByteArray());

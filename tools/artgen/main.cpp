@@ -56,7 +56,7 @@ bool save_gif(const QImage& image, const QString& path, bool dither)
 {
     const QImage indexed = Palette_reduce(image, dither, qRgb(255, 0, 128));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(Gif_encode(indexed)) < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(Gif_encode({indexed})) < 0)
         return fail(path, file.errorString());
     std::printf("%s: %dx%d, %lld colors\n", qPrintable(path), image.width(), image.height(),
         static_cast<long long>(indexed.colorCount()));

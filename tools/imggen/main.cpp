@@ -704,7 +704,7 @@ int main(int argc, char** argv)
         const QImage image = out.indexed ? Palette_reduce(out.image, !out.keyed, Key) : out.image;
         QByteArray bytes;
         if (format == QLatin1String("gif"))
-            bytes = Gif_encode(image);
+            bytes = Gif_encode({image});
         else
             bytes = written(image, out.format, format == QLatin1String("jpeg") ? 90 : -1);
         QFile file(folder.filePath(QString::fromLatin1(out.name)));

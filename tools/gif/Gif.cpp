@@ -225,20 +225,19 @@ QImage Palette_reduce(const QImage& source, bool dither, QRgb exact)
     return out;
 }
 
-QByteArray Gif_encode(const QImage& indexed)
+QByteArray Gif_encode(const QList<QImage>& frames)
 {
-    const int w = indexed.width(), h = indexed.height();
-    const QList<QRgb> palette = indexed.colorTable();
+    if (frames.isEmpty() || frames.front().isNull())
+        return {};
+    const QSize size = frames.front().size();
+    for (const QImage& frame : frames)
+        if (frame.format() != QImage::Format_Indexed8 || frame.size() != size)
+            return {};
+    const int w = size.width(), h = size.height();
+    const QList<QRgb> palette = frames.front().colorTable();
     int bits_needed = 1;
     while ((1 << bits_needed) < palette.size())
         ++bits_needed;
-    QList<std::uint8_t> pixels;
-    pixels.reserve(qsizetype(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const uchar* line = indexed.constScanLine(y);
-        for (int x = 0; x < w; ++x)
-            pixels.push_back(line[x]);
-    }
 
     QByteArray out("GIF89a");
     const auto u16 = [&out](int v) {
@@ -256,21 +255,30 @@ QByteArray Gif_encode(const QImage& indexed)
         out += char(qGreen(c));
         out += char(qBlue(c));
     }
-    out += char(0x2C);
-    u16(0);
-    u16(0);
-    u16(w);
-    u16(h);
-    out += char(0);
     const int min_size = std::max(2, bits_needed);
-    out += char(min_size);
-    const QByteArray data = lzw(pixels, min_size);
-    for (qsizetype at = 0; at < data.size(); at += 255) {
-        const QByteArray block = data.mid(at, 255);
-        out += char(block.size());
-        out += block;
+    for (const QImage& frame : frames) {
+        QList<std::uint8_t> pixels;
+        pixels.reserve(qsizetype(w) * h);
+        for (int y = 0; y < h; ++y) {
+            const uchar* line = frame.constScanLine(y);
+            for (int x = 0; x < w; ++x)
+                pixels.push_back(line[x]);
+        }
+        out += char(0x2C);
+        u16(0);
+        u16(0);
+        u16(w);
+        u16(h);
+        out += char(0);
+        out += char(min_size);
+        const QByteArray data = lzw(pixels, min_size);
+        for (qsizetype at = 0; at < data.size(); at += 255) {
+            const QByteArray block = data.mid(at, 255);
+            out += char(block.size());
+            out += block;
+        }
+        out += char(0);
     }
-    out += char(0);
     out += char(0x3B);
     return out;
 }
