@@ -154,8 +154,8 @@ story() {
         xdotool key Return
         sleep 0.05
         [ $((i % 4)) = 0 ] || continue
-        if wait_window 419x49 0; then     # the name entry: Enter keeps the name
-            xdotool key Return
+        if wait_window 419x49 0; then     # the name entry: OK keeps the name
+            click "$found" 388 28
             gone "$found"
         elif wait_window 300x300 0; then  # the options at the end of the prologue
             click "$found" 148 276
