@@ -277,11 +277,14 @@ void TestBadData::script_data()
            });
     QTest::newRow("no line end after the last line")
         << QByteArray("9,1,a,x\r\n8,1,b,y") << QStringList{} << last_name_b;
-    QTest::newRow("lone CR and LF")
-        << QByteArray("9,1,a,x\r8,1,b,y\n\r")
-        << QStringList{"dat/n05: lines end in LF only; the player reads CR LF or CR: "
-                       "\"8,1,b,y\\x0a\""}
-        << Check([](Game& g) { QCOMPARE(g.seen, QStringList{"b"}); });
+    // An LF in a file that has CRs is a character of its line, drawn as the player draws it.
+    QTest::newRow("lone CR and LF") << QByteArray("9,1,a,x\r8,1,b,y\n\r") << QStringList{}
+                                    << Check([](Game& g) { QCOMPARE(g.seen, QStringList{"b"}); });
+    QTest::newRow("a stray LF in a CR LF chapter")
+        << QByteArray("8,1,a,x\r\n8,1,b,y\nz\r\n8,1,c,w\r\n") << QStringList{}
+        << Check([](Game& g) {
+               QCOMPARE(g.seen, (QStringList{"a", "b", "c"}));
+           });
     // Read as one long message, as the original did, but said once.
     QTest::newRow("LF line ends")
         << QByteArray("8,1,a,x\n8,1,b,y\n3,99\n")
