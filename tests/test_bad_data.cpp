@@ -448,14 +448,24 @@ void TestBadData::files_data()
     QTest::newRow("sound zero length")
         << lines({"1,door.wav", "8,1,a,b"}) << "snd/door.wav" << QByteArray()
         << QStringList{"n05:1: snd/door.wav: not a sound file"} << false;
+    // Resolved within the name, as Windows resolves a name joined to "snd\\": a name that
+    // climbs above its folder is refused, one that comes back into it is not.
     QTest::newRow("sound names that leave their folder")
-        << lines({"1,..\\..\\etc\\passwd", "2,../../etc/passwd", "1,/etc/passwd", "2,C:\\boot.ini",
-               "1,sub\\..\\..\\x.wav", "8,1,a,b"})
-        << QString() << QByteArray()
+        << lines({"1,..\\..\\etc\\passwd", "2,../../etc/passwd", "1,/../etc/passwd",
+               "2,C:\\boot.ini", "1,sub\\..\\..\\x.wav", "2,\\..\\door.wav",
+               "1,sub\\...\\..\\door.wav", "8,1,a,b"})
+        << "snd/door.wav" << Wav_bytes(20)
         << QStringList{"n05:1: snd/../../etc/passwd: refused: the name leaves its folder",
-               "n05:2: snd/../../etc/passwd: refused", "n05:3: snd//etc/passwd: refused",
-               "n05:4: snd/C:/boot.ini: refused", "n05:5: snd/sub/../../x.wav: refused"}
+               "n05:2: snd/../../etc/passwd: refused", "n05:3: snd//../etc/passwd: refused",
+               "n05:4: snd/C:/boot.ini: refused", "n05:5: snd/sub/../../x.wav: refused",
+               "n05:6: snd//../door.wav: refused", "n05:7: snd/sub/.../../door.wav: refused"}
         << false;
+    // A leading separator joins the name to its folder all the same, "/" as "\\".
+    QTest::newRow("sound names that stay inside their folder")
+        << lines({"1,/door.wav", "2,\\door.wav", "1,sub\\..\\door.wav", "2,sub/../DOOR.WAV",
+               "1,a\\b\\..\\..\\door.wav", "2,.\\sub\\.\\..\\door.wav", "1,//sub\\\\..\\door.wav",
+               "2,sub\\.. \\door.wav", "8,1,a,b"})
+        << "snd/door.wav" << Wav_bytes(20) << QStringList{} << false;
     // Nothing waits on what never ends: a pipe, a device.
     const QByteArray sound = lines({"1,door.wav", "8,1,a,b"});
     QTest::newRow("chapter a named pipe")
