@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -69,4 +70,25 @@ QRect Screen_device_available(const QScreen* screen)
         return {};
     return Scale_available_device(Screen_device_rect(screen), screen->geometry(),
         screen->availableGeometry(), screen->devicePixelRatio());
+}
+
+void Window_device_geometry(QWidget* window, QRect device)
+{
+#if QT_CONFIG(xcb)
+    xcb_connection_t* connection = x_connection();
+    if (!connection || device.isEmpty())
+        return;
+    // Qt then hears of it as a resize to the same rounded logical size, so it keeps drawing
+    // what it drew; the pixels past that show the window's fill (toolkit/WindowBackdrop.h).
+    const uint32_t values[] = {uint32_t(device.x()), uint32_t(device.y()), uint32_t(device.width()),
+        uint32_t(device.height())};
+    xcb_configure_window(connection, xcb_window_t(window->winId()),
+        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
+            | XCB_CONFIG_WINDOW_HEIGHT,
+        values);
+    xcb_flush(connection);
+#else
+    (void)window;
+    (void)device;
+#endif
 }
