@@ -208,18 +208,23 @@ benchmarks() {
 value() { awk -v r="$1" -v k="$2" '$1 == r && $2 == k {print $3}' "$results"; }
 failed=0
 asked() { case " $parts " in *" $1 "*) return 0 ;; esac; return 1; }
-# figure value baseline ratio target verdict, for the figures of `part` in run `r`: a figure
-# of a part not asked for is not run, whatever its verdict would say on no values; one of a
-# part that failed, or without a value, is missed.
+# figure value baseline ratio target verdict, for a figure of run `r` that the parts in `part`
+# measure (its baseline may come from another): a figure of a part not asked for is not run,
+# whatever its verdict would say on no values; one of a part that failed, or without a value,
+# is missed.
 part='' r=''
 row() {
-    local verdict=${6:-}
-    if [ -n "$part" ] && ! asked "$part"; then
-        printf '%-44s %12s  %-26s %10s  %-24s %s\n' "$1" "—" "" "" "$5" "not run"
-        return 0
-    fi
-    [ -n "$part" ] && [ -z "$(value "$r" "done_$part")" ] && verdict="MISSED ($part failed)"
+    local verdict=${6:-} p
+    for p in $part; do
+        if ! asked "$p"; then
+            printf '%-44s %12s  %-26s %10s  %-24s %s\n' "$1" "—" "" "" "$5" "not run"
+            return 0
+        fi
+    done
     [ -n "$verdict" ] && [ -z "$2" ] && verdict="MISSED (no value)"
+    for p in $part; do
+        [ -z "$(value "$r" "done_$p")" ] && verdict="MISSED ($p failed)"
+    done
     printf '%-44s %12s  %-26s %10s  %-24s %s\n' "$1" "$2" "$3" "$4" "$5" "$verdict"
     case $verdict in MISSED*) failed=1 ;; esac
     return 0
@@ -251,6 +256,7 @@ table() {
         "$(verdict "$(awk -v a="$wake" 'BEGIN {print (a <= 2)}')")"
     srss=$(value "$r" story_rss_kb)
     rss=$(value "$r" base_rss_kb)
+    part="story startup" # the bare window's footprint is measured with the start-up
     row "peak RSS over the whole story (MB)" "$(awk -v a="$srss" 'BEGIN {printf "%.1f", a / 1024}')" \
         "bare Qt window $(awk -v a="$rss" 'BEGIN {printf "%.1f", a / 1024}')" \
         "$(awk -v a="$srss" -v b="$rss" 'BEGIN {printf "+%.1f MB", (a - b) / 1024}')" "≤ +30 MB" \

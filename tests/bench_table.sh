@@ -59,8 +59,19 @@ table "typing story" "$typing
 [ "$status" = 1 ] || fail "$case: status $status, not 1"
 expect "typing 35 characters, speed 0 (ms)" ok
 expect "CPU waiting at a message, 10 s (% core)" "MISSED (story failed)"
-expect "peak RSS over the whole story (MB)" "MISSED (story failed)"
+expect "  wakeups in those 10 s (all threads)" "MISSED (story failed)"
 expect "resuming a 10,000-line chapter at its end (ms)" "not run"
+
+# The story's footprint is judged beside the bare window's, which the start-up measures.
+case="a story without the start-up"
+table story "1 idle_cpu_percent 0.01
+1 idle_ticks_ms 0
+1 idle_wakeups 0
+1 story_rss_kb 54364
+1 done_story 1"
+[ "$status" = 0 ] || fail "$case: status $status"
+expect "CPU waiting at a message, 10 s (% core)" ok
+expect "peak RSS over the whole story (MB)" "not run"
 
 case="typing without a value"
 table typing "$(printf '%s\n' "$typing" | grep -v typing1_four_ms)
