@@ -9,27 +9,33 @@
 # Needs Xvfb, xdotool, ImageMagick (import, convert), iconv and Google Benchmark.
 #   NEMORI_BENCH_BUILD    build folder (default: build-bench beside this folder)
 #   NEMORI_BENCH_SAMPLES  launches per start-up figure (default 15)
-#   NEMORI_BENCH_ONLY     some of "startup story typing benchmarks" (default all)
+#   NEMORI_BENCH_ONLY     some of "startup story typing benchmarks" (default all); the figures
+#                         of the others say "not run"
 #   NEMORI_BENCH_SMAPS    a file to copy the memory map of nemori to at the end of the story
+#   NEMORI_BENCH_RESULTS  prints the tables of these results ("RUN KEY VALUE" lines, as a run
+#                         records them) instead of building and measuring (tests/bench_table.sh)
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NEMORI_BENCH_BUILD:-$root/build-bench}
 runs=${1:-3}
 samples=${NEMORI_BENCH_SAMPLES:-15}
-
-for tool in Xvfb xdotool import convert iconv cmake; do
-    command -v "$tool" >/dev/null || { echo "run.sh: $tool is missing" >&2; exit 2; }
-done
+parts=${NEMORI_BENCH_ONLY:-startup story typing benchmarks}
+given=${NEMORI_BENCH_RESULTS:-}
 
 say() { echo "run.sh: $*" >&2; }
 
-# ---- build ---------------------------------------------------------------------------------
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNEMORI_BENCH=ON \
-        -DNEMORI_TESTS=OFF -DNEMORI_WERROR=ON >/dev/null || exit 2
+if [ -z "$given" ]; then
+    for tool in Xvfb xdotool import convert iconv cmake; do
+        command -v "$tool" >/dev/null || { say "$tool is missing"; exit 2; }
+    done
+    # ---- build -------------------------------------------------------------------------------
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DNEMORI_BENCH=ON \
+            -DNEMORI_TESTS=OFF -DNEMORI_WERROR=ON >/dev/null || exit 2
+    fi
+    cmake --build "$build" >/dev/null || { say "the build failed"; exit 2; }
 fi
-cmake --build "$build" >/dev/null || { say "the build failed"; exit 2; }
 launch=$build/bench/bench_launch
 
 work=$(mktemp -d /tmp/nemori-bench.XXXXXX)
@@ -44,7 +50,7 @@ trap cleanup EXIT
 
 # ---- an X server of our own ------------------------------------------------------------------
 source "$root/scripts/windows.sh"
-x_server_start || { say "no X server of its own started"; exit 2; }
+[ -n "$given" ] || x_server_start || { say "no X server of its own started"; exit 2; }
 
 export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 export QT_LOGGING_RULES='qt.qpa.*=false'
@@ -154,8 +160,8 @@ story() {
         xdotool key Return
         sleep 0.05
         [ $((i % 4)) = 0 ] || continue
-        if wait_window 419x49 0; then     # the name entry: Enter keeps the name
-            xdotool key Return
+        if wait_window 419x49 0; then     # the name entry: OK keeps the name
+            click "$found" 388 28
             gone "$found"
         elif wait_window 300x300 0; then  # the options at the end of the prologue
             click "$found" 148 276
@@ -201,9 +207,24 @@ benchmarks() {
 # ---- the table -------------------------------------------------------------------------------
 value() { awk -v r="$1" -v k="$2" '$1 == r && $2 == k {print $3}' "$results"; }
 failed=0
-row() { # figure value baseline ratio target verdict: a figure without a value is missed
-    local verdict=${6:-}
+asked() { case " $parts " in *" $1 "*) return 0 ;; esac; return 1; }
+# figure value baseline ratio target verdict, for a figure of run `r` that the parts in `part`
+# measure (its baseline may come from another): a figure of a part not asked for is not run,
+# whatever its verdict would say on no values; one of a part that failed, or without a value,
+# is missed.
+part='' r=''
+row() {
+    local verdict=${6:-} p
+    for p in $part; do
+        if ! asked "$p"; then
+            printf '%-44s %12s  %-26s %10s  %-24s %s\n' "$1" "—" "" "" "$5" "not run"
+            return 0
+        fi
+    done
     [ -n "$verdict" ] && [ -z "$2" ] && verdict="MISSED (no value)"
+    for p in $part; do
+        [ -z "$(value "$r" "done_$p")" ] && verdict="MISSED ($p failed)"
+    done
     printf '%-44s %12s  %-26s %10s  %-24s %s\n' "$1" "$2" "$3" "$4" "$5" "$verdict"
     case $verdict in MISSED*) failed=1 ;; esac
     return 0
@@ -211,19 +232,21 @@ row() { # figure value baseline ratio target verdict: a figure without a value i
 verdict() { awk -v c="$1" 'BEGIN {print (c ? "ok" : "MISSED")}'; }
 
 table() {
-    local r=$1 base title first rss srss cpu ticks wake memcpy what
+    local r=$1 part='' base title first rss srss cpu ticks wake memcpy what
     base=$(value "$r" base_mapped_ms)
     title=$(value "$r" title_mapped_ms)
     first=$(value "$r" first_line_ms)
     echo
     echo "Run $r of $runs ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores)"
     row "figure" "value" "baseline" "ratio" "target" ""
+    part=startup
     row "exec → title mapped (ms)" "$title" "bare Qt window $base" \
         "$(awk -v a="$title" -v b="$base" 'BEGIN {printf "%.2f×", a / b}')" "≤ 1.3×" \
         "$(verdict "$(awk -v a="$title" -v b="$base" 'BEGIN {print (a <= 1.3 * b)}')")"
     row "exec → first line, speed 3 (ms)" "$first" "bare Qt window $base" \
         "$(awk -v a="$first" -v b="$base" 'BEGIN {printf "+%.1f ms", a - b}')" "≤ +130 ms" \
         "$(verdict "$(awk -v a="$first" -v b="$base" 'BEGIN {print (a - b <= 130)}')")"
+    part=story
     cpu=$(value "$r" idle_cpu_percent)
     ticks=$(value "$r" idle_ticks_ms)
     wake=$(value "$r" idle_wakeups)
@@ -233,10 +256,12 @@ table() {
         "$(verdict "$(awk -v a="$wake" 'BEGIN {print (a <= 2)}')")"
     srss=$(value "$r" story_rss_kb)
     rss=$(value "$r" base_rss_kb)
+    part="story startup" # the bare window's footprint is measured with the start-up
     row "peak RSS over the whole story (MB)" "$(awk -v a="$srss" 'BEGIN {printf "%.1f", a / 1024}')" \
         "bare Qt window $(awk -v a="$rss" 'BEGIN {printf "%.1f", a / 1024}')" \
         "$(awk -v a="$srss" -v b="$rss" 'BEGIN {printf "+%.1f MB", (a - b) / 1024}')" "≤ +30 MB" \
         "$(verdict "$(awk -v a="$srss" -v b="$rss" 'BEGIN {print ((a - b) / 1024 <= 30)}')")"
+    part=typing
     for s in 0 1 2; do
         local step=$(((s + 1) * 50)) line four worst
         line=$(value "$r" "typing${s}_line_ms")
@@ -249,6 +274,7 @@ table() {
             "$(awk -v a="$four" -v b=$((140 * step)) 'BEGIN {printf "%+.2f %%", (a / b - 1) * 100}')" \
             "±2 %, no drift" "$(verdict "$(awk -v a="$four" -v b=$((140 * step)) -v w="$worst" -v l=$((35 * step)) 'BEGIN {d = a / b - 1; e = w / l - 1; print (d <= 0.02 && d >= -0.02 && e <= 0.02 && e >= -0.02)}')")"
     done
+    part=benchmarks
     memcpy=$(value "$r" bench_memcpy_frame_us)
     for b in Back_show/1 Back_show/2 Back_show/3 Event_show/1 Event_show/2 Event_show/-1 \
         Event_show/-2 Chara_put/1 Chara_put/42 Chara_put/301 Chara_put/201 Chara_put/-105 \
@@ -286,17 +312,20 @@ table() {
         "$(verdict "$(awk -v a="$read" -v b="$decode" 'BEGIN {print (a / b >= 0.5)}')")"
 }
 
+[ -n "$given" ] && cp "$given" "$results"
 for run in $(seq "$runs"); do
-    say "run $run of $runs"
-    for part in ${NEMORI_BENCH_ONLY:-startup story typing benchmarks}; do
-        "$part" || { say "$part failed"; failed=1; }
-    done
+    if [ -z "$given" ]; then
+        say "run $run of $runs"
+        for part in $parts; do
+            if "$part"; then record "done_$part" 1; else say "$part failed"; failed=1; fi
+        done
+    fi
     table "$run"
 done
 
 echo
 echo "Spread over $runs runs (min / median / max)"
-for key in $(awk '{print $2}' "$results" | awk '!seen[$0]++'); do
+for key in $(awk '$2 !~ /^done_/ {print $2}' "$results" | awk '!seen[$0]++'); do
     awk -v k="$key" '$2 == k {print $3}' "$results" | sort -g \
         | awk -v k="$key" '{v[NR] = $1} END {printf "%-40s %10s %10s %10s\n", k, v[1], (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[NR]}'
 done

@@ -261,11 +261,14 @@ void TestBadData::script_data()
            });
     QTest::newRow("no line end after the last line")
         << QByteArray("9,1,a,x\r\n8,1,b,y") << QStringList{} << last_name_b;
-    QTest::newRow("lone CR and LF")
-        << QByteArray("9,1,a,x\r8,1,b,y\n\r")
-        << QStringList{"dat/n05: lines end in LF only; the player reads CR LF or CR: "
-                       "\"8,1,b,y\\x0a\""}
-        << Check([](Game& g) { QCOMPARE(g.seen, QStringList{"b"}); });
+    // An LF in a file that has CRs is a character of its line, drawn as the player draws it.
+    QTest::newRow("lone CR and LF") << QByteArray("9,1,a,x\r8,1,b,y\n\r") << QStringList{}
+                                    << Check([](Game& g) { QCOMPARE(g.seen, QStringList{"b"}); });
+    QTest::newRow("a stray LF in a CR LF chapter")
+        << QByteArray("8,1,a,x\r\n8,1,b,y\nz\r\n8,1,c,w\r\n") << QStringList{}
+        << Check([](Game& g) {
+               QCOMPARE(g.seen, (QStringList{"a", "b", "c"}));
+           });
     // Read as one long message, as the original did, but said once.
     QTest::newRow("LF line ends")
         << QByteArray("8,1,a,x\n8,1,b,y\n3,99\n")
@@ -429,14 +432,24 @@ void TestBadData::files_data()
     QTest::newRow("sound zero length")
         << lines({"1,door.wav", "8,1,a,b"}) << "snd/door.wav" << QByteArray()
         << QStringList{"n05:1: snd/door.wav: not a sound file"} << false;
+    // Resolved within the name, as Windows resolves a name joined to "snd\\": a name that
+    // climbs above its folder is refused, one that comes back into it is not.
     QTest::newRow("sound names that leave their folder")
-        << lines({"1,..\\..\\etc\\passwd", "2,../../etc/passwd", "1,/etc/passwd", "2,C:\\boot.ini",
-               "1,sub\\..\\..\\x.wav", "8,1,a,b"})
-        << QString() << QByteArray()
+        << lines({"1,..\\..\\etc\\passwd", "2,../../etc/passwd", "1,/../etc/passwd",
+               "2,C:\\boot.ini", "1,sub\\..\\..\\x.wav", "2,\\..\\door.wav",
+               "1,sub\\...\\..\\door.wav", "8,1,a,b"})
+        << "snd/door.wav" << Wav_bytes(20)
         << QStringList{"n05:1: snd/../../etc/passwd: refused: the name leaves its folder",
-               "n05:2: snd/../../etc/passwd: refused", "n05:3: snd//etc/passwd: refused",
-               "n05:4: snd/C:/boot.ini: refused", "n05:5: snd/sub/../../x.wav: refused"}
+               "n05:2: snd/../../etc/passwd: refused", "n05:3: snd//../etc/passwd: refused",
+               "n05:4: snd/C:/boot.ini: refused", "n05:5: snd/sub/../../x.wav: refused",
+               "n05:6: snd//../door.wav: refused", "n05:7: snd/sub/.../../door.wav: refused"}
         << false;
+    // A leading separator joins the name to its folder all the same, "/" as "\\".
+    QTest::newRow("sound names that stay inside their folder")
+        << lines({"1,/door.wav", "2,\\door.wav", "1,sub\\..\\door.wav", "2,sub/../DOOR.WAV",
+               "1,a\\b\\..\\..\\door.wav", "2,.\\sub\\.\\..\\door.wav", "1,//sub\\\\..\\door.wav",
+               "2,sub\\.. \\door.wav", "8,1,a,b"})
+        << "snd/door.wav" << Wav_bytes(20) << QStringList{} << false;
     // Nothing waits on what never ends: a pipe, a device.
     const QByteArray sound = lines({"1,door.wav", "8,1,a,b"});
     QTest::newRow("chapter a named pipe")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A clean chapter decoded in one go, by the converter or, when large, by the lookup table, reads
-// exactly as line-by-line decoding would; anything else falls back to it.
+// exactly as line-by-line decoding would; anything else falls back to it. Lines end at CR LF or
+// a lone CR, and only a file without a CR is one whose lines end in LF.
 
 #include "Testing.h"
 
@@ -17,6 +18,8 @@ private Q_SLOTS:
     void a_bad_line_leaves_later_decoding_clean();
     void long_chapter_reads_as_line_by_line_data();
     void long_chapter_reads_as_line_by_line();
+    void line_ends_data();
+    void line_ends();
 };
 
 namespace {
@@ -125,6 +128,42 @@ void TestChapterDecoding::long_chapter_reads_as_line_by_line()
     QCOMPARE(read, expected);
     QCOMPARE(read_invalid, invalid);
     QCOMPARE(file.line_number(), int(expected.size()));
+}
+
+void TestChapterDecoding::line_ends_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("lf_only");
+    QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"} << false;
+    QTest::newRow("lone CR") << QByteArray("a\rb") << QStringList{"a", "b"} << false;
+    QTest::newRow("LF only: one long line")
+        << QByteArray("a\nb\n") << QStringList{"a\nb\n"} << true;
+    // A stray LF inside a line of a CR LF file is a character of that line, no line end.
+    QTest::newRow("CR LF with a stray LF inside a line")
+        << QByteArray("8,1,a,x\ny\r\n3,1\r\n") << QStringList{"8,1,a,x\ny", "3,1"} << false;
+    QTest::newRow("one CR among LF ends")
+        << QByteArray("a\nb\rc\n") << QStringList{"a\nb", "c\n"} << false;
+    QTest::newRow("LF only, not code page 932")
+        << QByteArray("a\x85\x40\nb\n") << QStringList{"a\uFFFD\nb\n"} << true;
+    QTest::newRow("no line end at all") << QByteArray("a") << QStringList{"a"} << false;
+    QTest::newRow("empty") << QByteArray() << QStringList{} << false;
+}
+
+void TestChapterDecoding::line_ends()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, lf_only);
+    ChapterFile file;
+    file.open_bytes(bytes);
+    QCOMPARE(file.lf_only(), lf_only);
+    QStringList read;
+    while (!file.at_end())
+        read << file.read_line();
+    QCOMPARE(read, lines);
+    file.close();
+    QVERIFY(!file.lf_only());
 }
 
 QTEST_MAIN(TestChapterDecoding)

@@ -153,16 +153,20 @@ void TestChecker::line_ends_and_control_characters()
     sandbox.write_file(QStringLiteral("dat/n00"), "8,1,a,x\n8,1,b,y\n3,1\n");
     // A NUL or an escape would cut the output line or drive the terminal.
     sandbox.write_file(QStringLiteral("dat/n01"), QByteArray("0,\0\r\n1,\x1b[2J.wav\r\n", 18));
+    // CR LF with a stray LF inside a line: a character of its message, as the player draws it.
+    sandbox.write_file(QStringLiteral("dat/n02"), "8,1,a,x\ny\r\n3,0\r\n");
     const CheckResult result = Check_folder(sandbox.folder());
     const QStringList expected{
         QStringLiteral("dat/n00: lines end in LF only; the player reads CR LF or CR: "
                        "\"8,1,a,x\\x0a8,1,b,y\\x0a3,1\\x0a\""),
         QStringLiteral("dat/n01:1: wait needs 1 to 32 seconds: \"0,\\0\""),
         QStringLiteral("dat/n01:2: snd/\\x1b[2J.wav: file not found: \"1,\\x1b[2J.wav\""),
-        QStringLiteral("dat/n02: cannot open the chapter: file not found"),
+        QStringLiteral("dat/n03: cannot open the chapter: file not found"),
     };
     for (const QString& line : expected)
         QVERIFY2(result.output.contains(line), qPrintable(result.output.join(QLatin1Char('\n'))));
+    for (const QString& line : result.output)
+        QVERIFY2(!line.startsWith(QStringLiteral("dat/n02")), qPrintable(line));
     QCOMPARE(result.status, 1);
 }
 

@@ -81,7 +81,7 @@ void TestFiles::lookup_refuses_names_that_leave_their_folder_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("parent") << "..\\dat\\n00";
     QTest::newRow("parent inside") << "a/../../x";
-    QTest::newRow("absolute") << "/etc/passwd";
+    QTest::newRow("joined to the folder, then above it") << "/../etc/passwd";
     QTest::newRow("drive") << "C:\\x.wav";
     QTest::newRow("parent with a trailing space") << "a\\.. \\..\\x";
     QTest::newRow("three dots") << "...\\x";

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The name entry: what OK makes of the typed name, and that OK is the only way out.
+// The name entry: what OK makes of the typed name, that OK is the only way out, and that Enter
+// confirms only once the reader has used the box.
 
 #include "Testing.h"
 
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void ok_takes_the_name_data();
     void ok_takes_the_name();
     void enter_in_the_text_box_is_ok();
+    void enter_confirms_once_the_box_was_used_data();
+    void enter_confirms_once_the_box_was_used();
     void a_held_enter_does_not_confirm();
     void escape_and_close_requests_do_not_close();
     void exec_returns_after_ok();
@@ -101,6 +104,73 @@ void TestForm3::enter_in_the_text_box_is_ok()
     QCOMPARE(Store_read(QStringLiteral("Chara_nm")), QStringLiteral("ミナ"));
 }
 
+void TestForm3::enter_confirms_once_the_box_was_used_data()
+{
+    QTest::addColumn<QList<int>>("keys"); // key combinations clicked in the box first
+    QTest::addColumn<bool>("ok"); // then OK clicked, not Enter
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QString>("name"); // as stored
+
+    const auto keys = [](std::initializer_list<QKeyCombination> list) {
+        QList<int> combined;
+        for (const QKeyCombination key : list)
+            combined << key.toCombined();
+        return combined;
+    };
+    const QString fallback = Default_name;
+    // The tap that follows the entry's opening: the box untouched, the name unseen.
+    QTest::newRow("Enter at once") << QList<int>{} << false << false << QString();
+    QTest::newRow("Enter twice at once")
+        << keys({Qt::Key_Return, Qt::Key_Enter}) << false << false << QString();
+    QTest::newRow("after a modifier alone")
+        << keys({Qt::Key_Control, Qt::Key_Shift}) << false << false << QString();
+    QTest::newRow("after typing") << keys({Qt::Key_M, Qt::Key_I}) << false << true << "mi";
+    QTest::newRow("after editing")
+        << keys({Qt::Key_End, Qt::Key_Backspace}) << false << true << QStringLiteral("ラドヴィー");
+    QTest::newRow("after deleting the whole name")
+        << keys({Qt::Key_Delete}) << false << true << fallback;
+    QTest::newRow("after moving the cursor") << keys({Qt::Key_Left}) << false << true << fallback;
+    QTest::newRow("after moving to the start") << keys({Qt::Key_Home}) << false << true << fallback;
+    QTest::newRow("after changing the selection")
+        << keys({Qt::ShiftModifier | Qt::Key_Left}) << false << true << fallback;
+    QTest::newRow("OK at once") << QList<int>{} << true << true << fallback;
+    QTest::newRow("OK after Enter at once") << keys({Qt::Key_Return}) << true << true << fallback;
+}
+
+void TestForm3::enter_confirms_once_the_box_was_used()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(bool, ok);
+    QFETCH(bool, confirmed);
+    QFETCH(QString, name);
+    Sandbox box;
+    Form3 form;
+    form.Text1->setText(Default_name); // as the name command offers it
+    form.show();
+    QSignalSpy accepted(&form, &QDialog::accepted);
+    for (const int key : keys) {
+        const QKeyCombination combination = QKeyCombination::fromCombined(key);
+        QTest::keyClick(form.Text1, combination.key(), combination.keyboardModifiers());
+    }
+    QCOMPARE(accepted.count(), 0);
+    if (ok)
+        QTest::mouseClick(form.Command2, Qt::LeftButton);
+    else
+        QTest::keyClick(form.Text1, Qt::Key_Return);
+
+    QCOMPARE(accepted.count(), confirmed ? 1 : 0);
+    QCOMPARE(form.isVisible(), !confirmed);
+    QCOMPARE(Store_read(QStringLiteral("Chara_nm")),
+        confirmed ? std::optional<QString>(name) : std::nullopt);
+    if (!confirmed) {
+        // Nothing was lost: the name is still offered, and OK takes it.
+        QCOMPARE(form.Text1->text(), Default_name);
+        QTest::mouseClick(form.Command2, Qt::LeftButton);
+        QCOMPARE(accepted.count(), 1);
+        QCOMPARE(Store_read(QStringLiteral("Chara_nm")), Default_name);
+    }
+}
+
 void TestForm3::a_held_enter_does_not_confirm()
 {
     Sandbox box;
@@ -111,6 +181,8 @@ void TestForm3::a_held_enter_does_not_confirm()
     Form3 form;
     form.Text1->setText(Default_name);
     form.show();
+    // The reader moved in the box, so that a fresh Enter would confirm.
+    QTest::keyClick(form.Text1, Qt::Key_Home);
     QSignalSpy accepted(&form, &QDialog::accepted);
     const auto send = [&](QEvent::Type type, bool repeat, quint64 time = 0) {
         QKeyEvent key(type, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), repeat);

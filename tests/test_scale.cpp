@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The scale of the windows: the automatic choice on screens of every size and ratio, the
-// reader's choice as written, the play options, and the content centred on a filled screen.
+// reader's choice as written, the play options, the content centred on a filled screen, and
+// the screens measured in device pixels.
 
 #include "Testing.h"
 
@@ -30,6 +31,10 @@ private Q_SLOTS:
     void play_options();
     void filling_the_screen_data();
     void filling_the_screen();
+    void screens_in_device_pixels_data();
+    void screens_in_device_pixels();
+    void a_scale_that_does_not_fit_names_the_screen_data();
+    void a_scale_that_does_not_fit_names_the_screen();
 };
 
 void TestScale::automatic_scale_data()
@@ -192,6 +197,91 @@ void TestScale::filling_the_screen()
         const QPointF marker = (QPointF(offset) + QPointF(585.5, 508.5) * scale) / ratio;
         QCOMPARE(Scale_fill_to_content(marker, ratio, fill), QPointF(585.5, 508.5));
     }
+}
+
+void TestScale::screens_in_device_pixels_data()
+{
+    QTest::addColumn<QRect>("logical"); // as Qt gives it: the top left in device pixels
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QList<int>>("x_edges");
+    QTest::addColumn<QList<int>>("y_edges");
+    QTest::addColumn<QRect>("device");
+    QTest::newRow("2560 x 1600 at 3") << QRect(0, 0, 853, 533) << 3.0 << QList<int>{2560}
+                                      << QList<int>{1600} << QRect(0, 0, 2560, 1600);
+    QTest::newRow("1280 x 800 at 3, rounded up") << QRect(0, 0, 427, 267) << 3.0 << QList<int>{1280}
+                                                 << QList<int>{800} << QRect(0, 0, 1280, 800);
+    QTest::newRow("2562 x 1601 at 3") << QRect(0, 0, 854, 534) << 3.0 << QList<int>{2562}
+                                      << QList<int>{1601} << QRect(0, 0, 2562, 1601);
+    QTest::newRow("a ratio that divides it") << QRect(0, 0, 1280, 800) << 2.0 << QList<int>{2560}
+                                             << QList<int>{1600} << QRect(0, 0, 2560, 1600);
+    QTest::newRow("at 1") << QRect(0, 0, 1280, 800) << 1.0 << QList<int>{1280} << QList<int>{800}
+                          << QRect(0, 0, 1280, 800);
+    QTest::newRow("no edges known: the size multiplied back")
+        << QRect(0, 0, 853, 533) << 3.0 << QList<int>{} << QList<int>{} << QRect(0, 0, 2559, 1599);
+    QTest::newRow("an edge further than rounding can reach") << QRect(0, 0, 853,
+        533) << 3.0 << QList<int>{2562} << QList<int>{1597} << QRect(0, 0, 2559, 1599);
+    // Two screens side by side on one X screen of 3200 x 1080: the left one ends where the
+    // right one begins, the right one where the X screen does.
+    QTest::newRow("the left of two") << QRect(0, 0, 427, 360) << 3.0 << QList<int>{1280, 3200}
+                                     << QList<int>{0, 1080} << QRect(0, 0, 1280, 1080);
+    QTest::newRow("the right of two") << QRect(1280, 0, 640, 360) << 3.0 << QList<int>{0, 3200}
+                                      << QList<int>{0, 1080} << QRect(1280, 0, 1920, 1080);
+    QTest::newRow("a ratio that is no whole number")
+        << QRect(0, 0, 1707, 1067) << 1.5 << QList<int>{2560} << QList<int>{1600}
+        << QRect(0, 0, 2560, 1600);
+}
+
+void TestScale::screens_in_device_pixels()
+{
+    QFETCH(QRect, logical);
+    QFETCH(double, ratio);
+    QFETCH(QList<int>, x_edges);
+    QFETCH(QList<int>, y_edges);
+    QFETCH(QRect, device);
+    QCOMPARE(Scale_screen_device(logical, ratio, {x_edges, y_edges}), device);
+    // Nothing taken from it, its available area is all of it, to the last pixel.
+    QCOMPARE(Scale_available_device(device, logical, logical, ratio), device);
+}
+
+void TestScale::a_scale_that_does_not_fit_names_the_screen_data()
+{
+    QTest::addColumn<QSize>("screen"); // device pixels
+    QTest::addColumn<int>("panel"); // device pixels a panel takes at the top
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("3 on 1280 x 800")
+        << QSize(1280, 800) << 0 << 3
+        << "at scale 3 the game window (1815 x 1563) does not fit the screen's 1280 x 800; "
+           "shown as asked";
+    QTest::newRow("3 on 1280 x 800 under a panel")
+        << QSize(1280, 800) << 30 << 3
+        << "at scale 3 the game window (1815 x 1563) does not fit the screen's 1280 x 770; "
+           "shown as asked";
+    QTest::newRow("4 on 2560 x 1600")
+        << QSize(2560, 1600) << 0 << 4
+        << "at scale 4 the game window (2420 x 2084) does not fit the screen's 2560 x 1600; "
+           "shown as asked";
+    QTest::newRow("2 on 1366 x 768") << QSize(1366, 768) << 0 << 2
+                                     << "at scale 2 the game window (1210 x 1042) does not fit "
+                                        "the screen's 1366 x 768; shown as asked";
+    QTest::newRow("2 fits on 2560 x 1600") << QSize(2560, 1600) << 0 << 2 << QString();
+}
+
+void TestScale::a_scale_that_does_not_fit_names_the_screen()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, panel);
+    QFETCH(int, scale);
+    QFETCH(QString, told);
+    // As Qt gives the screen to a program made at `scale`: sizes in logical pixels, rounded.
+    const auto logical = [scale](int n) { return int(std::lround(double(n) / scale)); };
+    const QRect qt_screen(0, 0, logical(screen.width()), logical(screen.height()));
+    const QRect qt_available(
+        0, logical(panel), logical(screen.width()), logical(screen.height() - panel));
+    const QRect device
+        = Scale_screen_device(qt_screen, scale, {{screen.width()}, {screen.height()}});
+    const QRect available = Scale_available_device(device, qt_screen, qt_available, scale);
+    QCOMPARE(Scale_misfit(Game_window, scale, available.size(), Scale_frame_guess), told);
 }
 
 QTEST_MAIN(TestScale)

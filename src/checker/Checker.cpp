@@ -151,9 +151,11 @@ QString without_cp932(const QString& text, bool invalid)
 
 class ChapterCheck {
 public:
-    ChapterCheck(QString shown, Loader& loader)
+    // `lf_only`: the file's lines end in LF alone (ChapterFile::lf_only).
+    ChapterCheck(QString shown, Loader& loader, bool lf_only)
         : shown_(std::move(shown))
         , loader_(loader)
+        , lf_only_(lf_only)
     {
     }
 
@@ -161,7 +163,7 @@ public:
     {
         number_ = number;
         text_ = text;
-        if (!lf_said_ && Lf_only(text)) {
+        if (!lf_said_ && lf_only_) {
             lf_said_ = true;
             ++error_count;
             errors.push_back({true, shown_, 0, Controls_shown(Lf_only_problem(shown_, text))});
@@ -296,6 +298,7 @@ private:
 
     QString shown_;
     Loader& loader_;
+    bool lf_only_;
     int number_ = 0;
     QString text_;
     std::vector<std::int16_t> list_;
@@ -348,7 +351,7 @@ CheckResult Check_folder(const QString& folder, const CheckOptions& options)
             continue;
         }
         ++result.files;
-        ChapterCheck check(shown, loader);
+        ChapterCheck check(shown, loader, file.lf_only());
         while (!file.at_end()) {
             const QString text = file.read_line();
             check.line(file.line_number(), text, file.line_invalid());

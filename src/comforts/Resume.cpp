@@ -163,7 +163,7 @@ bool Resume::Rebuild_to(int target)
             f.file_invalid_said_ = true;
             f.report_line(Invalid_bytes_problem, text);
         }
-        if (!f.file_lf_said_ && Lf_only(text)) {
+        if (!f.file_lf_said_ && f.file1_.lf_only()) {
             f.file_lf_said_ = true;
             Report(Lf_only_problem(f.file_shown_, text));
         }

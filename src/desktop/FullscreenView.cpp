@@ -2,6 +2,7 @@
 #include "desktop/FullscreenView.h"
 
 #include "desktop/WindowSettings.h"
+#include "toolkit/ScreenPixels.h"
 #include "toolkit/Surface.h"
 #include "toolkit/WindowBackdrop.h"
 
@@ -45,10 +46,9 @@ void FullscreenView::set_active(bool on)
         window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         content_->hide();
         window_->showFullScreen();
-        // Without a window manager nobody else sizes it.
-        if (const QScreen* screen = window_->screen())
-            window_->setGeometry(screen->geometry());
+        // Black first: the server fills what a resize adds with the window's fill as it grows.
         Window_backdrop_black(window_);
+        fill_screen();
         place();
         // The content is hidden, so its changes paint nothing: they are looked for each time
         // the event loop is about to wait, which costs nothing while the reader reads.
@@ -63,6 +63,16 @@ void FullscreenView::set_active(bool on)
         content_->show();
         last_ = QImage();
         window_->unsetCursor();
+    }
+}
+
+void FullscreenView::fill_screen()
+{
+    // Without a window manager nobody else sizes it; and Qt's logical size of the screen is
+    // rounded (2560 at 3 is 853, 2559 pixels), so the window gets the screen's device pixels.
+    if (const QScreen* screen = window_->screen()) {
+        window_->setGeometry(screen->geometry());
+        Window_device_geometry(window_, Screen_device_rect(screen));
     }
 }
 
@@ -144,8 +154,7 @@ bool FullscreenView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::ScreenChangeInternal:
         // Moved to another screen: it fills the one it is on now (once; the window manager may
         // have its say in the size, which the next case takes as it comes).
-        if (const QScreen* screen = window_->screen())
-            window_->setGeometry(screen->geometry());
+        fill_screen();
         place();
         return false;
     case QEvent::Resize:

@@ -38,6 +38,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Sizes the window to the whole of its screen.
+    void fill_screen();
     void place();
 
     bool mouse(QEvent* event);

@@ -8,6 +8,7 @@
 #include "toolkit/Art.h"
 #include "toolkit/Report.h"
 #include "toolkit/Scale.h"
+#include "toolkit/ScreenPixels.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -73,18 +74,15 @@ std::unique_ptr<QApplication> Startup_make(
     int scale = made;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         // Qt's logical pixels are the device's divided by the factor the application was made
-        // with and by the desktop's rounded ratio.
+        // with and by the desktop's rounded ratio. The screen is measured in its device pixels:
+        // its logical size is rounded (1280 at 3 is 427, 1281 again).
         const double device = screen->devicePixelRatio();
         const int desktop = std::max(1, int(std::lround(device / made)));
-        const QSize available = screen->availableGeometry().size() * device;
+        const QSize available = Screen_device_available(screen).size();
         scale = Scale_resolve(choice, window, available, desktop, Scale_frame_guess);
-        const QSize room = available / desktop;
-        if (choice != Scale_automatic && !Scale_fits(window, scale, room, Scale_frame_guess))
-            std::fprintf(stderr,
-                "nemori: at scale %d the game window (%d x %d) does not fit the screen's %d x %d; "
-                "shown as asked\n",
-                scale, window.width() * scale, window.height() * scale, room.width(),
-                room.height());
+        const QString misfit = Scale_misfit(window, scale, available / desktop, Scale_frame_guess);
+        if (choice != Scale_automatic && !misfit.isEmpty())
+            std::fprintf(stderr, "nemori: %s\n", qPrintable(misfit));
     }
     if (scale != made) {
         app.reset();

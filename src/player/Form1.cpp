@@ -173,7 +173,7 @@ void Form1::Advance()
             file_invalid_said_ = true;
             report_line(Invalid_bytes_problem, line);
         }
-        if (!file_lf_said_ && Lf_only(line)) {
+        if (!file_lf_said_ && file1_.lf_only()) {
             file_lf_said_ = true;
             Report(Lf_only_problem(file_shown_, line));
         }

@@ -6,13 +6,52 @@
 #include "toolkit/Fonts.h"
 #include "voice/Speech.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
+
+// The name box. Enter in it confirms only once the reader has typed, edited or moved in it
+// from the keyboard: a reader tapping Enter through the messages would otherwise name the hero
+// with the tap that follows the entry's opening, the box unseen. Before that Enter does
+// nothing here; OK always confirms.
+class NameBox final : public QLineEdit {
+public:
+    explicit NameBox(QWidget* parent)
+        : QLineEdit(parent)
+    {
+        // Typing, an input method's commit, a paste or a cut from the mouse's menu.
+        connect(this, &QLineEdit::textEdited, this, [this] { touched_ = true; });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !touched_) {
+            event->accept();
+            return;
+        }
+        // A key that moves the cursor or the selection counts; one that changes nothing (a
+        // modifier alone, Ctrl+A over the name offered selected) does not.
+        const auto before = where();
+        QLineEdit::keyPressEvent(event);
+        if (where() != before)
+            touched_ = true;
+    }
+
+private:
+    std::tuple<QString, int, int, int> where() const
+    {
+        return {text(), cursorPosition(), selectionStart(), selectionLength()};
+    }
+
+    bool touched_ = false;
+};
 
 bool blank(const QString& name)
 {
@@ -26,7 +65,7 @@ bool blank(const QString& name)
 Form3::Form3(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , Label4(new QLabel(this))
-    , Text1(new QLineEdit(this))
+    , Text1(new NameBox(this))
     , Command2(new QPushButton(QStringLiteral("OK"), this))
 {
     setFixedSize(419, 49);
@@ -48,8 +87,9 @@ Form3::Form3(QWidget* parent)
 
     Command2->setGeometry(368, 16, 41, 25);
     Command2->setFont(font);
-    // No default button: Enter confirms only from the text box, and only when pressed there
-    // (a key held since the message before does not reach the box; desktop/KeyGate.h).
+    // No default button: Enter confirms only from the text box, only when pressed there (a
+    // key held since the message before does not reach the box; desktop/KeyGate.h) and only
+    // once the reader has done something in it (NameBox).
     Command2->setAutoDefault(false);
     connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
     connect(Text1, &QLineEdit::returnPressed, this, &Form3::Command2_Click);

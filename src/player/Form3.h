@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The name entry: asks for the hero's name, which then stands for "＠" in every message. OK
-// (or Enter in the text box) is the only way out.
+// (or Enter in the text box, once the reader has typed or moved in it) is the only way out.
 #pragma once
 
 #include <QDialog>

@@ -8,11 +8,6 @@
 const QString Invalid_bytes_problem
     = QStringLiteral("bytes that are not code page 932 (shown as �)");
 
-bool Lf_only(const QString& line)
-{
-    return line.contains(QLatin1Char('\n'));
-}
-
 QString Lf_only_problem(const QString& shown, const QString& line)
 {
     return QStringLiteral("%1: lines end in LF only; the player reads CR LF or CR: \"%2\"")

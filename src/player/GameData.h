@@ -43,8 +43,7 @@ bool Chapter_file_open(
 // What a chapter line is reported for when it holds bytes that are not code page 932.
 extern const QString Invalid_bytes_problem;
 
-// Whether a line read from a chapter shows that the file's lines end in LF alone: the player
-// reads such a file as one long line, as the original did. The report names the file
-// ("dat/n01") and quotes the start of the line.
-bool Lf_only(const QString& line);
+// What a chapter whose lines end in LF alone (ChapterFile::lf_only) is reported for, once: the
+// player reads it as one long line, as the original did. The report names the file
+// ("dat/n01") and quotes the start of its first line.
 QString Lf_only_problem(const QString& shown, const QString& line);

@@ -24,6 +24,8 @@ void ChapterFile::open_bytes(QByteArray bytes)
     open_ = true;
     line_invalid_ = false;
     problem_.clear();
+    // CR and LF are never the second byte of a code page 932 character: the bytes tell.
+    lf_only_ = bytes_.contains('\n') && !bytes_.contains('\r');
     // Nearly every chapter is clean and decodes in one call, far faster than line by line; the
     // others are decoded a line at a time, so that each bad line is found and marked. So is a
     // huge file, whose text would take twice its bytes again.
@@ -47,6 +49,7 @@ void ChapterFile::close()
     text_.clear();
     pos_ = 0;
     open_ = false;
+    lf_only_ = false;
 }
 
 namespace {

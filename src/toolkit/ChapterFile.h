@@ -20,6 +20,9 @@ public:
     int line_number() const { return line_; }
     // True when the line just read held bytes that are not code page 932 (they read as U+FFFD).
     bool line_invalid() const { return line_invalid_; }
+    // True when the file's lines end in LF alone: it holds an LF and no CR at all, so it reads
+    // as one long line. An LF inside a line of a file that has CRs is a character of that line.
+    bool lf_only() const { return lf_only_; }
     QString problem() const { return problem_; }
 
     // What tells two versions of a chapter apart: the first 16 hex digits of the SHA-1 of its
@@ -34,5 +37,6 @@ private:
     int line_ = 0;
     bool open_ = false;
     bool line_invalid_ = false;
+    bool lf_only_ = false;
     QString problem_;
 };

@@ -81,23 +81,28 @@ Lookup File_lookup(const QString& folder, const QString& name)
     result.shown = folder + QLatin1Char('/') + relative;
 
     // The original joined a name to "snd\\" and Windows resolved the result: repeated
-    // separators count as one (so a leading "\\" stays inside the folder), and each part loses
-    // its trailing spaces and dots ("door.wav." is door.wav). A Linux absolute path, a drive
-    // and a part of two or more dots are refused: they would leave the folder.
-    const bool absolute = name.startsWith(QLatin1Char('/'))
-        || (relative.size() >= 2 && relative[1] == QLatin1Char(':'));
+    // separators count as one (so a leading "\\" or "/" stays inside the folder), each part
+    // loses its trailing spaces and dots ("door.wav." is door.wav), "." is the folder it stands
+    // in and ".." (or any run of two or more dots) the one above. Resolved so, a name that
+    // climbs above its folder is refused, and so is a drive: only those would leave it.
+    const bool drive = relative.size() >= 2 && relative[1] == QLatin1Char(':');
     QStringList parts;
     bool leaves = false;
     for (const QString& part : relative.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         qsizetype end = part.size();
         while (end > 0 && (part[end - 1] == QLatin1Char(' ') || part[end - 1] == QLatin1Char('.')))
             --end;
-        if (end > 0)
+        if (end > 0) {
             parts << part.left(end);
-        else if (part.count(QLatin1Char('.')) >= 2)
-            leaves = true;
+        } else if (part.count(QLatin1Char('.')) >= 2) {
+            if (parts.isEmpty()) {
+                leaves = true;
+                break;
+            }
+            parts.removeLast();
+        }
     }
-    if (absolute || leaves) {
+    if (drive || leaves) {
         result.problem = QStringLiteral("refused: the name leaves its folder");
         return result;
     }

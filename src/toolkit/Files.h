@@ -16,8 +16,10 @@ struct Lookup {
     bool found() const { return problem.isEmpty(); }
 };
 
-// Finds `name` inside `folder` ("dat", "img" or "snd") of the application folder. A name that
-// would leave the folder (an absolute path, a drive, "..") is refused.
+// Finds `name` inside `folder` ("dat", "img" or "snd") of the application folder. "\\" and "/"
+// separate folders, and a name starting with one is joined to the folder all the same. "." and
+// ".." are resolved within the name; one that would leave the folder ("..\\x", "a\\..\\..\\x",
+// a drive) is refused.
 Lookup File_lookup(const QString& folder, const QString& name);
 
 // Why `folder` cannot be read as a game folder holding a folder `sub` ("dat", found whatever

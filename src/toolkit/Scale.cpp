@@ -48,6 +48,64 @@ int Scale_resolve(int choice, QSize window, QSize available, double ratio, QMarg
     return Scale_auto(window, available / desktop, frame);
 }
 
+QString Scale_misfit(QSize window, int scale, QSize room, QMargins frame)
+{
+    if (Scale_fits(window, scale, room, frame))
+        return {};
+    return QStringLiteral(
+        "at scale %1 the game window (%2 x %3) does not fit the screen's %4 x %5; "
+        "shown as asked")
+        .arg(scale)
+        .arg(window.width() * scale)
+        .arg(window.height() * scale)
+        .arg(room.width())
+        .arg(room.height());
+}
+
+namespace {
+
+// The far edge `start` + `size` logical pixels reaches, in device pixels.
+int far_edge(int start, int size, double ratio, const QList<int>& edges)
+{
+    const double approximate = start + size * ratio;
+    int best = int(std::lround(approximate));
+    double nearest = ratio / 2;
+    for (const int edge : edges) {
+        const double off = std::abs(edge - approximate);
+        if (edge > start && off <= nearest) {
+            nearest = off;
+            best = edge;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+QRect Scale_screen_device(QRect logical, double ratio, const ScreenEdges& edges)
+{
+    if (!std::isfinite(ratio) || ratio <= 0)
+        ratio = 1;
+    const int right = far_edge(logical.x(), logical.width(), ratio, edges.x);
+    const int bottom = far_edge(logical.y(), logical.height(), ratio, edges.y);
+    return {logical.x(), logical.y(), right - logical.x(), bottom - logical.y()};
+}
+
+QRect Scale_available_device(QRect device, QRect logical, QRect available, double ratio)
+{
+    if (!std::isfinite(ratio) || ratio <= 0)
+        ratio = 1;
+    const auto device_pixels = [ratio](int n) { return int(std::lround(n * ratio)); };
+    const int left = std::max(0, available.left() - logical.left());
+    const int top = std::max(0, available.top() - logical.top());
+    const int right
+        = std::max(0, logical.x() + logical.width() - available.x() - available.width());
+    const int bottom
+        = std::max(0, logical.y() + logical.height() - available.y() - available.height());
+    return device.adjusted(
+        device_pixels(left), device_pixels(top), -device_pixels(right), -device_pixels(bottom));
+}
+
 bool Scale_options_parse(const QStringList& arguments, std::optional<int>* scale, bool* fullscreen)
 {
     std::optional<int> found;

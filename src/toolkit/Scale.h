@@ -3,9 +3,11 @@
 // automatic one, and the desktop's own ratio rounded so that pictures keep whole pixels.
 #pragma once
 
+#include <QList>
 #include <QMargins>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,30 @@ int Scale_auto(QSize window, QSize available, QMargins frame);
 // the automatic one, measured in the desktop's whole pixels (Scale_ratio_round) as the window
 // system draws `frame` in them.
 int Scale_resolve(int choice, QSize window, QSize available, double ratio, QMargins frame);
+
+// What the reader is told when `window` (logical pixels) at `scale` with `frame` does not fit
+// `room`, the screen's available area in the desktop's pixels, named as it is; empty when it
+// fits.
+QString Scale_misfit(QSize window, int scale, QSize room, QMargins frame);
+
+// Where screens may end, in device pixels: the far edges of the whole desktop and the near
+// edges of the other screens.
+struct ScreenEdges {
+    QList<int> x;
+    QList<int> y;
+};
+
+// A screen's rectangle in device pixels. Qt keeps a screen's top left in device pixels but
+// rounds its size to whole logical pixels (2560 at 3 is 853, which is 2559 again): `logical`
+// is that rectangle at `ratio` device pixels per logical pixel. Each far edge is the one of
+// `edges` that the rounded size points to, within half a logical pixel; without one (an edge
+// that touches no other screen nor the desktop's end), the size multiplied back.
+QRect Scale_screen_device(QRect logical, double ratio, const ScreenEdges& edges);
+
+// The available area of a screen in device pixels: its `device` rectangle, less the parts that
+// `available` (logical) leaves out of `logical`, at `ratio`. Where nothing takes a part of the
+// screen, as without a window manager, that is the whole screen to its last pixel.
+QRect Scale_available_device(QRect device, QRect logical, QRect available, double ratio);
 
 // The play options of a command line (program name first): `--scale auto|1|2|3|4`, in `scale`,
 // and `--fullscreen`. False when it holds anything else, or a scale that is not one of those:

@@ -238,6 +238,40 @@ e2e_skip() {
     kill -9 "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=''; known=''
 }
 
+# Tapping Enter through the prologue's messages, a tap every 250 ms: the taps that follow the
+# name entry's opening are fresh presses, which no key gate holds back, and must leave it open
+# with the name unconfirmed until the reader has used the box. Called with Chara_nm=Sora stored.
+enter_taps_at_the_name_entry() {
+    step "Enter tapped through the prologue does not confirm the name entry"
+    sed -i 's/^Message_type=.*/Message_type=0/' "$store" # each message waits for a tap
+    start
+    click "$title" 150 125 # new game
+    wait_window 605x521 || fail "the game window did not open"
+    local entry='' deadline=$((SECONDS + 60)) i
+    for i in $(seq 240); do
+        xdotool key Return
+        sleep 0.25
+        if wait_window 419x49 0; then entry=$found; break; fi
+        still_going "$deadline" "tapping Enter up to the name entry"
+    done
+    [ -n "$entry" ] || fail "tapping Enter never reached the name entry"
+    for i in 1 2 3 4; do
+        xdotool key Return
+        sleep 0.25
+    done
+    shot taps_entry
+    xdotool search --onlyvisible --pid "$game_pid" | grep -qx "$entry" \
+        || fail "an Enter tapped after the name entry opened confirmed it (taps_entry.png)"
+    store_has "Chara_nm=Sora" || fail "the taps stored a name: $(grep Chara_nm "$store")"
+    # Once the reader has typed, Enter confirms.
+    xdotool key ctrl+a
+    xdotool type --delay 30 "Riku"
+    xdotool key Return
+    gone "$entry" || fail "Enter after typing did not confirm the name entry"
+    wait_store "Chara_nm=Riku" || fail "the typed name was not stored"
+    kill -9 "$game_pid"; wait "$game_pid" 2>/dev/null; game_pid=''; known=''
+}
+
 # F12 in the game window writes a PNG of its content to the pictures folder's nemori/, and a
 # second one beside it, never over it.
 screenshot_written() {
@@ -411,6 +445,7 @@ kill -0 "$game_pid" 2>/dev/null && fail "quit did not end the program"
 wait "$game_pid"; status=$?; game_pid=''; known=''
 [ "$status" = 0 ] || fail "quit ended with status $status"
 e2e_skip
+enter_taps_at_the_name_entry
 
 # ---- third run: the story finished: epilogue, end panel, profile --------------------------
 step "epilogue from the chapter select"

@@ -155,14 +155,16 @@ sleep 1
 xdotool getwindowgeometry "$game_window" | grep -q "Geometry: 1210x1042" || fail "F11 did not give the window back its size"
 close_game
 
-step "scale 3 filling a screen it does not divide: black to its last pixel"
+step "scale 3 filling a screen it does not divide: every device pixel covered, black to the last"
 open_game 3 --scale 3
 xdotool key F11
 sleep 1
-# 2560 / 3 is no whole number of logical pixels: the window is a pixel narrower than the screen
-# until a window manager sizes it to the screen, as this does.
-xdotool windowsize "$game_window" 2560 1600
-sleep 1
+# 2560 / 3 is no whole number of logical pixels, and no window manager sizes the window here:
+# nemori itself gives it the screen's device pixels, not Qt's rounded 853 x 533 (2559 x 1599).
+xdotool getwindowgeometry "$game_window" | grep -q "Position: 0,0" \
+    || fail "filling the screen at 3, the window is not at 0,0: $(xdotool getwindowgeometry "$game_window")"
+xdotool getwindowgeometry "$game_window" | grep -q "Geometry: 2560x1600" \
+    || fail "filling the screen at 3, the window does not cover it: $(xdotool getwindowgeometry "$game_window")"
 shot full3
 for edge in "2559 0 1 1600" "0 1599 2560 1"; do
     read -r ex ey ew eh <<<"$edge"
