@@ -6,8 +6,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -25,6 +23,9 @@ constexpr int Versions_per_name = 8;
 // Six chapters in a few versions each: a file naming more is not one nemori wrote, and each
 // chapter opened looks through them all.
 constexpr int Versions_limit = 1000;
+// Saving waits this long for another nemori saving at the same moment; on a disk that slow the
+// lines stay to be saved at the next save.
+constexpr int Lock_wait_ms = 10000;
 
 const QString Load_key = QStringLiteral("read-lines");
 const QString Save_key = QStringLiteral("read-lines saving");
@@ -229,10 +230,11 @@ std::optional<ReadLines> ReadLines::Parse(const QByteArray& text, QString* probl
 void ReadLines::load()
 {
     const QString path = Read_lines_path();
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    qint64 size = 0;
+    const FileKind kind = File_kind(path, &size);
+    if (kind == FileKind::None)
         return;
-    if (!info.isFile()) {
+    if (kind != FileKind::Regular) {
         file_refused_ = true;
         Reader_report_once(Load_key,
             QStringLiteral("%1: not a regular file; the lines read are not kept")
@@ -241,11 +243,11 @@ void ReadLines::load()
     }
     QString problem;
     std::optional<QByteArray> bytes;
-    if (info.size() > Size_limit)
+    if (size > Size_limit)
         problem = QStringLiteral("over 8 MB");
     else
-        bytes = File_read(QFile::encodeName(path), &problem, Size_limit);
-    if (!bytes && info.size() <= Size_limit) {
+        bytes = File_read(File_native(path), &problem, Size_limit);
+    if (!bytes && size <= Size_limit) {
         file_refused_ = true; // it may be fine, only unreadable now: never written over
         Reader_report_once(Load_key,
             QStringLiteral("%1: cannot read the lines read (%2); they are not kept")
@@ -267,18 +269,27 @@ void ReadLines::save()
 {
     if (!changed_ || file_refused_)
         return;
-    // What another nemori wrote meanwhile is kept beside ours.
-    ReadLines now;
-    now.load();
-    if (now.file_refused_)
-        return;
-    merge(now);
     const QString path = Read_lines_path();
     QString problem;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!QDir().mkpath(QDir::cleanPath(path + QStringLiteral("/.."))))
         problem = QStringLiteral("cannot make its folder");
-    else if (File_write_atomic(path, text(), &problem))
-        problem.clear();
+    if (problem.isEmpty()) {
+        // Another nemori saving between the read below and the rename over the file would
+        // lose what this one adds, or this one what it adds: the lock keeps the two apart.
+        const FileLock lock(path, Lock_wait_ms);
+        if (!lock.held()) {
+            problem = lock.problem();
+        } else {
+            // What another nemori wrote meanwhile is kept beside ours.
+            ReadLines now;
+            now.load();
+            if (now.file_refused_)
+                return;
+            merge(now);
+            if (File_write_atomic(path, text(), &problem))
+                problem.clear();
+        }
+    }
     if (!problem.isEmpty()) {
         Reader_report_once(Save_key,
             QStringLiteral("%1: cannot save the lines read (%2)").arg(shown_path(), problem));

@@ -32,7 +32,8 @@ public:
     // Reads the file; one that is damaged or not a regular file is reported once and ignored.
     void load();
     // Adds what the file holds now (another nemori may have written it meanwhile) and writes
-    // it all back at once. A failure is reported once; the game plays on.
+    // it all back at once, locked against another nemori saving at the same moment. A failure
+    // is reported once; the game plays on.
     void save();
 
     // The file's text, and back. A text that is not wholly such a file is nullopt, with

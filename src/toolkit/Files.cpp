@@ -12,8 +12,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -286,4 +288,74 @@ bool File_write_atomic(const QString& path_in, const QByteArray& bytes, QString*
         ::close(dir);
     }
     return true;
+}
+
+QByteArray File_native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+FileKind File_kind(const QString& path, qint64* size)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0)
+        return ::lstat(native.constData(), &st) == 0 ? FileKind::Other : FileKind::None;
+    if (S_ISDIR(st.st_mode))
+        return FileKind::Folder;
+    if (!S_ISREG(st.st_mode))
+        return FileKind::Other;
+    if (size)
+        *size = st.st_size;
+    return FileKind::Regular;
+}
+
+FileLock::FileLock(const QString& path, int wait_ms)
+    : lock_path_(QFile::encodeName(path) + ".lock")
+{
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    const auto waited_ms = [&start] {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    };
+    for (;;) {
+        const int fd = ::open(
+            lock_path_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (fd < 0)
+            return; // no lock to be had here: the caller goes on unlocked
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error != EWOULDBLOCK && error != EINTR)
+                return; // the file system keeps no locks
+            if (waited_ms() >= wait_ms) {
+                problem_ = QStringLiteral("another nemori has held them for over %1 s")
+                               .arg(wait_ms / 1000.0);
+                return;
+            }
+            const timespec pause{0, 5 * 1000 * 1000};
+            ::nanosleep(&pause, nullptr);
+            continue;
+        }
+        // The holder before removed the file as it let go: a lock on the removed file keeps no
+        // one out, so it is taken again on the file now there.
+        struct stat held, named;
+        if (::fstat(fd, &held) == 0 && ::stat(lock_path_.constData(), &named) == 0
+            && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            fd_ = fd;
+            return;
+        }
+        ::close(fd);
+    }
+}
+
+FileLock::~FileLock()
+{
+    if (fd_ < 0)
+        return;
+    // Removed while still held, so that whoever opened it meanwhile sees it gone and opens anew.
+    ::unlink(lock_path_.constData());
+    ::close(fd_);
 }
