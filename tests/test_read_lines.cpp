@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The lines-read file as several nemori share it: saves at the same moment lose no line, and a
-// lock left by a nemori that was killed holds no one up.
+// The lines-read file as several nemori share it: saves at the same moment lose no line, a lock
+// left by a nemori that was killed holds no one up, and the file written is always one that is
+// read back, however much was read.
 
 #include "Testing.h"
 
@@ -30,6 +31,46 @@ QByteArray file_text()
 {
     QFile f(Read_lines_path());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void file_write(const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(Read_lines_path()).absolutePath());
+    QFile f(Read_lines_path());
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write the lines read");
+}
+
+QByteArray digest(int n)
+{
+    return QByteArray::number(n, 16).rightJustified(16, '0');
+}
+
+// "1,3,5,…": lines apart, as in a chapter where every other line is a message, as long as it
+// stays within `bytes`. `last` gets the last line.
+QByteArray odd_lines(qsizetype bytes, int* last)
+{
+    QByteArray out;
+    for (int line = 1;; line += 2) {
+        const QByteArray number = QByteArray::number(line);
+        if (out.size() + 1 + number.size() > bytes)
+            return out;
+        if (!out.isEmpty())
+            out += ',';
+        out += number;
+        *last = line;
+    }
+}
+
+// A chapter's line in the file.
+QByteArray version_line(const QByteArray& name, const QByteArray& digest, const QByteArray& lines)
+{
+    return name + ' ' + digest + ' ' + lines + '\n';
+}
+
+QByteArray file_of(const QByteArray& versions)
+{
+    return "nemori read lines 1\n" + versions + "end\n";
 }
 
 // The file as read back: nullopt when it is refused.
@@ -102,6 +143,10 @@ class TestReadLines : public QObject {
 private Q_SLOTS:
     void nemori_saving_at_once_lose_no_line();
     void a_lock_left_by_a_killed_nemori_holds_no_one();
+    void one_version_past_the_limit_keeps_its_first_lines();
+    void older_versions_go_first();
+    void a_file_at_the_limit_is_read_and_stays_within_it();
+    void as_many_versions_as_are_read_back();
 };
 
 void TestReadLines::nemori_saving_at_once_lose_no_line()
@@ -163,6 +208,132 @@ void TestReadLines::a_lock_left_by_a_killed_nemori_holds_no_one()
     std::optional<ReadLines> back = read_back();
     QVERIFY(back && holds(*back, Chapter, Digest, 7));
     QVERIFY(!QFile::exists(Read_lines_path() + QStringLiteral(".lock")));
+    QVERIFY(box.reports.isEmpty());
+}
+
+void TestReadLines::one_version_past_the_limit_keeps_its_first_lines()
+{
+    Sandbox box;
+    // A chapter of some two and a half million lines read whole, every other line a message:
+    // its ranges alone take more than the file may hold.
+    constexpr int Messages = 1200000;
+    ReadLines read;
+    read.chapter_set(Chapter, Digest);
+    for (int i = 0; i < Messages; ++i)
+        read.insert(1 + 2 * i);
+    QVERIFY(read.text().size() <= Limit);
+    read.save();
+    const QByteArray text = file_text();
+    QVERIFY2(text.size() <= Limit, qPrintable(QString::number(text.size())));
+    QVERIFY(text.size() > Limit - 16); // cut at the limit, not before
+    std::optional<ReadLines> back = read_back();
+    QVERIFY(back);
+    QVERIFY(holds(*back, Chapter, Digest, 1));
+    QVERIFY(holds(*back, Chapter, Digest, 1 + 2 * 900000));
+    QVERIFY(!holds(*back, Chapter, Digest, 2));
+    QVERIFY(!holds(*back, Chapter, Digest, 1 + 2 * (Messages - 1)));
+
+    // The next start reads it: nothing is damaged, nothing is replaced.
+    ReadLines next;
+    next.load();
+    next.chapter_set(Chapter, Digest);
+    QVERIFY(next.contains(1));
+    next.insert(2);
+    next.save();
+    back = read_back();
+    QVERIFY(back);
+    QVERIFY(holds(*back, Chapter, Digest, 2));
+    QVERIFY(holds(*back, Chapter, Digest, 1 + 2 * 900000));
+    QVERIFY(box.reports.isEmpty());
+}
+
+void TestReadLines::older_versions_go_first()
+{
+    Sandbox box;
+    // Two earlier versions of other chapters, the first used last, each some 3.5 MB.
+    int last_b = 0;
+    int last_c = 0;
+    const QByteArray b = odd_lines(3500000, &last_b);
+    const QByteArray c = odd_lines(3500000, &last_c);
+    file_write(
+        file_of(version_line("dat/n02", digest(2), b) + version_line("dat/n03", digest(3), c)));
+    ReadLines read;
+    read.load();
+    read.chapter_set(Chapter, Digest);
+    for (int i = 0; i < 300000; ++i)
+        read.insert(1 + 2 * i);
+    QVERIFY(read.text().size() < Limit); // what is written
+    read.save();
+    QVERIFY2(file_text().size() <= Limit, qPrintable(QString::number(file_text().size())));
+    std::optional<ReadLines> back = read_back();
+    QVERIFY(back);
+    QVERIFY(holds(*back, Chapter, Digest, 1 + 2 * 299999));
+    QVERIFY(holds(*back, QStringLiteral("dat/n02"), digest(2), last_b));
+    QVERIFY(!holds(*back, QStringLiteral("dat/n03"), digest(3), 1));
+    QVERIFY(box.reports.isEmpty());
+}
+
+void TestReadLines::a_file_at_the_limit_is_read_and_stays_within_it()
+{
+    Sandbox box;
+    // The chapter read last, a big earlier one, and the oldest, padded so that the file is the
+    // limit to the byte.
+    const QByteArray a = version_line(Chapter.toUtf8(), Digest, "1-5");
+    const qsizetype frame
+        = file_of({}).size() + a.size() + version_line("p", digest(9), "1").size();
+    int last_b = 0;
+    const QByteArray b_lines = odd_lines(Limit - frame - 100 - 26, &last_b);
+    const QByteArray b = version_line("dat/n02", digest(2), b_lines);
+    const qsizetype pad = Limit - frame - b.size();
+    QVERIFY(pad > 0 && pad < 250);
+    const QByteArray oldest = "p" + QByteArray(pad, 'p');
+    file_write(file_of(a + b + version_line(oldest, digest(9), "1")));
+    QCOMPARE(file_text().size(), Limit);
+
+    ReadLines read;
+    read.load();
+    QVERIFY2(box.reports.isEmpty(), qPrintable(box.reports.join(QLatin1Char('\n'))));
+    ReadLines asked = read; // asking makes a version the one used last
+    QVERIFY(holds(asked, QString::fromLatin1(oldest), digest(9), 1));
+    read.chapter_set(Chapter, Digest);
+    read.insert(7);
+    read.save();
+    QVERIFY(file_text().size() <= Limit);
+    std::optional<ReadLines> back = read_back();
+    QVERIFY(back);
+    QVERIFY(holds(*back, Chapter, Digest, 5));
+    QVERIFY(holds(*back, Chapter, Digest, 7));
+    QVERIFY(holds(*back, QStringLiteral("dat/n02"), digest(2), last_b));
+    QVERIFY(!holds(*back, QString::fromLatin1(oldest), digest(9), 1));
+
+    // One byte more is not a file nemori wrote: refused as damaged, as before.
+    file_write(file_of(a + b + version_line(oldest + 'p', digest(9), "1")));
+    ReadLines refused;
+    refused.load();
+    QCOMPARE(box.reports.size(), 1);
+    QVERIFY2(box.reports[0].contains(QLatin1String("the lines read are damaged (over 8 MB)")),
+        qPrintable(box.reports[0]));
+}
+
+void TestReadLines::as_many_versions_as_are_read_back()
+{
+    Sandbox box;
+    // A thousand chapters, the most a file may name, read by other copies of other games.
+    QByteArray versions;
+    for (int n = 0; n < 1000; ++n)
+        versions += version_line("dat/x" + QByteArray::number(n), digest(n), "1");
+    file_write(file_of(versions));
+    ReadLines read;
+    read.load();
+    read.chapter_set(Chapter, Digest);
+    read.insert(3);
+    read.save();
+    std::optional<ReadLines> back = read_back();
+    QVERIFY(back);
+    QVERIFY(holds(*back, Chapter, Digest, 3));
+    QVERIFY(holds(*back, QStringLiteral("dat/x0"), digest(0), 1));
+    QVERIFY(holds(*back, QStringLiteral("dat/x998"), digest(998), 1));
+    QVERIFY(!holds(*back, QStringLiteral("dat/x999"), digest(999), 1));
     QVERIFY(box.reports.isEmpty());
 }
 

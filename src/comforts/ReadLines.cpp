@@ -153,22 +153,43 @@ void ReadLines::merge(const ReadLines& other)
 
 QByteArray ReadLines::text() const
 {
+    // Read back, the file is refused past Size_limit or Versions_limit, and with it every line
+    // it holds: what would pass them is left out instead, the versions used longest ago first.
+    // The version used last is always kept, as much of it as fits from its first lines on.
     QByteArray out = Header + '\n';
+    const qsizetype room = Size_limit - (Footer.size() + 1);
     std::map<QString, int> kept; // versions written, by name
+    int written = 0;
     for (const Version& v : versions_) {
         if (v.ranges.empty() || kept[v.name]++ >= Versions_per_name)
             continue;
+        if (written == Versions_limit)
+            break;
+        const qsizetype before = out.size();
         out += v.name.toUtf8() + ' ' + v.digest + ' ';
         bool first = true;
+        bool whole = true;
         for (const auto& [from, to] : v.ranges) {
+            QByteArray range = QByteArray::number(from);
+            if (to != from)
+                range += '-' + QByteArray::number(to);
+            if (out.size() + (first ? 0 : 1) + range.size() + 1 > room) {
+                whole = false;
+                break;
+            }
             if (!first)
                 out += ',';
             first = false;
-            out += QByteArray::number(from);
-            if (to != from)
-                out += '-' + QByteArray::number(to);
+            out += range;
+        }
+        if (!whole && (written > 0 || first)) {
+            out.truncate(before);
+            break;
         }
         out += '\n';
+        ++written;
+        if (!whole)
+            break;
     }
     return out + Footer + '\n';
 }

@@ -37,7 +37,9 @@ public:
     void save();
 
     // The file's text, and back. A text that is not wholly such a file is nullopt, with
-    // `problem` saying where.
+    // `problem` saying where. The text is always one that Parse reads back: past its limits
+    // (8 MB, 1000 versions) the versions used longest ago are left out, and the one used last
+    // is cut to its first lines only if it alone is past them.
     QByteArray text() const;
     static std::optional<ReadLines> Parse(const QByteArray& text, QString* problem);
 
