@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -358,4 +359,83 @@ FileLock::~FileLock()
     // Removed while still held, so that whoever opened it meanwhile sees it gone and opens anew.
     ::unlink(lock_path_.constData());
     ::close(fd_);
+}
+
+namespace {
+
+bool write_all(int fd, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += n;
+    }
+    return ::fsync(fd) == 0;
+}
+
+} // namespace
+
+FileCreated File_write_new(const QString& path_in, const QByteArray& bytes, QString* problem)
+{
+    const auto fail = [problem](int error) {
+        if (problem)
+            *problem = QString::fromLocal8Bit(std::strerror(error));
+        return FileCreated::Failed;
+    };
+    const QByteArray path = QFile::encodeName(path_in);
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder
+        = slash < 0 ? QByteArray(".") : path.left(std::max<qsizetype>(slash, 1));
+
+    // Written unnamed, then given its name by a link, which fails rather than replace anything:
+    // no one ever sees it half written, and two writers never take the same name.
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        if (!write_all(fd, bytes)) {
+            const int error = errno;
+            ::close(fd);
+            return fail(error);
+        }
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        const int linked
+            = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW);
+        const int error = errno;
+        ::close(fd);
+        if (linked == 0) {
+            const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir >= 0) {
+                ::fsync(dir);
+                ::close(dir);
+            }
+            return FileCreated::Written;
+        }
+        if (error == EEXIST)
+            return FileCreated::Taken;
+        if (error != ENOENT && error != EPERM && error != EOPNOTSUPP && error != EXDEV)
+            return fail(error); // ENOENT: no /proc; the others: no links here
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return fail(errno); // EISDIR and EINVAL: a kernel or a C library without O_TMPFILE
+    }
+
+    // Without unnamed files: made under its own name, which no one else can have taken.
+    const int named
+        = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (named < 0)
+        return errno == EEXIST ? FileCreated::Taken : fail(errno);
+    if (!write_all(named, bytes)) {
+        const int error = errno;
+        ::close(named);
+        ::unlink(path.constData());
+        return fail(error);
+    }
+    if (::close(named) != 0) {
+        const int error = errno;
+        ::unlink(path.constData());
+        return fail(error);
+    }
+    return FileCreated::Written;
 }

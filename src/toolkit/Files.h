@@ -70,3 +70,11 @@ private:
     int fd_ = -1;
     QString problem_;
 };
+
+// Writes `bytes` as a new regular file at `path`, and never over anything already there (a
+// file, a link, even one to nothing): Taken when something is, so the caller tries another
+// name. The file appears whole or not at all where the file system allows it (Linux's unnamed
+// temporary files); elsewhere a write cut short may leave a file cut short. Failed, with
+// `problem` set, when the folder is missing or not writable or the disk is full.
+enum class FileCreated { Written, Taken, Failed };
+FileCreated File_write_new(const QString& path, const QByteArray& bytes, QString* problem);
