@@ -4,6 +4,7 @@
 // with the game window); with other arguments it runs the script checker instead.
 
 #include "checker/Checker.h"
+#include "desktop/Signals.h"
 #include "player/Form1.h"
 #include "screens/Form0.h"
 #include "toolkit/App.h"
@@ -35,6 +36,8 @@ int main(int argc, char* argv[])
     const std::unique_ptr<QApplication> app
         = App_make(argc, argv, scale, fullscreen, Form1::Window_size);
     App_init();
+    // A logout's SIGTERM (and SIGHUP, SIGINT) closes the windows first, keeping the place.
+    Signals_close_on_end();
     // A write cut short by a kill leaves its temporary and its lock beside the store; a lock
     // left empty would hold up the next write for half a minute.
     Store_tidy();
