@@ -143,6 +143,7 @@ class TestReadLines : public QObject {
 private Q_SLOTS:
     void nemori_saving_at_once_lose_no_line();
     void a_lock_left_by_a_killed_nemori_holds_no_one();
+    void a_box_about_the_file_waits_for_no_lock();
     void one_version_past_the_limit_keeps_its_first_lines();
     void older_versions_go_first();
     void a_file_at_the_limit_is_read_and_stays_within_it();
@@ -209,6 +210,27 @@ void TestReadLines::a_lock_left_by_a_killed_nemori_holds_no_one()
     QVERIFY(back && holds(*back, Chapter, Digest, 7));
     QVERIFY(!QFile::exists(Read_lines_path() + QStringLiteral(".lock")));
     QVERIFY(box.reports.isEmpty());
+}
+
+void TestReadLines::a_box_about_the_file_waits_for_no_lock()
+{
+    Sandbox box;
+    ReadLines read;
+    read.load();
+    read.chapter_set(Chapter, Digest);
+    read.insert(3);
+    // Another program damages the file meanwhile: the save says so in a box, which waits for a
+    // click, and another nemori saving then must not wait on that click.
+    file_write("garbage\n");
+    bool free = false;
+    Report_set_box([&free](const QString&) { free = FileLock(Read_lines_path(), 0).held(); });
+    read.save();
+    QCOMPARE(box.reports.size(), 1);
+    QVERIFY2(box.reports[0].contains(QLatin1String("the lines read are damaged")),
+        qPrintable(box.reports[0]));
+    QVERIFY(free);
+    std::optional<ReadLines> back = read_back();
+    QVERIFY(back && holds(*back, Chapter, Digest, 3));
 }
 
 void TestReadLines::one_version_past_the_limit_keeps_its_first_lines()

@@ -248,19 +248,17 @@ std::optional<ReadLines> ReadLines::Parse(const QByteArray& text, QString* probl
     return result;
 }
 
-void ReadLines::load()
+QString ReadLines::read_file()
 {
     const QString path = Read_lines_path();
     qint64 size = 0;
     const FileKind kind = File_kind(path, &size);
     if (kind == FileKind::None)
-        return;
+        return {};
     if (kind != FileKind::Regular) {
         file_refused_ = true;
-        Reader_report_once(Load_key,
-            QStringLiteral("%1: not a regular file; the lines read are not kept")
-                .arg(shown_path()));
-        return;
+        return QStringLiteral("%1: not a regular file; the lines read are not kept")
+            .arg(shown_path());
     }
     QString problem;
     std::optional<QByteArray> bytes;
@@ -270,20 +268,23 @@ void ReadLines::load()
         bytes = File_read(File_native(path), &problem, Size_limit);
     if (!bytes && size <= Size_limit) {
         file_refused_ = true; // it may be fine, only unreadable now: never written over
-        Reader_report_once(Load_key,
-            QStringLiteral("%1: cannot read the lines read (%2); they are not kept")
-                .arg(shown_path(), problem));
-        return;
+        return QStringLiteral("%1: cannot read the lines read (%2); they are not kept")
+            .arg(shown_path(), problem);
     }
     std::optional<ReadLines> stored = bytes ? Parse(*bytes, &problem) : std::nullopt;
-    if (!stored) {
-        Reader_report_once(Load_key,
-            QStringLiteral("%1: the lines read are damaged (%2); they are ignored, and the next "
-                           "save writes them anew")
-                .arg(shown_path(), problem));
-        return;
-    }
+    if (!stored)
+        return QStringLiteral("%1: the lines read are damaged (%2); they are ignored, and the "
+                              "next save writes them anew")
+            .arg(shown_path(), problem);
     merge(*stored);
+    return {};
+}
+
+void ReadLines::load()
+{
+    const QString problem = read_file();
+    if (!problem.isEmpty())
+        Reader_report_once(Load_key, problem);
 }
 
 void ReadLines::save()
@@ -292,8 +293,10 @@ void ReadLines::save()
         return;
     const QString path = Read_lines_path();
     QString problem;
+    QString damage; // of the file found, told once the lock is let go: its box waits for a click
     if (!QDir().mkpath(QDir::cleanPath(path + QStringLiteral("/.."))))
         problem = QStringLiteral("cannot make its folder");
+    bool refused = false;
     if (problem.isEmpty()) {
         // Another nemori saving between the read below and the rename over the file would
         // lose what this one adds, or this one what it adds: the lock keeps the two apart.
@@ -303,14 +306,19 @@ void ReadLines::save()
         } else {
             // What another nemori wrote meanwhile is kept beside ours.
             ReadLines now;
-            now.load();
-            if (now.file_refused_)
-                return;
-            merge(now);
-            if (File_write_atomic(path, text(), &problem))
-                problem.clear();
+            damage = now.read_file();
+            refused = now.file_refused_;
+            if (!refused) {
+                merge(now);
+                if (File_write_atomic(path, text(), &problem))
+                    problem.clear();
+            }
         }
     }
+    if (!damage.isEmpty())
+        Reader_report_once(Load_key, damage);
+    if (refused)
+        return;
     if (!problem.isEmpty()) {
         Reader_report_once(Save_key,
             QStringLiteral("%1: cannot save the lines read (%2)").arg(shown_path(), problem));

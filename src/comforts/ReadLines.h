@@ -54,6 +54,8 @@ private:
     bool changed_ = false;
     bool file_refused_ = false; // not a regular file: neither read nor written
 
+    // load() without its report: the report, empty when there is none.
+    QString read_file();
     Version* find(const QString& name, const QByteArray& digest);
     void merge(const ReadLines& other);
     static void range_add(std::map<int, int>& ranges, int first, int last);
