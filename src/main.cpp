@@ -5,6 +5,7 @@
 
 #include "checker/Checker.h"
 #include "comforts/ChapterHighest.h"
+#include "desktop/Signals.h"
 #include "desktop/Startup.h"
 #include "player/Form1.h"
 #include "screens/Form0.h"
@@ -37,6 +38,8 @@ int main(int argc, char* argv[])
     const std::unique_ptr<QApplication> app
         = Startup_make(argc, argv, scale, fullscreen, Form1::Window_size);
     Startup_init();
+    // A logout's SIGTERM (and SIGHUP, SIGINT) closes the windows first, keeping the place.
+    Signals_close_on_end();
     // A write cut short by a kill leaves its temporary and its lock beside the store; a lock
     // left empty would hold up the next write for half a minute.
     Store_tidy();

@@ -5,8 +5,6 @@
 #include "toolkit/Files.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -24,6 +22,9 @@ constexpr int Versions_per_name = 8;
 // Six chapters in a few versions each: a file naming more is not one nemori wrote, and each
 // chapter opened looks through them all.
 constexpr int Versions_limit = 1000;
+// Saving waits this long for another nemori saving at the same moment; on a disk that slow the
+// lines stay to be saved at the next save.
+constexpr int Lock_wait_ms = 10000;
 
 const QString Load_key = QStringLiteral("read-lines");
 const QString Save_key = QStringLiteral("read-lines saving");
@@ -146,22 +147,43 @@ void ReadLines::merge(const ReadLines& other)
 
 QByteArray ReadLines::text() const
 {
+    // Read back, the file is refused past Size_limit or Versions_limit, and with it every line
+    // it holds: what would pass them is left out instead, the versions used longest ago first.
+    // The version used last is always kept, as much of it as fits from its first lines on.
     QByteArray out = Header + '\n';
+    const qsizetype room = Size_limit - (Footer.size() + 1);
     std::map<QString, int> kept; // versions written, by name
+    int written = 0;
     for (const Version& v : versions_) {
         if (v.ranges.empty() || kept[v.name]++ >= Versions_per_name)
             continue;
+        if (written == Versions_limit)
+            break;
+        const qsizetype before = out.size();
         out += v.name.toUtf8() + ' ' + v.digest + ' ';
         bool first = true;
+        bool whole = true;
         for (const auto& [from, to] : v.ranges) {
+            QByteArray range = QByteArray::number(from);
+            if (to != from)
+                range += '-' + QByteArray::number(to);
+            if (out.size() + (first ? 0 : 1) + range.size() + 1 > room) {
+                whole = false;
+                break;
+            }
             if (!first)
                 out += ',';
             first = false;
-            out += QByteArray::number(from);
-            if (to != from)
-                out += '-' + QByteArray::number(to);
+            out += range;
+        }
+        if (!whole && (written > 0 || first)) {
+            out.truncate(before);
+            break;
         }
         out += '\n';
+        ++written;
+        if (!whole)
+            break;
     }
     return out + Footer + '\n';
 }
@@ -220,59 +242,77 @@ std::optional<ReadLines> ReadLines::Parse(const QByteArray& text, QString* probl
     return result;
 }
 
-void ReadLines::load()
+QString ReadLines::read_file()
 {
     const QString path = Read_lines_path();
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return;
-    if (!info.isFile()) {
+    qint64 size = 0;
+    const FileKind kind = File_kind(path, &size);
+    if (kind == FileKind::None)
+        return {};
+    if (kind != FileKind::Regular) {
         file_refused_ = true;
-        Reader_report_once(Load_key,
-            QStringLiteral("%1: not a regular file; the lines read are not kept")
-                .arg(shown_path()));
-        return;
+        return QStringLiteral("%1: not a regular file; the lines read are not kept")
+            .arg(shown_path());
     }
     QString problem;
     std::optional<QByteArray> bytes;
-    if (info.size() > Size_limit)
+    if (size > Size_limit)
         problem = QStringLiteral("over 8 MB");
     else
-        bytes = File_read(QFile::encodeName(path), &problem, Size_limit);
-    if (!bytes && info.size() <= Size_limit) {
+        bytes = File_read(File_native(path), &problem, Size_limit);
+    if (!bytes && size <= Size_limit) {
         file_refused_ = true; // it may be fine, only unreadable now: never written over
-        Reader_report_once(Load_key,
-            QStringLiteral("%1: cannot read the lines read (%2); they are not kept")
-                .arg(shown_path(), problem));
-        return;
+        return QStringLiteral("%1: cannot read the lines read (%2); they are not kept")
+            .arg(shown_path(), problem);
     }
     std::optional<ReadLines> stored = bytes ? Parse(*bytes, &problem) : std::nullopt;
-    if (!stored) {
-        Reader_report_once(Load_key,
-            QStringLiteral("%1: the lines read are damaged (%2); they are ignored, and the next "
-                           "save writes them anew")
-                .arg(shown_path(), problem));
-        return;
-    }
+    if (!stored)
+        return QStringLiteral("%1: the lines read are damaged (%2); they are ignored, and the "
+                              "next save writes them anew")
+            .arg(shown_path(), problem);
     merge(*stored);
+    return {};
+}
+
+void ReadLines::load()
+{
+    const QString problem = read_file();
+    if (!problem.isEmpty())
+        Reader_report_once(Load_key, problem);
 }
 
 void ReadLines::save()
 {
     if (!changed_ || file_refused_)
         return;
-    // What another nemori wrote meanwhile is kept beside ours.
-    ReadLines now;
-    now.load();
-    if (now.file_refused_)
-        return;
-    merge(now);
     const QString path = Read_lines_path();
     QString problem;
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    QString damage; // of the file found, told once the lock is let go: its box waits for a click
+    if (!QDir().mkpath(QDir::cleanPath(path + QStringLiteral("/.."))))
         problem = QStringLiteral("cannot make its folder");
-    else if (File_write_atomic(path, text(), &problem))
-        problem.clear();
+    bool refused = false;
+    if (problem.isEmpty()) {
+        // Another nemori saving between the read below and the rename over the file would
+        // lose what this one adds, or this one what it adds: the lock keeps the two apart.
+        const FileLock lock(path, Lock_wait_ms);
+        if (!lock.held()) {
+            problem = lock.problem();
+        } else {
+            // What another nemori wrote meanwhile is kept beside ours.
+            ReadLines now;
+            damage = now.read_file();
+            refused = now.file_refused_;
+            if (!refused) {
+                merge(now);
+                if (File_write_atomic(path, text(), &problem))
+                    problem.clear();
+            }
+        }
+    }
+    if (!damage.isEmpty())
+        Reader_report_once(Load_key, damage);
+    if (refused)
+        return;
     if (!problem.isEmpty()) {
         Reader_report_once(Save_key,
             QStringLiteral("%1: cannot save the lines read (%2)").arg(shown_path(), problem));

@@ -30,11 +30,14 @@ public:
     // Reads the file; one that is damaged or not a regular file is reported once and ignored.
     void load();
     // Adds what the file holds now (another nemori may have written it meanwhile) and writes
-    // it all back at once. A failure is reported once; the game plays on.
+    // it all back at once, locked against another nemori saving at the same moment. A failure
+    // is reported once; the game plays on.
     void save();
 
     // The file's text, and back. A text that is not wholly such a file is nullopt, with
-    // `problem` saying where.
+    // `problem` saying where. The text is always one that Parse reads back: past its limits
+    // (8 MB, 1000 versions) the versions used longest ago are left out, and the one used last
+    // is cut to its first lines only if it alone is past them.
     QByteArray text() const;
     static std::optional<ReadLines> Parse(const QByteArray& text, QString* problem);
 
@@ -49,6 +52,8 @@ private:
     bool changed_ = false;
     bool file_refused_ = false; // not a regular file: neither read nor written
 
+    // load() without its report: the report, empty when there is none.
+    QString read_file();
     Version* find(const QString& name, const QByteArray& digest);
     void merge(const ReadLines& other);
     static void range_add(std::map<int, int>& ranges, int first, int last);

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "desktop/Screenshot.h"
 
+#include "toolkit/Files.h"
+
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 std::optional<QString> Screenshot_save(const QImage& image, QString* problem)
@@ -16,16 +18,36 @@ std::optional<QString> Screenshot_save(const QImage& image, QString* problem)
                        .arg(QDir::toNativeSeparators(folder));
         return std::nullopt;
     }
-    const QString stem = folder + QStringLiteral("/nemori-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString path = stem + QStringLiteral(".png");
-    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
-        path = stem + QStringLiteral("-%1.png").arg(n);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-        *problem = QStringLiteral("%1: cannot save the screenshot (%2)")
-                       .arg(QDir::toNativeSeparators(path), file.errorString());
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+        *problem = QStringLiteral("%1: cannot save the screenshot (the picture cannot be made)")
+                       .arg(QDir::toNativeSeparators(folder));
         return std::nullopt;
     }
-    return path;
+    // Each name is taken by creating it: another nemori saving into the same folder in the same
+    // second gets the next one, and neither writes over the other. Far more names are tried
+    // than a key held down makes in a second.
+    constexpr int Names_per_second = 10000;
+    const QString stem = folder + QStringLiteral("/nemori-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 1; n <= Names_per_second; ++n) {
+        const QString path
+            = n == 1 ? stem + QStringLiteral(".png") : stem + QStringLiteral("-%1.png").arg(n);
+        QString why;
+        switch (File_write_new(path, png, &why)) {
+        case FileCreated::Written:
+            return path;
+        case FileCreated::Taken:
+            continue;
+        case FileCreated::Failed:
+            *problem = QStringLiteral("%1: cannot save the screenshot (%2)")
+                           .arg(QDir::toNativeSeparators(path), why);
+            return std::nullopt;
+        }
+    }
+    *problem = QStringLiteral("%1: cannot save the screenshot (%2 names taken this second)")
+                   .arg(QDir::toNativeSeparators(stem + QStringLiteral(".png")))
+                   .arg(Names_per_second);
+    return std::nullopt;
 }

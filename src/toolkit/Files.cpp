@@ -9,11 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -291,4 +294,153 @@ bool File_write_atomic(const QString& path_in, const QByteArray& bytes, QString*
         ::close(dir);
     }
     return true;
+}
+
+QByteArray File_native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+FileKind File_kind(const QString& path, qint64* size)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0)
+        return ::lstat(native.constData(), &st) == 0 ? FileKind::Other : FileKind::None;
+    if (S_ISDIR(st.st_mode))
+        return FileKind::Folder;
+    if (!S_ISREG(st.st_mode))
+        return FileKind::Other;
+    if (size)
+        *size = st.st_size;
+    return FileKind::Regular;
+}
+
+FileLock::FileLock(const QString& path, int wait_ms)
+    : lock_path_(QFile::encodeName(path) + ".lock")
+{
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    const auto waited_ms = [&start] {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        return (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    };
+    for (;;) {
+        const int fd = ::open(
+            lock_path_.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (fd < 0)
+            return; // no lock to be had here: the caller goes on unlocked
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error != EWOULDBLOCK && error != EINTR)
+                return; // the file system keeps no locks
+            if (waited_ms() >= wait_ms) {
+                problem_ = QStringLiteral("another nemori has held them for over %1 s")
+                               .arg(wait_ms / 1000.0);
+                return;
+            }
+            const timespec pause{0, 5 * 1000 * 1000};
+            ::nanosleep(&pause, nullptr);
+            continue;
+        }
+        // The holder before removed the file as it let go: a lock on the removed file keeps no
+        // one out, so it is taken again on the file now there.
+        struct stat held, named;
+        if (::fstat(fd, &held) == 0 && ::stat(lock_path_.constData(), &named) == 0
+            && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            fd_ = fd;
+            return;
+        }
+        ::close(fd);
+    }
+}
+
+FileLock::~FileLock()
+{
+    if (fd_ < 0)
+        return;
+    // Removed while still held, so that whoever opened it meanwhile sees it gone and opens anew.
+    ::unlink(lock_path_.constData());
+    ::close(fd_);
+}
+
+namespace {
+
+bool write_all(int fd, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += n;
+    }
+    return ::fsync(fd) == 0;
+}
+
+} // namespace
+
+FileCreated File_write_new(const QString& path_in, const QByteArray& bytes, QString* problem)
+{
+    const auto fail = [problem](int error) {
+        if (problem)
+            *problem = QString::fromLocal8Bit(std::strerror(error));
+        return FileCreated::Failed;
+    };
+    const QByteArray path = QFile::encodeName(path_in);
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder
+        = slash < 0 ? QByteArray(".") : path.left(std::max<qsizetype>(slash, 1));
+
+    // Written unnamed, then given its name by a link, which fails rather than replace anything:
+    // no one ever sees it half written, and two writers never take the same name.
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        if (!write_all(fd, bytes)) {
+            const int error = errno;
+            ::close(fd);
+            return fail(error);
+        }
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        const int linked
+            = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW);
+        const int error = errno;
+        ::close(fd);
+        if (linked == 0) {
+            const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir >= 0) {
+                ::fsync(dir);
+                ::close(dir);
+            }
+            return FileCreated::Written;
+        }
+        if (error == EEXIST)
+            return FileCreated::Taken;
+        if (error != ENOENT && error != EPERM && error != EOPNOTSUPP && error != EXDEV)
+            return fail(error); // ENOENT: no /proc; the others: no links here
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return fail(errno); // EISDIR and EINVAL: a kernel or a C library without O_TMPFILE
+    }
+
+    // Without unnamed files: made under its own name, which no one else can have taken.
+    const int named
+        = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (named < 0)
+        return errno == EEXIST ? FileCreated::Taken : fail(errno);
+    if (!write_all(named, bytes)) {
+        const int error = errno;
+        ::close(named);
+        ::unlink(path.constData());
+        return fail(error);
+    }
+    if (::close(named) != 0) {
+        const int error = errno;
+        ::unlink(path.constData());
+        return fail(error);
+    }
+    return FileCreated::Written;
 }

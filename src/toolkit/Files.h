@@ -40,3 +40,43 @@ std::optional<QByteArray> File_read(
 // is missing or not writable, the disk is full, or something that is not a regular file stands
 // at `path` (it is left as it is).
 bool File_write_atomic(const QString& path, const QByteArray& bytes, QString* problem);
+
+// `path` as the bytes the system's calls take (Files' functions that take a native path).
+QByteArray File_native(const QString& path);
+
+// What stands at `path` once links are followed: nothing (or nothing that can be looked at), a
+// regular file (its size in `size`), a folder, or something else (a pipe, a device, a link to
+// nothing).
+enum class FileKind { None, Regular, Folder, Other };
+FileKind File_kind(const QString& path, qint64* size = nullptr);
+
+// While alive, holds the lock of `path`: every FileLock of the same path, in this process or
+// another, waits for it. It lives in a file beside (`path` + ".lock", removed when let go), and
+// the system lets go of it however its holder ends, so a crash never leaves it held. Waits at
+// most `wait_ms` for another holder. Where the folder cannot hold a lock (a file system without
+// locks, a folder that cannot be written) it holds none and says it is held: what the caller
+// then writes fails on its own or goes through as it would have without the lock.
+class FileLock {
+public:
+    FileLock(const QString& path, int wait_ms);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // False when another holder kept it for all of `wait_ms`; `problem()` then says so.
+    bool held() const { return problem_.isEmpty(); }
+    const QString& problem() const { return problem_; }
+
+private:
+    QByteArray lock_path_;
+    int fd_ = -1;
+    QString problem_;
+};
+
+// Writes `bytes` as a new regular file at `path`, and never over anything already there (a
+// file, a link, even one to nothing): Taken when something is, so the caller tries another
+// name. The file appears whole or not at all where the file system allows it (Linux's unnamed
+// temporary files); elsewhere a write cut short may leave a file cut short. Failed, with
+// `problem` set, when the folder is missing or not writable or the disk is full.
+enum class FileCreated { Written, Taken, Failed };
+FileCreated File_write_new(const QString& path, const QByteArray& bytes, QString* problem);

@@ -3,19 +3,21 @@
 
 #include "toolkit/App.h"
 #include "toolkit/Clock.h"
+#include "toolkit/Library.h"
 #include "toolkit/Report.h"
 #include "toolkit/Store.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
-#include <QLibrary>
 #include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 const QString Voice_group = QStringLiteral("voice");
 
@@ -369,20 +371,39 @@ void Speech_menu_add(QMenu* menu)
 
 std::unique_ptr<Speaker> Speech_module_speaker(SpeakerListener& listener, QString* problem)
 {
-    // Loaded once and never unloaded: its thread may outlive a speaker that it made.
-    static QLibrary* module = nullptr;
-    static Speaker_make_function make = nullptr;
-    static QString load_problem;
-    if (!module) {
-        module = new QLibrary(App_folder() + QStringLiteral("/nemori-speech.so"));
-        make = reinterpret_cast<Speaker_make_function>(module->resolve(Speaker_make_symbol));
-        if (!make)
-            load_problem = module->errorString();
-    }
+    // A module once found stays loaded (Library_symbol): its thread may outlive a speaker that
+    // it made. One that is not there or is refused is looked at again when speech is next
+    // turned on, as the reader may have mended it meanwhile.
+    static std::map<QString, Speaker_make_function> found; // by path: tests move the folder
+    const QString path = App_folder() + QStringLiteral("/nemori-speech.so");
+    Speaker_make_function& make = found[path];
     if (!make) {
-        if (problem)
-            *problem = load_problem;
-        return nullptr;
+        const LibrarySymbol module = Library_symbol(path, Speaker_make_symbol);
+        const QString shown = QDir::toNativeSeparators(path);
+        QString why;
+        switch (module.failure) {
+        case LibraryFailure::None:
+            make = reinterpret_cast<Speaker_make_function>(module.address);
+            break;
+        case LibraryFailure::Missing:
+            why = QStringLiteral("no speech module: %1 is missing").arg(shown);
+            break;
+        case LibraryFailure::Damaged:
+            why = QStringLiteral("the speech module is damaged: %1: %2").arg(shown, module.problem);
+            break;
+        case LibraryFailure::Unloadable:
+            why = QStringLiteral("the speech module cannot be loaded: %1").arg(module.problem);
+            break;
+        case LibraryFailure::No_symbol:
+            why = QStringLiteral("%1 is not nemori's speech module (%2)")
+                      .arg(shown, module.problem);
+            break;
+        }
+        if (!make) {
+            if (problem)
+                *problem = why;
+            return nullptr;
+        }
     }
     return std::unique_ptr<Speaker>(make(&listener, problem));
 }

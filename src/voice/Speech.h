@@ -110,5 +110,7 @@ void Speech_describe(QWidget* widget, std::function<QString()> text);
 // The context menu's entries: reading aloud on and off (V), slower, faster.
 void Speech_menu_add(QMenu* menu);
 
-// The desktop's speech service, through the speech module beside the executable.
+// The desktop's speech service, through the speech module beside the executable. The module's
+// file is checked before it is loaded (toolkit/Library.h): one missing, damaged or not nemori's
+// is a problem said once, never a crash.
 std::unique_ptr<Speaker> Speech_module_speaker(SpeakerListener& listener, QString* problem);
