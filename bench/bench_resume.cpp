@@ -4,6 +4,7 @@
 // timed), then reads that message at the fastest speed. The yardstick is reading and parsing
 // the same file, which the rebuild cannot do without.
 
+#include "comforts/Comforts.h"
 #include "comforts/Resume.h"
 #include "comforts/ResumePoint.h"
 #include "player/Form1.h"
@@ -111,10 +112,11 @@ void BM_resume_rebuild(benchmark::State& state)
     Game_state.Message_speed = 3;
     Game_state.Sound_use = 0;
     Form1 form(services);
-    form.resume.set_point(point);
+    Resume& resume = Comforts_attach(form).resume;
+    resume.set_point(point);
     form.Chapter_open(1); // every picture shown once
     for (auto _ : state) {
-        form.resume.set_point(point);
+        resume.set_point(point);
         form.Chapter_open(1);
         if (form.message.lbl_Next->isHidden()) {
             state.SkipWithError("not at the last message");

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// A game window opened as the title's entries open it, shown so that keys and clicks reach it,
-// on a sandbox's clock and sound.
+// A game window opened as the title's entries open it, with the reader's comforts, shown so that
+// keys and clicks reach it, on a sandbox's clock and sound.
 #pragma once
 
 #include "Testing.h"
 
+#include "comforts/Comforts.h"
 #include "player/Form1.h"
 #include "toolkit/ClickLabel.h"
 
@@ -14,6 +15,7 @@ struct GameWindow {
     explicit GameWindow(Sandbox& box)
         : box(box)
         , form(box.services)
+        , comforts(Comforts_attach(form))
     {
         form.show();
     }
@@ -24,4 +26,5 @@ struct GameWindow {
 
     Sandbox& box;
     Form1 form;
+    Comforts& comforts;
 };

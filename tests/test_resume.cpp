@@ -242,7 +242,7 @@ void TestResume::resume_rebuilds_the_stage_and_reads_on()
     Resume_prepare(*offer.point);
     ModalHandler modal(name_typed);
     Game game(box);
-    game.form.resume.set_point(*offer.point);
+    game.comforts.resume.set_point(*offer.point);
     const qint64 opened = box.clock.now();
     game.start();
     // At once: no wait, sound or name entry on the way.
@@ -467,7 +467,7 @@ void TestResume::damaged_places_are_reported_once_and_replaced()
         return;
     Resume_prepare(*point);
     Game game(box);
-    game.form.resume.set_point(*point);
+    game.comforts.resume.set_point(*point);
     game.start();
     game.read_on(0);
     QCOMPARE(game.name(), QStringLiteral("a"));

@@ -5,6 +5,7 @@
 #include "GameWindow.h"
 #include "Testing.h"
 
+#include "comforts/ReaderFlags.h"
 #include "desktop/KeyGate.h"
 #include "desktop/ScreenMenu.h"
 #include "player/Form1.h"
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void timed_wait_advances_after_its_seconds();
     void keys_act_only_while_the_marker_shows();
     void specified_inputs_keep_their_effect_beside_the_additions();
+    void the_menu_holds_the_comforts_around_the_screenshot();
     void marker_click_advances();
     void automatic_advance_and_the_stage_click();
     void message_without_wait_goes_on_and_draws_over();
@@ -250,6 +252,31 @@ void TestRunner::specified_inputs_keep_their_effect_beside_the_additions()
     QCOMPARE(game.name(), QStringLiteral("second"));
     QTest::keyClick(&game.form, Qt::Key_Return);
     QCOMPARE(game.name(), QStringLiteral("third"));
+}
+
+void TestRunner::the_menu_holds_the_comforts_around_the_screenshot()
+{
+    const auto texts = [](Form1& form) {
+        QMenu menu;
+        form.Menu_entries_add(&menu);
+        QStringList shown;
+        for (const QAction* a : menu.actions())
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return shown;
+    };
+    Sandbox box;
+    box.write_chapter(0, {"8,1,a,b"});
+    Game game(box);
+    game.start();
+    QCOMPARE(texts(game.form),
+        (QStringList{QStringLiteral("Backlog\tPage Up"),
+            QStringLiteral("Hide the message box\tDelete"), QStringLiteral("Screenshot\tF12"),
+            QStringLiteral("-"), QStringLiteral("Skip read text\tCtrl (hold)"),
+            QString::fromLatin1(Reader_skip_unread.caption),
+            QString::fromLatin1(Reader_finish_typing.caption) + QStringLiteral("\tEnter, Space")}));
+    // The window alone has only its own.
+    Form1 bare(box.services);
+    QCOMPARE(texts(bare), QStringList{QStringLiteral("Screenshot\tF12")});
 }
 
 void TestRunner::marker_click_advances()
@@ -489,7 +516,7 @@ void TestRunner::delete_hides_the_message_box_until_a_key_or_click()
         game.start();
         QVERIFY(game.waiting());
         QTest::keyClick(&game.form, Qt::Key_Delete);
-        QVERIFY(game.form.message_box_hidden());
+        QVERIFY(game.comforts.box_hide.hidden());
         QVERIFY(game.form.message.msg1->isHidden());
         QVERIFY(game.form.message.lbl_Next->isHidden());
         QVERIFY(game.form.message.huki->isHidden());
@@ -500,7 +527,7 @@ void TestRunner::delete_hides_the_message_box_until_a_key_or_click()
         else
             QTest::mouseClick(game.form.message.Label2, Qt::LeftButton, {}, QPoint(580, 100));
         // It only comes back: no advance, no options dialog.
-        QVERIFY(!game.form.message_box_hidden());
+        QVERIFY(!game.comforts.box_hide.hidden());
         QVERIFY(game.waiting());
         QCOMPARE(game.name(), QStringLiteral("a"));
         QVERIFY(!game.form.message.msg1->isHidden());
@@ -518,7 +545,7 @@ void TestRunner::delete_hides_the_message_box_until_a_key_or_click()
     typing_box.clock.on_pause = [&](PauseInput) {
         if (typing.form.message.typing()) {
             QTest::keyClick(&typing.form, Qt::Key_Delete);
-            hidden_while_typing = typing.form.message_box_hidden();
+            hidden_while_typing = typing.comforts.box_hide.hidden();
         }
     };
     typing.start();

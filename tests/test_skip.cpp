@@ -300,10 +300,10 @@ void TestSkip::the_backlog_stops_a_skip()
     bool inside = false;
     QString under;
     QTimer::singleShot(0, &game.form, [&] {
-        inside = game.form.backlog.is_open();
+        inside = game.comforts.backlog.is_open();
         box.clock.advance(10000); // no glimpse goes on under the panel
         under = game.name();
-        game.form.backlog.close();
+        game.comforts.backlog.close();
     });
     QTest::keyClick(&game.form, Qt::Key_PageUp, Qt::ControlModifier);
     QVERIFY(inside);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "comforts/Resume.h"
 
+#include "comforts/Comforts.h"
 #include "player/Form1.h"
 #include "player/GameData.h"
 #include "state/Module1.h"
@@ -94,28 +95,41 @@ QString Resume_caption(int chapter)
     return QStringLiteral("Resume %1 where you left it").arg(chapter_named(chapter));
 }
 
-bool Resume::Chapter_opened(int n)
+Resume::Resume(Form1& game)
+    : game_(game)
+{
+    connect(&game, &Form1::Chapter_opened, this,
+        [this](int chapter, const QString&, const QByteArray&) { Chapter_opened(chapter); });
+    connect(&game, &Form1::Message_begins, this, [this](int line, const MessageArg&, bool waits) {
+        if (waits)
+            Message_begins(line);
+    });
+    connect(&game, &Form1::Chapter_ended, this, &Resume::Chapter_ended);
+    connect(&game, &Form1::Window_closing, this, &Resume::Window_closing);
+}
+
+void Resume::Chapter_opened(int n)
 {
     message_line_ = 0;
     const Lookup found = chapter_lookup(n);
     stamp_ = found.found() ? File_stamp(found.path) : std::nullopt;
     if (!point_)
-        return false;
+        return;
     const ResumePoint point = *std::exchange(point_, std::nullopt);
-    Form1& f = form_;
+    Form1& f = game_;
     if (stamp_ != point.stamp) {
         // Changed between the menu and the reading: the place may be another now.
         Report(QStringLiteral("%1: changed since you left it; %2 is read from its start")
                    .arg(found.shown, chapter_named(n)));
-        return false;
+        return;
     }
     if (!Rebuild_to(point.line)) {
         Resume_damaged(point, QStringLiteral("a waiting message of ") + found.shown);
         Resume_clear();
-        return false;
+        return;
     }
     if (f.closed_)
-        return true;
+        return;
     // The message it was at, read as Advance reads a line.
     const QString line = f.file1_.read_line();
     if (f.file1_.line_invalid() && !f.file_invalid_said_) {
@@ -123,10 +137,9 @@ bool Resume::Chapter_opened(int n)
         f.report_line(Invalid_bytes_problem, line);
     }
     f.Line_exec(line);
-    return true;
 }
 
-void Resume::Chapter_finished()
+void Resume::Chapter_ended()
 {
     message_line_ = 0;
     const std::optional<ResumePoint> stored = Resume_read();
@@ -134,9 +147,9 @@ void Resume::Chapter_finished()
         Resume_clear(); // a damaged place goes too
 }
 
-void Resume::Window_closed()
+void Resume::Window_closing()
 {
-    if (!form_.file1_.is_open() || message_line_ == 0 || !stamp_)
+    if (message_line_ == 0 || !stamp_)
         return;
     Resume_write({Game_state.Chapter_no, message_line_, Game_state.Replay_flag, *stamp_,
         Game_state.Chara_nm});
@@ -144,7 +157,7 @@ void Resume::Window_closed()
 
 bool Resume::Rebuild_to(int target)
 {
-    Form1& f = form_;
+    Form1& f = game_;
     std::vector<ScriptLine> lines;
     {
         ChapterFile file = f.file1_; // shares the text: reading it leaves file1_ where it is
@@ -276,7 +289,7 @@ bool Resume_play(Services& services, QWidget* parent)
         return false;
     Resume_prepare(*offer.point);
     Form1 game(services, parent);
-    game.resume.set_point(*offer.point);
+    Comforts_attach(game).resume.set_point(*offer.point);
     game.exec();
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "comforts/ResumePoint.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -18,36 +19,32 @@ class QObject;
 class QWidget;
 struct Services;
 
-// The game window's part: what it calls as it reads and closes.
-class Resume {
+// The game window's part: it follows the reading, and stores the place as the window closes.
+class Resume final : public QObject {
 public:
-    explicit Resume(Form1& form)
-        : form_(form)
-    {
-    }
+    explicit Resume(Form1& game);
 
     // The window opens at `point`, its Game_state set by Resume_prepare.
     void set_point(const ResumePoint& point) { point_ = point; }
 
-    // Chapter `n`'s file has just been opened. True when the window opened to resume it and it
-    // was rebuilt to the message of its point and that message read: reading goes on from there,
-    // not from the start.
-    bool Chapter_opened(int n);
+private:
+    // What the game window tells. A chapter opened to resume it is rebuilt to the message of
+    // its point, and that message read: reading goes on from there, not from the start.
+    void Chapter_opened(int chapter);
     // A message with a wait, at `line` of the chapter file, begins.
-    void Message_reached(int line) { message_line_ = line; }
-    // The chapter has ended: a stored place in it is forgotten.
-    void Chapter_finished();
-    // Before the window closes its chapter file: closed in the middle of a chapter, after one of
-    // its waiting messages began, the place is stored.
-    void Window_closed();
+    void Message_begins(int line) { message_line_ = line; }
+    // A stored place in the chapter ended is forgotten.
+    void Chapter_ended();
+    // Closed in the middle of a chapter, after one of its waiting messages began, the place is
+    // stored.
+    void Window_closing();
 
     // Runs the open chapter from where it stands up to just before line `target`, without time,
     // leaving in the message box what the messages without wait since the last stop drew there.
     // False, the file untouched, when `target` is no message-with-wait line of the file.
     bool Rebuild_to(int target);
 
-private:
-    Form1& form_;
+    Form1& game_;
     std::optional<ResumePoint> point_;
     std::optional<FileStamp> stamp_; // of the chapter file open
     int message_line_ = 0;

@@ -16,7 +16,6 @@
 #include "toolkit/Text.h"
 #include "voice/Speech.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -24,6 +23,23 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+
+namespace {
+
+// Holds the reading while it lives, as a modal dialog of the window does.
+struct Held {
+    explicit Held(Form1& form)
+        : form(form)
+    {
+        form.hold_reading();
+    }
+    ~Held() { form.resume_reading(); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    Form1& form;
+};
+
+} // namespace
 
 Form1::Form1(Services& services, QWidget* parent)
     : QDialog(parent)
@@ -39,9 +55,6 @@ Form1::Form1(Services& services, QWidget* parent)
     , tm_Wait(services.clock, [this] { Advance(); })
     , tm_Auto(services.clock, [this] { Advance(); })
     , fullscreen(this, content)
-    , backlog(this, content, reading_timers())
-    , skip(*this, services.clock)
-    , typing_finish(this, message)
     , services_(services)
     , report_scope_(this)
     , note_timer_(services.clock, [this] { screenshot_note->hide(); })
@@ -78,7 +91,7 @@ Form1::Form1(Services& services, QWidget* parent)
     screenshot_note->setMargin(3);
     screenshot_note->hide();
 
-    backlog.opening = [this] { skip.Stop(); }; // a skip never runs on under the backlog
+    message.hurry = [this] { return hurried_; };
     connect(stage.main, &Surface::clicked, this, &Form1::Stage_click);
     connect(message.lbl_Next, &ClickLabel::clicked, this, &Form1::Advance);
 
@@ -93,8 +106,50 @@ Form1::Form1(Services& services, QWidget* parent)
 Form1::~Form1()
 {
     closed_ = true;
-    if (message_box_hidden())
-        qApp->removeEventFilter(this);
+    joined_.clear();
+    attached_.clear();
+}
+
+void Form1::attach(std::unique_ptr<QObject> part)
+{
+    attached_.push_back(std::move(part));
+}
+
+void Form1::Menu_entries_join(MenuPlace place, QObject* owner, std::function<void(QMenu*)> add)
+{
+    joined_.push_back({place, owner, std::move(add)});
+}
+
+void Form1::hold_reading()
+{
+    for (ClockTimer* timer : reading_timers())
+        timer->hold();
+    if (holds_++ == 0)
+        Q_EMIT Reading_held();
+}
+
+void Form1::resume_reading()
+{
+    if (holds_ == 0)
+        return;
+    --holds_;
+    for (ClockTimer* timer : reading_timers())
+        timer->resume();
+}
+
+void Form1::set_hurried(bool on)
+{
+    if (hurried_ == on)
+        return;
+    hurried_ = on;
+    if (!on || closed_)
+        return;
+    if (message.typing())
+        message.Typing_finish();
+    else if (tm_Wait.enabled())
+        tm_Wait.set_interval(1); // at once, once the reading has returned to the loop
+    else if (tm_Next.enabled())
+        tm_Next.set_interval(1);
 }
 
 void Form1::showEvent(QShowEvent* event)
@@ -140,8 +195,9 @@ void Form1::Chapter_open(int n)
         close();
         return;
     }
-    skip.Chapter_opened(file_shown_, digest);
-    if (resume.Chapter_opened(n))
+    Q_EMIT Chapter_opened(n, file_shown_, digest);
+    // A listener may have read on to a place of the chapter already.
+    if (closed_ || file1_.line_number() > 0)
         return;
     Advance();
 }
@@ -150,13 +206,8 @@ void Form1::Advance()
 {
     if (closed_ || !file1_.is_open())
         return;
-    Message_box_show(); // the reading goes on: the reader must see it
     tm_Auto.set_enabled(false);
-    message.clear();
-    backlog.Box_cleared();
-    message.lbl_Next->hide();
-    Key_preview = false;
-    message.huki->hide();
+    Box_clear();
     if (!services_.clock.process_events())
         return;
 
@@ -164,7 +215,7 @@ void Form1::Advance()
         if (file1_.at_end()) {
             file1_.close();
             Chapter_end();
-            skip.Reading_stopped();
+            Q_EMIT Reading_stopped();
             return;
         }
         const QString line = file1_.read_line();
@@ -177,16 +228,24 @@ void Form1::Advance()
             Report(Lf_only_problem(file_shown_, line));
         }
         if (Line_exec(line) != 0) {
-            skip.Reading_stopped();
+            Q_EMIT Reading_stopped();
             return;
         }
     }
 }
 
+void Form1::Box_clear()
+{
+    message.clear();
+    Q_EMIT Box_cleared();
+    message.lbl_Next->hide();
+    Key_preview = false;
+    message.huki->hide();
+}
+
 void Form1::Chapter_end()
 {
-    skip.Chapter_ended();
-    resume.Chapter_finished();
+    Q_EMIT Chapter_ended();
     if (Game_state.Chapter_no == Epilogue) {
         Progress_write(Epilogue);
         pic_end->show();
@@ -205,7 +264,7 @@ void Form1::Chapter_end()
     Game_state.Chapter_no = std::int16_t(Game_state.Chapter_no + 1);
     Progress_write(Game_state.Chapter_no);
     Setting_save();
-    tm_Next.set_interval(1000);
+    tm_Next.set_interval(hurried_ ? 1 : 1000);
     tm_Next.set_enabled(true);
 }
 
@@ -219,7 +278,7 @@ int Form1::Line_exec(const QString& text)
         report_line(line.problem, text);
         return 0;
     case Op::Wait:
-        tm_Wait.set_interval(Int16_mul(line.number, 1000));
+        tm_Wait.set_interval(hurried_ ? 1 : Int16_mul(line.number, 1000));
         tm_Wait.set_enabled(true);
         return 1;
     case Op::Sound_sync:
@@ -238,20 +297,19 @@ int Form1::Line_exec(const QString& text)
         services_.clock.process_events();
         return 0;
     case Op::Message_wait:
-        resume.Message_reached(file1_.line_number());
-        backlog.Message_shown(line.message);
-        skip.Message_begins(file1_.line_number());
+        Q_EMIT Message_begins(file1_.line_number(), line.message, true);
         if (!message.Message_show(line.message) || closed_)
             return 1;
         message.lbl_Next->show();
         Key_preview = true;
+        Q_EMIT Message_shown();
         if (Game_state.Message_type == 1) {
             tm_Auto.set_enabled(true);
             Speech_hold(tm_Auto, this); // its delay runs once the message has been spoken
         }
         return 1;
     case Op::Message:
-        backlog.Message_shown(line.message);
+        Q_EMIT Message_begins(file1_.line_number(), line.message, false);
         message.Message_show(line.message);
         return 0;
     case Op::Clear:
@@ -259,7 +317,7 @@ int Form1::Line_exec(const QString& text)
         stage.main->clear();
         stage.main->refresh();
         message.clear();
-        backlog.Box_cleared();
+        Q_EMIT Box_cleared();
         services_.clock.process_events();
         return 0;
     case Op::Chara_list:
@@ -275,7 +333,7 @@ int Form1::Line_exec(const QString& text)
                 ? QStringLiteral("Epilogue")
                 : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no));
         lbl_Chapter->show();
-        backlog.Title_shown(lbl_Chapter->text());
+        Q_EMIT Title_shown(lbl_Chapter->text());
         Speech_say(lbl_Chapter->text());
         services_.clock.process_events();
         return 0;
@@ -296,14 +354,13 @@ void Form1::Sound_play(const QString& name, const QString& text, bool wait)
     }
     // The reader waits for the sound (a skip does not: the sound plays on); the window still
     // repaints and closes, and what the reader types meanwhile is handled once it has ended.
-    if (wait && !skip.active())
+    if (wait && !hurried_)
         services_.clock.pause_until(services_.clock.now() + *length, PauseInput::Defer);
 }
 
 void Form1::Name_entry()
 {
-    skip.Stop();
-    const TimersHold hold(reading_timers());
+    const Held held(*this);
     Form3 entry(this);
     entry.Label4->setText(QStringLiteral("彼の名前を入力してください"));
     entry.Text1->setText(Default_name);
@@ -321,9 +378,8 @@ void Form1::Options_show()
     if (options_open_)
         return; // one at a time: a second would store its older choice over the first's
     options_open_ = true;
-    skip.Stop();
     {
-        const TimersHold hold(reading_timers());
+        const Held held(*this);
         Form2 options(services_.clock, this);
         options.exec();
     }
@@ -355,11 +411,6 @@ void Form1::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_F11 || alt_enter) {
         if (!event->isAutoRepeat())
             fullscreen.toggle();
-        return;
-    }
-    if (event->key() == Qt::Key_Delete) {
-        if (!event->isAutoRepeat())
-            Message_box_hide();
         return;
     }
     if (event->key() == Qt::Key_F12) {
@@ -396,72 +447,29 @@ void Form1::Screenshot_take()
     note_timer_.set_enabled(true);
 }
 
-void Form1::Message_box_hide()
-{
-    if (closed_ || message_box_hidden() || message.typing())
-        return;
-    for (QWidget* w : {static_cast<QWidget*>(message.Label2), static_cast<QWidget*>(message.msg0),
-             static_cast<QWidget*>(message.msg1), static_cast<QWidget*>(message.lbl_Next),
-             static_cast<QWidget*>(message.huki)}) {
-        if (w->isVisible()) {
-            box_hidden_ << w;
-            w->hide();
-        }
-    }
-    if (message_box_hidden())
-        qApp->installEventFilter(this);
-}
-
-void Form1::Message_box_show()
-{
-    if (!message_box_hidden())
-        return;
-    qApp->removeEventFilter(this);
-    for (QWidget* w : std::as_const(box_hidden_))
-        w->show();
-    box_hidden_.clear();
-}
-
-bool Form1::eventFilter(QObject* watched, QEvent* event)
-{
-    // While the box is hidden, the next key or click in the window only brings it back.
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::ContextMenu)
-        return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
-        return false;
-    Message_box_show();
-    return true;
-}
-
 void Form1::Menu_entries_add(QMenu* menu)
 {
-    backlog.Menu_entry_add(menu);
-    QAction* hide = menu->addAction(QStringLiteral("Hide the message box\tDelete"));
-    hide->setEnabled(!message.typing() && !message_box_hidden());
-    // Once the menu has closed, so that the click that chose the entry does not bring it back.
-    connect(hide, &QAction::triggered, this, [this] {
-        QMetaObject::invokeMethod(this, &Form1::Message_box_hide, Qt::QueuedConnection);
-    });
+    const auto add_at = [&](MenuPlace place) {
+        for (const Joined& joined : joined_)
+            if (joined.place == place && joined.owner)
+                joined.add(menu);
+    };
+    add_at(MenuPlace::Screen);
     connect(menu->addAction(QStringLiteral("Screenshot\tF12")), &QAction::triggered, this,
         &Form1::Screenshot_take);
-    skip.Menu_entries_add(menu);
-    typing_finish.Menu_entries_add(menu);
+    add_at(MenuPlace::Reading);
 }
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    Message_box_show();
     closed_ = true;
-    resume.Window_closed();
+    Q_EMIT Window_closing();
     file1_.close();
     tm_Start.set_enabled(false);
     tm_Next.set_enabled(false);
     tm_Wait.set_enabled(false);
     tm_Auto.set_enabled(false);
     services_.sound.stop();
-    skip.Closed();
     services_.clock.interrupt();
     QDialog::closeEvent(event);
 }
