@@ -269,11 +269,19 @@ Backlog::Backlog(Form1& game)
     : game_(game)
 {
     game.installEventFilter(this);
-    connect(&game, &Form1::Message_begins, this,
-        [this](int, const MessageArg& message, bool) { Message_begins(message); });
-    connect(&game, &Form1::Box_cleared, this, [this] { history_.Box_cleared(); });
-    connect(&game, &Form1::Title_shown, this,
-        [this](const QString& title) { history_.Title_add(title); });
+    // What the reader saw: not the lines passed without time on the way to a place.
+    connect(&game, &Form1::Message_begins, this, [this](int, const MessageArg& message, bool) {
+        if (game_.pace() != Pace::Timeless)
+            Message_begins(message);
+    });
+    connect(&game, &Form1::Box_cleared, this, [this] {
+        if (game_.pace() != Pace::Timeless)
+            history_.Box_cleared();
+    });
+    connect(&game, &Form1::Title_shown, this, [this](const QString& title) {
+        if (game_.pace() != Pace::Timeless)
+            history_.Title_add(title);
+    });
     game.Menu_entries_join(MenuPlace::Screen, this, [this](QMenu* menu) { Menu_entry_add(menu); });
 }
 

@@ -28,8 +28,8 @@ public:
     void set_point(const ResumePoint& point) { point_ = point; }
 
 private:
-    // What the game window tells. A chapter opened to resume it is rebuilt to the message of
-    // its point, and that message read: reading goes on from there, not from the start.
+    // What the game window tells. A chapter opened to resume it is run without time to the
+    // message of its point, which is read: reading goes on from there, not from the start.
     void Chapter_opened(int chapter);
     // A message with a wait, at `line` of the chapter file, begins.
     void Message_begins(int line) { message_line_ = line; }
@@ -38,11 +38,6 @@ private:
     // Closed in the middle of a chapter, after one of its waiting messages began, the place is
     // stored.
     void Window_closing();
-
-    // Runs the open chapter from where it stands up to just before line `target`, without time,
-    // leaving in the message box what the messages without wait since the last stop drew there.
-    // False, the file untouched, when `target` is no message-with-wait line of the file.
-    bool Rebuild_to(int target);
 
     Form1& game_;
     std::optional<ResumePoint> point_;

@@ -23,7 +23,7 @@ Skip::Skip(Form1& game)
             Chapter_opened(shown, digest);
         });
     connect(&game, &Form1::Message_begins, this, [this](int line, const MessageArg&, bool waits) {
-        if (waits)
+        if (waits && game_.pace() != Pace::Timeless) // only a message that shows
             Message_begins(line);
     });
     connect(&game, &Form1::Message_shown, this, &Skip::Message_shown);

@@ -142,7 +142,7 @@ void Form1::set_hurried(bool on)
     if (hurried_ == on)
         return;
     hurried_ = on;
-    if (!on || closed_)
+    if (!on || closed_ || timeless_)
         return;
     if (message.typing())
         message.Typing_finish();
@@ -169,6 +169,11 @@ void Form1::showEvent(QShowEvent* event)
 
 void Form1::report_line(const QString& problem, const QString& line)
 {
+    report_line(problem, LinePlace{file1_.line_number(), line});
+}
+
+void Form1::report_line(const QString& problem, const LinePlace& at)
+{
     if (problem.isEmpty())
         return;
     // Alike for the box: the same problem on other lines, or with other files of a folder
@@ -177,7 +182,7 @@ void Form1::report_line(const QString& problem, const QString& line)
     static const QRegularExpression named(QStringLiteral("^(dat|img|snd)/[^:]*: "));
     kind.replace(named, QStringLiteral("\\1: "));
     Report(QStringLiteral("%1:%2: %3: \"%4\"")
-               .arg(file_shown_, QString::number(file1_.line_number()), problem, Line_shown(line)),
+               .arg(file_shown_, QString::number(at.number), problem, Line_shown(at.text)),
         kind);
 }
 
@@ -210,28 +215,58 @@ void Form1::Advance()
     Box_clear();
     if (!services_.clock.process_events())
         return;
+    Read_on();
+}
 
+bool Form1::Run_to(int line)
+{
+    if (closed_ || !file1_.is_open() || timeless_ || !Waiting_message_at(file1_, line))
+        return false;
+    tm_Auto.set_enabled(false);
+    Box_clear();
+    run_to_ = line;
+    timeless_.emplace(
+        stage, [this](const QString& problem, const LinePlace& at) { report_line(problem, at); });
+    Read_on();
+    return true;
+}
+
+void Form1::Read_on()
+{
     while (!closed_) {
+        if (timeless_ && file1_.line_number() >= run_to_ - 1) {
+            // At the place: what the way there left is drawn, and the reading has its time back.
+            TimelessRecord record = std::move(*timeless_);
+            timeless_.reset();
+            record.draw(message, lbl_Chapter);
+            continue;
+        }
         if (file1_.at_end()) {
             file1_.close();
             Chapter_end();
             Q_EMIT Reading_stopped();
             return;
         }
-        const QString line = file1_.read_line();
-        if (file1_.line_invalid() && !file_invalid_said_) {
-            file_invalid_said_ = true;
-            report_line(Invalid_bytes_problem, line);
-        }
-        if (!file_lf_said_ && Lf_only(line)) {
-            file_lf_said_ = true;
-            Report(Lf_only_problem(file_shown_, line));
-        }
-        if (Line_exec(line) != 0) {
+        if (Line_exec(Line_read()) != 0) {
             Q_EMIT Reading_stopped();
             return;
         }
     }
+    timeless_.reset(); // closed on the way: nothing is drawn
+}
+
+QString Form1::Line_read()
+{
+    const QString line = file1_.read_line();
+    if (file1_.line_invalid() && !file_invalid_said_) {
+        file_invalid_said_ = true;
+        report_line(Invalid_bytes_problem, line);
+    }
+    if (!file_lf_said_ && Lf_only(line)) {
+        file_lf_said_ = true;
+        Report(Lf_only_problem(file_shown_, line));
+    }
+    return line;
 }
 
 void Form1::Box_clear()
@@ -271,6 +306,9 @@ void Form1::Chapter_end()
 int Form1::Line_exec(const QString& text)
 {
     const ScriptLine line = Line_parse(text);
+    // Without time the lines only leave their state, to be drawn at the place.
+    TimelessRecord* const timeless = timeless_ ? &*timeless_ : nullptr;
+    const auto here = [&] { return LinePlace{file1_.line_number(), text}; };
     switch (line.op) {
     case Op::Skip:
         return 0;
@@ -278,26 +316,47 @@ int Form1::Line_exec(const QString& text)
         report_line(line.problem, text);
         return 0;
     case Op::Wait:
+        if (timeless) {
+            // The reading would stop here, and empty the box as it goes on.
+            timeless->Box_clear();
+            Q_EMIT Box_cleared();
+            return 0;
+        }
         tm_Wait.set_interval(hurried_ ? 1 : Int16_mul(line.number, 1000));
         tm_Wait.set_enabled(true);
         return 1;
     case Op::Sound_sync:
     case Op::Sound_async:
-        if (Game_state.Sound_use == 1)
+        if (!timeless && Game_state.Sound_use == 1)
             Sound_play(line.text, text, line.op == Op::Sound_sync);
         return 0;
     case Op::Back:
-        report_line(stage.Back_show(line.number), text);
+        if (timeless)
+            timeless->Back_show(line.number, here());
+        else
+            report_line(stage.Back_show(line.number), text);
         return 0;
     case Op::Event:
-        report_line(stage.Event_show(line.number), text);
+        if (timeless)
+            timeless->Event_show(line.number, here());
+        else
+            report_line(stage.Event_show(line.number), text);
         return 0;
     case Op::Chara:
+        if (timeless) {
+            timeless->Chara_put(line.column, line.number);
+            return 0;
+        }
         stage.Chara_put(line.column, line.number);
         services_.clock.process_events();
         return 0;
     case Op::Message_wait:
         Q_EMIT Message_begins(file1_.line_number(), line.message, true);
+        if (timeless) {
+            timeless->Box_clear();
+            Q_EMIT Box_cleared();
+            return 0;
+        }
         if (!message.Message_show(line.message) || closed_)
             return 1;
         message.lbl_Next->show();
@@ -310,9 +369,17 @@ int Form1::Line_exec(const QString& text)
         return 1;
     case Op::Message:
         Q_EMIT Message_begins(file1_.line_number(), line.message, false);
-        message.Message_show(line.message);
+        if (timeless)
+            timeless->Message_draw(line.message);
+        else
+            message.Message_show(line.message);
         return 0;
     case Op::Clear:
+        if (timeless) {
+            timeless->Clear();
+            Q_EMIT Box_cleared();
+            return 0;
+        }
         stage.main->set_back_color(Qt::black);
         stage.main->clear();
         stage.main->refresh();
@@ -322,23 +389,38 @@ int Form1::Line_exec(const QString& text)
         return 0;
     case Op::Chara_list:
         report_line(line.problem, text);
+        if (timeless) {
+            timeless->Chara_load(line.ids, here());
+            return 0;
+        }
         for (const QString& problem : stage.Chara_load(line.ids))
             report_line(problem, text);
         return 0;
     case Op::Name_entry:
-        Name_entry();
+        if (!timeless) // the name is the place's
+            Name_entry();
         return 0;
-    case Op::Title_show:
-        lbl_Chapter->setText(Game_state.Chapter_no == Epilogue
-                ? QStringLiteral("Epilogue")
-                : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no));
+    case Op::Title_show: {
+        const QString title = Game_state.Chapter_no == Epilogue
+            ? QStringLiteral("Epilogue")
+            : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no);
+        if (timeless) {
+            timeless->Title_show(title);
+            Q_EMIT Title_shown(title);
+            return 0;
+        }
+        lbl_Chapter->setText(title);
         lbl_Chapter->show();
         Q_EMIT Title_shown(lbl_Chapter->text());
         Speech_say(lbl_Chapter->text());
         services_.clock.process_events();
         return 0;
+    }
     case Op::Title_hide:
-        lbl_Chapter->hide();
+        if (timeless)
+            timeless->Title_hide();
+        else
+            lbl_Chapter->hide();
         return 0;
     }
     return 0;

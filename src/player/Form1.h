@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -76,7 +77,15 @@ public:
     void resume_reading();
     // Hurried or not, from now on (see Pace); what is under way as it turns on goes by too.
     void set_hurried(bool on);
-    Pace pace() const { return hurried_ ? Pace::Hurried : Pace::Normal; }
+    Pace pace() const
+    {
+        return timeless_ ? Pace::Timeless : hurried_ ? Pace::Hurried : Pace::Normal;
+    }
+    // Reads the open chapter from where it stands to just before `line` in the timeless pace,
+    // draws what shows there, then reads on from the message at `line` as usual. The events
+    // come on the way as in any pace, pace() telling Timeless. False, nothing read, when `line`
+    // is no waiting message ahead in the chapter.
+    bool Run_to(int line);
     // The message being typed shows whole at once; nothing when none types.
     void Typing_finish() { message.Typing_finish(); }
     bool typing() const { return message.typing(); }
@@ -116,8 +125,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class Resume;
     void Chapter_end();
+    // Executes lines until one asks to wait (or, in the timeless pace, up to the place).
+    void Read_on();
+    // The next line of the chapter file; bytes that are not code page 932 and lines that end in
+    // LF alone are reported, once a chapter each.
+    QString Line_read();
     // The message area emptied and the markers hidden, as before the reading goes on.
     void Box_clear();
     void Sound_play(const QString& name, const QString& text, bool wait);
@@ -126,6 +139,7 @@ private:
     // Every problem with the line being run goes here: "dat/n01:12: problem: \"line\"".
     // An empty problem is none.
     void report_line(const QString& problem, const QString& line);
+    void report_line(const QString& problem, const LinePlace& at);
     std::vector<ClockTimer*> reading_timers() { return {&tm_Start, &tm_Next, &tm_Wait, &tm_Auto}; }
 
     Services& services_;
@@ -138,6 +152,8 @@ private:
     bool shown_ = false;
     bool options_open_ = false;
     bool hurried_ = false;
+    std::optional<TimelessRecord> timeless_; // while running to run_to_
+    int run_to_ = 0;
     int holds_ = 0;
     ClockTimer note_timer_;
 
