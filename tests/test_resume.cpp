@@ -288,6 +288,7 @@ private Q_SLOTS:
     void closing_stores_the_place_finishing_and_new_game_forget_it();
     void menus_offer_the_place_data();
     void menus_offer_the_place();
+    void menus_read_the_chapter_once_for_its_size_and_time();
     void damaged_places_are_reported_once_and_replaced_data();
     void damaged_places_are_reported_once_and_replaced();
 };
@@ -622,6 +623,37 @@ void TestResume::menus_offer_the_place()
     menu.actions().constFirst()->trigger();
     QCoreApplication::processEvents(); // the entry acts once the menu has closed
     QCOMPARE(shown, QStringLiteral("c"));
+}
+
+void TestResume::menus_read_the_chapter_once_for_its_size_and_time()
+{
+    Sandbox box;
+    box.write_chapter(2, {"0,1", "8,1,a,b", "8,1,c,d"});
+    const ResumePoint point = place(box, 3);
+    QVERIFY(Resume_write(point));
+    Form0 title(box.services);
+    const QStringList offered{QStringLiteral("Resume chapter 2 where you left it")};
+    QCOMPARE(entries(&title), offered);
+    // Written anew, its size and time as they were: the menu does not read it again, so it
+    // still offers a place that is no waiting message now.
+    box.write_chapter(2, {"0,1", "8,1,a,b", "9,1,c,d"});
+    {
+        QFile file(box.folder() + QStringLiteral("/dat/n02"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(point.stamp.time, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(place(box, 3).stamp == point.stamp);
+    QCOMPARE(entries(&title), offered);
+    QVERIFY(box.reports.isEmpty());
+    // Its time changed: the menu says so, without reading it.
+    {
+        QFile file(box.folder() + QStringLiteral("/dat/n02"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(point.stamp.time.addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(entries(&title),
+        QStringList{
+            QStringLiteral("(off) Cannot resume chapter 2: dat/n02 changed since you left it")});
 }
 
 void TestResume::damaged_places_are_reported_once_and_replaced_data()

@@ -96,10 +96,21 @@ ResumeOffer Resume_offer()
         return {std::nullopt, cannot + QStringLiteral("is missing")};
     if (File_stamp(found.path) != point->stamp)
         return {std::nullopt, cannot + QStringLiteral("changed since you left it")};
-    ChapterFile file;
-    if (!file.open(found.path))
-        return {std::nullopt, cannot + QStringLiteral("cannot be read")};
-    if (!Waiting_message_at(file, point->line)) {
+    // Whether the place is a waiting message of the file is looked up once for a file of this
+    // size and time: a menu opened again reads nothing, however long the chapter.
+    static struct {
+        QByteArray path;
+        FileStamp stamp;
+        int line = 0;
+        bool waiting = false;
+    } looked;
+    if (looked.path != found.path || looked.stamp != point->stamp || looked.line != point->line) {
+        ChapterFile file;
+        if (!file.open(found.path))
+            return {std::nullopt, cannot + QStringLiteral("cannot be read")};
+        looked = {found.path, point->stamp, point->line, Waiting_message_at(file, point->line)};
+    }
+    if (!looked.waiting) {
         Resume_damaged(*point, QStringLiteral("a waiting message of ") + found.shown);
         return {};
     }
