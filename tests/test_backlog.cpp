@@ -312,7 +312,8 @@ void TestBacklog::opens_and_closes_data()
     QTest::newRow("down past the newest after scrolling")
         << "WheelUp" << QStringList{"Home", "PageDown", "End", "Up", "Down", "Down"} << true;
     QTest::newRow("other keys and clicks leave it open")
-        << "PageUp" << QStringList{"Space", "Return", "A", "Delete", "Tab", "Left"} << false;
+        << "PageUp" << QStringList{"Space", "Return", "Alt+Return", "A", "Delete", "Tab", "Left"}
+        << false;
 }
 
 void TestBacklog::opens_and_closes()
@@ -353,6 +354,8 @@ void TestBacklog::opens_and_closes()
                     right_click(panel);
                 else if (step == QLatin1String("Left"))
                     QTest::mouseClick(panel, Qt::LeftButton);
+                else if (step == QLatin1String("Alt+Return"))
+                    QTest::keyClick(&game.form, Qt::Key_Return, Qt::AltModifier);
                 else
                     QTest::keyClick(&game.form, keys.at(step));
             }

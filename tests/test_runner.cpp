@@ -44,6 +44,8 @@ private Q_SLOTS:
     void epilogue_ends_in_the_end_panel();
     void timed_wait_advances_after_its_seconds();
     void keys_act_only_while_the_marker_shows();
+    void keys_at_a_waiting_message_data();
+    void keys_at_a_waiting_message();
     void specified_inputs_keep_their_effect_beside_the_additions();
     void the_menu_holds_the_comforts_around_the_screenshot();
     void marker_click_advances();
@@ -205,6 +207,43 @@ void TestRunner::keys_act_only_while_the_marker_shows()
     QVERIFY(!game.form.closed()); // Escape never closes the window
     QTest::keyClick(&game.form, Qt::Key_Enter); // the keypad's Enter too
     QCOMPARE(game.name(), QStringLiteral("second"));
+}
+
+void TestRunner::keys_at_a_waiting_message_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("advances");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true;
+    // The game reads Enter whatever the modifiers; F11 is the fullscreen key.
+    QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << int(Qt::AltModifier) << true;
+    QTest::newRow("Alt+keypad Enter")
+        << int(Qt::Key_Enter) << int(Qt::AltModifier | Qt::KeypadModifier) << true;
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Ctrl+Space") << int(Qt::Key_Space) << int(Qt::ControlModifier) << true;
+    QTest::newRow("F11") << int(Qt::Key_F11) << 0 << false;
+    QTest::newRow("Alt+Space") << int(Qt::Key_Space) << int(Qt::AltModifier) << true;
+    QTest::newRow("A") << int(Qt::Key_A) << 0 << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << false;
+    QTest::newRow("Down") << int(Qt::Key_Down) << 0 << false;
+}
+
+void TestRunner::keys_at_a_waiting_message()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, advances);
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x", "8,1,second,y"});
+    Game game(box);
+    game.start();
+    QVERIFY(game.waiting());
+    QTest::keyClick(&game.form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(game.name(), advances ? QStringLiteral("second") : QStringLiteral("first"));
+    QCOMPARE(game.form.fullscreen.active(), key == Qt::Key_F11);
+    QVERIFY(!game.form.closed());
 }
 
 void TestRunner::specified_inputs_keep_their_effect_beside_the_additions()

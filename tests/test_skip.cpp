@@ -63,9 +63,10 @@ QByteArray file_text()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void send_key(QWidget* to, QEvent::Type type, int key, bool repeat, ulong timestamp)
+void send_key(QWidget* to, QEvent::Type type, int key, bool repeat, ulong timestamp,
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+    QKeyEvent event(type, key, modifiers, QString(), repeat);
     event.setTimestamp(timestamp);
     QApplication::sendEvent(to, &event);
 }
@@ -485,6 +486,7 @@ void TestSkip::finishing_typing_data()
     QTest::newRow("off: a click on the box") << false << "click";
     QTest::newRow("on: Enter") << true << "Enter";
     QTest::newRow("on: Space") << true << "Space";
+    QTest::newRow("on: Alt+Enter, which is Enter") << true << "Alt+Enter";
     QTest::newRow("on: a click on the text") << true << "click";
     QTest::newRow("on: a click on the name") << true << "click name";
 }
@@ -510,7 +512,8 @@ void TestSkip::finishing_typing()
                 : static_cast<QWidget*>(game.form.message.msg1);
             QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(5, 5));
         } else {
-            send_key(&game.form, QEvent::KeyPress, key, false, 100);
+            send_key(&game.form, QEvent::KeyPress, key, false, 100,
+                input.startsWith(QLatin1String("Alt")) ? Qt::AltModifier : Qt::NoModifier);
         }
     };
     game.start();

@@ -408,9 +408,6 @@ bool Backlog::input_while_open(QEvent* event)
         case Qt::Key_F11:
         case Qt::Key_F12:
             return false; // the window's own: fullscreen, a screenshot of the backlog
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return !key->modifiers().testFlag(Qt::AltModifier);
         default:
             return true; // Space and Enter above all: the reading underneath waits
         }

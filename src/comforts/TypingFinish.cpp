@@ -45,7 +45,7 @@ bool TypingFinish::eventFilter(QObject* watched, QEvent* event)
         if (code == finished_by_ && repeat)
             return true;
         finished_by_ = 0;
-        if (!game_.typing() || !on() || key->modifiers().testFlag(Qt::AltModifier))
+        if (!game_.typing() || !on())
             return false;
         game_.Typing_finish();
         finished_by_ = code;

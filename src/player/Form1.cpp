@@ -486,11 +486,10 @@ void Form1::Stage_click()
 void Form1::keyPressEvent(QKeyEvent* event)
 {
     // Only a waiting message turns key preview on; every other key is discarded, Escape
-    // included, so the window never closes by a key. F11 and Alt+Enter are the window's own.
+    // included, so the window never closes by a key. F11 is the window's own. Enter is Enter
+    // whatever the modifiers, as the game reads it: Alt+Enter advances too.
     event->accept();
-    const bool alt_enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && event->modifiers().testFlag(Qt::AltModifier);
-    if (event->key() == Qt::Key_F11 || alt_enter) {
+    if (event->key() == Qt::Key_F11) {
         if (!event->isAutoRepeat())
             fullscreen.toggle();
         return;
