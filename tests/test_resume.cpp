@@ -20,6 +20,7 @@
 #include "toolkit/Store.h"
 #include "toolkit/Surface.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,6 +287,7 @@ private Q_SLOTS:
     void resume_leaves_what_reading_leaves();
     void resume_reports_the_pictures_that_stay();
     void closing_stores_the_place_finishing_and_new_game_forget_it();
+    void the_place_is_kept_as_the_reading_goes();
     void menus_offer_the_place_data();
     void menus_offer_the_place();
     void menus_read_the_chapter_once_for_its_size_and_time();
@@ -553,6 +555,46 @@ void TestResume::closing_stores_the_place_finishing_and_new_game_forget_it()
     ModalHandler game([&](QDialog*) { kept = Resume_read().has_value(); });
     title.pic_new_Click();
     QCOMPARE(kept, false);
+}
+
+void TestResume::the_place_is_kept_as_the_reading_goes()
+{
+    Sandbox box;
+    box.write_chapter(2, {"8,1,a,x", "8,1,b,y", "8,1,c,z", "8,1,d,w", "8,1,e,v"});
+    Game_state.Chapter_no = 2;
+    Game_state.Message_speed = 3;
+    const auto stored_line = [] { return Resume_read().value_or(ResumePoint{}).line; };
+    const auto enter = [&](Game& game) { QTest::keyClick(&game.form, Qt::Key_Return); };
+    Game game(box);
+    game.start();
+    QCOMPARE(game.name(), QStringLiteral("a"));
+    QVERIFY(!Resume_read()); // within a minute of opening
+    box.clock.advance(Resume::Keep_every_ms - 200);
+    enter(game);
+    QCOMPARE(stored_line(), 0);
+    // The focus goes to another window: the place is stored then.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&game.form, &deactivate);
+    QCOMPARE(stored_line(), 2);
+    const qint64 kept_at = box.clock.now();
+    // At most once a minute as the reading goes, each time the place the reader is at.
+    box.clock.advance(Resume::Keep_every_ms - 1);
+    enter(game);
+    QCOMPARE(stored_line(), 2);
+    box.clock.advance(1);
+    QVERIFY(box.clock.now() - kept_at >= Resume::Keep_every_ms);
+    enter(game);
+    QCOMPARE(stored_line(), 4);
+    QVERIFY(Resume_read()->stamp == place(box, 4).stamp);
+    enter(game);
+    QCOMPARE(stored_line(), 4);
+    QApplication::sendEvent(&game.form, &deactivate);
+    QCOMPARE(stored_line(), 5);
+    // A lost display closes nothing: what was kept is what a resume finds.
+    const std::optional<ResumePoint> kept = Resume_read();
+    QVERIFY(kept);
+    QCOMPARE(kept->chapter, std::int16_t(2));
+    QCOMPARE(kept->name, Game_state.Chara_nm);
 }
 
 void TestResume::menus_offer_the_place_data()

@@ -7,9 +7,11 @@
 #include "player/Runner.h"
 #include "state/Module1.h"
 #include "toolkit/ChapterFile.h"
+#include "toolkit/Clock.h"
 #include "toolkit/Files.h"
 #include "toolkit/Text.h"
 
+#include <QEvent>
 #include <QMenu>
 
 namespace {
@@ -37,7 +39,9 @@ QString Resume_caption(int chapter)
 
 Resume::Resume(Form1& game)
     : game_(game)
+    , stored_at_(game.services().clock.now())
 {
+    game.installEventFilter(this);
     connect(&game, &Form1::Chapter_opened, this,
         [this](int chapter, const QString&, const QByteArray&) { Chapter_opened(chapter); });
     connect(&game, &Form1::Message_begins, this, [this](int line, const MessageArg&, bool waits) {
@@ -68,9 +72,17 @@ void Resume::Chapter_opened(int n)
     }
 }
 
+void Resume::Message_begins(int line)
+{
+    message_line_ = line;
+    if (game_.services().clock.now() - stored_at_ >= Keep_every_ms)
+        store(false);
+}
+
 void Resume::Chapter_ended()
 {
     message_line_ = 0;
+    stored_.reset();
     const std::optional<ResumePoint> stored = Resume_read();
     if (!stored || stored->chapter == Game_state.Chapter_no)
         Resume_clear(); // a damaged place goes too
@@ -78,10 +90,28 @@ void Resume::Chapter_ended()
 
 void Resume::Window_closing()
 {
+    store(true);
+}
+
+void Resume::store(bool always)
+{
     if (message_line_ == 0 || !stamp_)
         return;
-    Resume_write({Game_state.Chapter_no, message_line_, Game_state.Replay_flag, *stamp_,
-        Game_state.Chara_nm});
+    const ResumePoint place{
+        Game_state.Chapter_no, message_line_, Game_state.Replay_flag, *stamp_, Game_state.Chara_nm};
+    if (!always && stored_ && Resume_text(*stored_) == Resume_text(place))
+        return;
+    Resume_write(place);
+    stored_ = place;
+    stored_at_ = game_.services().clock.now();
+}
+
+bool Resume::eventFilter(QObject* watched, QEvent* event)
+{
+    // The reader turns to another window: what follows may be a logout or a lost display.
+    if (watched == &game_ && event->type() == QEvent::WindowDeactivate)
+        store(false);
+    return false;
 }
 
 ResumeOffer Resume_offer()
