@@ -395,7 +395,7 @@ void TestBacklog::closed_it_leaves_the_reading_alone()
     QCOMPARE(game.name(), QStringLiteral("first"));
     QTest::keyClick(&game.form, Qt::Key_Space);
     QCOMPARE(game.name(), QStringLiteral("second"));
-    // Opened and closed, the specified inputs are the same.
+    // Opened and closed, the game's own inputs are the same.
     while_open(
         game, [&] { QTest::keyClick(&game.form, Qt::Key_PageUp); },
         [&] { QTest::keyClick(&game.form, Qt::Key_Escape); });

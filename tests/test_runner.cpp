@@ -46,7 +46,7 @@ private Q_SLOTS:
     void keys_act_only_while_the_marker_shows();
     void keys_at_a_waiting_message_data();
     void keys_at_a_waiting_message();
-    void specified_inputs_keep_their_effect_beside_the_additions();
+    void the_games_own_inputs_keep_their_effect_beside_the_additions();
     void the_menu_holds_the_comforts_around_the_screenshot();
     void marker_click_advances();
     void automatic_advance_and_the_stage_click();
@@ -246,7 +246,7 @@ void TestRunner::keys_at_a_waiting_message()
     QVERIFY(!game.form.closed());
 }
 
-void TestRunner::specified_inputs_keep_their_effect_beside_the_additions()
+void TestRunner::the_games_own_inputs_keep_their_effect_beside_the_additions()
 {
     // As the player runs: the key gate, the right-click menu and reading aloud installed; the
     // backlog, the skip and the rest are the game window's own.

@@ -86,7 +86,7 @@ private Q_SLOTS:
     void closing_while_skipping();
     void the_backlog_stops_a_skip();
     void a_message_finished_at_once_looks_as_typed();
-    void ctrl_leaves_unread_text_as_specified();
+    void ctrl_leaves_unread_text_to_read_as_ever();
     void lines_read_survive_a_restart();
     void a_damaged_file_is_reported_once_and_replaced_data();
     void a_damaged_file_is_reported_once_and_replaced();
@@ -348,7 +348,7 @@ void TestSkip::a_message_finished_at_once_looks_as_typed()
     QCOMPARE(game.form.message.msg1->image(), typed);
 }
 
-void TestSkip::ctrl_leaves_unread_text_as_specified()
+void TestSkip::ctrl_leaves_unread_text_to_read_as_ever()
 {
     Sandbox box;
     box.write_chapter(0, {"0,3", "8,1,a,あ", "1,s.wav", "8,1,b,か", "8,1,c,さ"});
