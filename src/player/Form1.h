@@ -99,11 +99,14 @@ public:
     Services& services() const { return services_; }
 
 Q_SIGNALS:
-    // What happens as the window reads, each told once, in this order within a chapter.
+    // What happens as the window reads, one signal for each kind of event. In the timeless
+    // pace (Run_to) the lines passed on the way tell theirs too, with pace() Timeless: nothing
+    // shows then, and a listener that follows what the reader sees lets them go by.
+
     // Chapter `chapter`'s file opened: `shown` names it as reports do ("dat/n01"), `digest` is
     // that of the bytes read (ReadLines::Digest).
     void Chapter_opened(int chapter, const QString& shown, const QByteArray& digest);
-    // A message at `line` of the chapter file begins to show; `waits` when the reader goes on.
+    // The message at `line` of the chapter file begins; `waits` when it waits for the reader.
     void Message_begins(int line, const MessageArg& message, bool waits);
     // The waiting message shows whole, and the reading waits for the reader.
     void Message_shown();
@@ -114,9 +117,9 @@ Q_SIGNALS:
     void Reading_stopped();
     // A dialog or a panel holds the reading (hold_reading).
     void Reading_held();
-    // The chapter read to its end; the progress is written after this.
+    // The chapter was read to its end; its progress is written after this.
     void Chapter_ended();
-    // The window closes, its chapter still open.
+    // The window closes: nothing more is read.
     void Window_closing();
 
 protected:

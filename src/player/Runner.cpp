@@ -114,6 +114,8 @@ void TimelessRecord::Title_hide()
 
 void TimelessRecord::Message_draw(const MessageArg& message)
 {
+    // Of a hostile line only what draws is kept; the name label and the speaker marker show
+    // the message at the place, over these.
     MessageArg drawn{message.column, message.name.left(64), {}};
     for (qsizetype i = 0; i < message.lines.size() && i * Box_line_step < Box_clip_bottom; ++i)
         drawn.lines << drawn_start(message.lines[i]);
