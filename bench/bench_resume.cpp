@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Resuming a chapter of 10,000 lines at its last message: the game window rebuilds the stage by
-// running every line before it without time (the bundled pictures, each shown before it is
-// timed), then reads that message at the fastest speed. The yardstick is reading and parsing
-// the same file, which the rebuild cannot do without.
+// Resuming a chapter at its last message: the game window runs every line before it in the
+// timeless pace (the bundled pictures, each shown before it is timed), draws the stage there,
+// then reads that message at the fastest speed. Two chapters: 10,000 lines, and 300,000 lines
+// (18 MB) for what a long chapter costs in time and memory. The yardstick is reading and parsing
+// the same file, which the rebuild cannot do without. Each case gives peak_MB, the peak resident
+// memory its runs add to what the process held before them (the game window made, its pictures
+// shown): run a case alone (--benchmark_filter) for that figure, as the memory an earlier case
+// freed may still be the process's.
 
+#include "comforts/Comforts.h"
 #include "comforts/Resume.h"
 #include "comforts/ResumePoint.h"
 #include "player/Form1.h"
@@ -16,19 +21,25 @@
 #include "toolkit/Sound.h"
 #include "toolkit/Text.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+
 namespace {
 
 constexpr int Lines = 10000;
+constexpr int Lines_large = 300000;
 
 // A story's mix: a scene every 50 lines (a background, a character list, characters put), an
 // event picture now and then, sounds and waits, and messages between them, most with a wait.
-QByteArray generated_chapter(int* last_message)
+QByteArray generated_chapter(int lines, int* last_message)
 {
     const QStringList texts = {QStringLiteral("森を抜けると、小さな村の灯りが見えてきた。"),
         QStringLiteral("ミナは、村のいちばん奥の家の戸をたたいた。"),
@@ -36,7 +47,7 @@ QByteArray generated_chapter(int* last_message)
         QStringLiteral("はじめまして、＠といいます。")};
     const int ids[] = {1, 42, 301, 201, -105};
     QByteArray bytes;
-    for (int i = 0; i < Lines; ++i) {
+    for (int i = 0; i < lines; ++i) {
         QString line;
         const int at = i % 50;
         if (at == 0)
@@ -72,22 +83,30 @@ public:
     void stop() override { }
 };
 
-// A game folder: the generated chapter 1 beside a copy of the bundled pictures.
+// A game folder: the generated chapters 1 and 2 beside a copy of the bundled pictures, dated
+// an hour back as installed data is (the picture cache keeps no file changed a moment ago).
 struct Folder {
     QTemporaryDir dir;
-    QByteArray path;
-    int last_message = 0;
+    QByteArray path[2];
+    int last_message[2] = {0, 0};
     Folder()
     {
         QDir(dir.path()).mkpath(QStringLiteral("dat"));
         QDir(dir.path()).mkpath(QStringLiteral("img"));
         const QDir img(QStringLiteral(NEMORI_DATA_DIR "/img"));
-        for (const QString& name : img.entryList(QDir::Files))
-            QFile::copy(img.filePath(name), dir.path() + QStringLiteral("/img/") + name);
-        path = QFile::encodeName(dir.path() + QStringLiteral("/dat/n01"));
-        QFile f(QFile::decodeName(path));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(generated_chapter(&last_message));
+        const QDateTime past = QDateTime::currentDateTimeUtc().addSecs(-3600);
+        for (const QString& name : img.entryList(QDir::Files)) {
+            QFile copy(dir.path() + QStringLiteral("/img/") + name);
+            QFile::copy(img.filePath(name), copy.fileName());
+            if (copy.open(QIODevice::ReadWrite))
+                copy.setFileTime(past, QFileDevice::FileModificationTime);
+        }
+        for (int i = 0; i < 2; ++i) {
+            path[i] = QFile::encodeName(dir.path() + QStringLiteral("/dat/n0%1").arg(i + 1));
+            QFile f(QFile::decodeName(path[i]));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(generated_chapter(i == 0 ? Lines : Lines_large, &last_message[i]));
+        }
         App_folder_set(dir.path());
     }
     ~Folder() { App_folder_set(QString()); }
@@ -99,37 +118,77 @@ Folder& folder()
     return f;
 }
 
-void BM_resume_rebuild(benchmark::State& state)
+// A field of /proc/self/status, in kB.
+long status_kb(const char* field)
 {
-    Folder& f = folder();
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::string(field).size()));
+    return 0;
+}
+
+// Peak resident memory from here on, over what the process holds now.
+struct PeakFromHere {
+    long base_kb;
+    PeakFromHere()
+    {
+        std::FILE* f = std::fopen("/proc/self/clear_refs", "w"); // starts VmHWM anew
+        if (f) {
+            std::fputs("5", f);
+            std::fclose(f);
+        }
+        base_kb = status_kb("VmRSS:");
+    }
+    double added_mb() const { return double(status_kb("VmHWM:") - base_kb) / 1024.0; }
+};
+
+ResumePoint point_of(int chapter)
+{
+    const Folder& f = folder();
+    const int i = chapter - 1;
+    return {std::int16_t(chapter), f.last_message[i], 0,
+        File_stamp(f.path[i]).value_or(FileStamp{}), QStringLiteral("ソラ")};
+}
+
+void resume_rebuild(benchmark::State& state, int chapter)
+{
     RealClock clock;
     NoSound sound;
     Services services{clock, sound};
-    const ResumePoint point{
-        1, f.last_message, 0, File_stamp(f.path).value_or(FileStamp{}), QStringLiteral("ソラ")};
-    Resume_prepare(point);
+    Resume_prepare(point_of(1));
     Game_state.Message_speed = 3;
     Game_state.Sound_use = 0;
     Form1 form(services);
-    form.resume.set_point(point);
+    form.tm_Start.set_enabled(false); // the chapter is opened below, not by the window's timer
+    Resume& resume = Comforts_attach(form).resume;
+    resume.set_point(point_of(1));
     form.Chapter_open(1); // every picture shown once
+    const ResumePoint point = point_of(chapter);
+    Resume_prepare(point);
+    Game_state.Message_speed = 3;
+    Game_state.Sound_use = 0;
+    const PeakFromHere peak;
     for (auto _ : state) {
-        form.resume.set_point(point);
-        form.Chapter_open(1);
+        resume.set_point(point);
+        form.Chapter_open(chapter);
         if (form.message.lbl_Next->isHidden()) {
             state.SkipWithError("not at the last message");
             return;
         }
         benchmark::DoNotOptimize(form.stage.main->image().constBits());
     }
+    state.counters["peak_MB"] = peak.added_mb();
 }
 
-void BM_resume_read_baseline(benchmark::State& state)
+void resume_read_baseline(benchmark::State& state, int chapter)
 {
     Folder& f = folder();
+    const PeakFromHere peak;
     for (auto _ : state) {
         ChapterFile file;
-        if (!file.open(f.path)) {
+        if (!file.open(f.path[chapter - 1])) {
             state.SkipWithError("cannot read the chapter");
             return;
         }
@@ -138,9 +197,32 @@ void BM_resume_read_baseline(benchmark::State& state)
             benchmark::DoNotOptimize(line.op);
         }
     }
+    state.counters["peak_MB"] = peak.added_mb();
+}
+
+void BM_resume_read_baseline(benchmark::State& state)
+{
+    resume_read_baseline(state, 1);
+}
+
+void BM_resume_rebuild(benchmark::State& state)
+{
+    resume_rebuild(state, 1);
+}
+
+void BM_resume_read_baseline_large(benchmark::State& state)
+{
+    resume_read_baseline(state, 2);
+}
+
+void BM_resume_rebuild_large(benchmark::State& state)
+{
+    resume_rebuild(state, 2);
 }
 
 BENCHMARK(BM_resume_read_baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_resume_rebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_resume_read_baseline_large)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_resume_rebuild_large)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// A game window opened as the title's entries open it, shown so that keys and clicks reach it,
-// on a sandbox's clock and sound.
+// A game window opened as the title's entries open it, with the reader's comforts, shown so that
+// keys and clicks reach it, on a sandbox's clock and sound.
 #pragma once
 
 #include "Testing.h"
 
+#include "comforts/Comforts.h"
 #include "player/Form1.h"
 #include "toolkit/ClickLabel.h"
 
@@ -19,6 +20,7 @@ struct GameWindow {
     GameWindow(Sandbox& box, Services& services)
         : box(box)
         , form(services)
+        , comforts(Comforts_attach(form))
     {
         form.show();
     }
@@ -29,4 +31,5 @@ struct GameWindow {
 
     Sandbox& box;
     Form1 form;
+    Comforts& comforts;
 };

@@ -87,21 +87,21 @@ void while_open(Game& game, const std::function<void()>& open, const std::functi
     bool ran = false, left_open = false;
     int tries = 0;
     std::function<void()> attempt = [&] {
-        if (!game.form.backlog.is_open()) {
+        if (!game.comforts.backlog.is_open()) {
             if (++tries < 5)
                 QTimer::singleShot(0, &guard, attempt);
             return;
         }
         ran = true;
         inside();
-        left_open = game.form.backlog.is_open();
-        game.form.backlog.close();
+        left_open = game.comforts.backlog.is_open();
+        game.comforts.backlog.close();
     };
     QTimer::singleShot(0, &guard, attempt);
     open();
     QVERIFY2(ran, "the backlog did not open");
     QVERIFY2(!left_open, "the backlog stayed open");
-    QVERIFY(!game.form.backlog.is_open());
+    QVERIFY(!game.comforts.backlog.is_open());
 }
 
 // "name: line / line", and "== title ==".
@@ -177,7 +177,7 @@ void TestBacklog::keeps_the_messages_as_shown()
     Game game(box);
     game.start();
     game.read_through();
-    QCOMPARE(shown(game.form.backlog.history()), entries);
+    QCOMPARE(shown(game.comforts.backlog.history()), entries);
 }
 
 void TestBacklog::keeps_the_last_thousand_messages()
@@ -196,7 +196,7 @@ void TestBacklog::keeps_the_last_thousand_messages()
     Game game(box);
     game.start();
     QVERIFY(game.waiting());
-    const BacklogHistory& history = game.form.backlog.history();
+    const BacklogHistory& history = game.comforts.backlog.history();
     QCOMPARE(history.messages(), BacklogHistory::Limit);
     QCOMPARE(history.entries().size(), std::size_t(BacklogHistory::Limit + 1));
     const QStringList all = shown(history);
@@ -242,7 +242,7 @@ void TestBacklog::holds_the_timers_with_what_they_had_left()
             // Nothing the reader does reaches the reading underneath.
             for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A})
                 QTest::keyClick(&game.form, key);
-            QTest::mouseClick(game.form.backlog.panel(), Qt::LeftButton, {}, QPoint(300, 200));
+            QTest::mouseClick(game.comforts.backlog.panel(), Qt::LeftButton, {}, QPoint(300, 200));
             QTest::mouseClick(game.form.stage.main, Qt::LeftButton, {}, QPoint(300, 200));
             QTest::mouseClick(game.form.message.lbl_Next, Qt::LeftButton);
             QCOMPARE(game.name(), name);
@@ -250,7 +250,7 @@ void TestBacklog::holds_the_timers_with_what_they_had_left()
             QTest::keyClick(&game.form, Qt::Key_Escape);
         });
     QVERIFY(dialogs.seen.isEmpty());
-    QVERIFY(game.form.backlog.panel()->isHidden());
+    QVERIFY(game.comforts.backlog.panel()->isHidden());
     box.clock.advance(rest - 1);
     QCOMPARE(game.name(), name);
     box.clock.advance(1);
@@ -312,7 +312,8 @@ void TestBacklog::opens_and_closes_data()
     QTest::newRow("down past the newest after scrolling")
         << "WheelUp" << QStringList{"Home", "PageDown", "End", "Up", "Down", "Down"} << true;
     QTest::newRow("other keys and clicks leave it open")
-        << "PageUp" << QStringList{"Space", "Return", "A", "Delete", "Tab", "Left"} << false;
+        << "PageUp" << QStringList{"Space", "Return", "Alt+Return", "A", "Delete", "Tab", "Left"}
+        << false;
 }
 
 void TestBacklog::opens_and_closes()
@@ -341,11 +342,11 @@ void TestBacklog::opens_and_closes()
     while_open(
         game, [&] { open_by(game, way); },
         [&] {
-            QWidget* panel = game.form.backlog.panel();
+            QWidget* panel = game.comforts.backlog.panel();
             QVERIFY(panel->isVisible());
             QCOMPARE(panel->geometry(), game.form.content->rect());
             for (qsizetype i = 0; i < steps.size(); ++i) {
-                QVERIFY2(game.form.backlog.is_open(), qPrintable(steps[i]));
+                QVERIFY2(game.comforts.backlog.is_open(), qPrintable(steps[i]));
                 const QString& step = steps[i];
                 if (step == QLatin1String("WheelUp") || step == QLatin1String("WheelDown"))
                     wheel(panel, step == QLatin1String("WheelUp") ? 1 : -1);
@@ -353,10 +354,12 @@ void TestBacklog::opens_and_closes()
                     right_click(panel);
                 else if (step == QLatin1String("Left"))
                     QTest::mouseClick(panel, Qt::LeftButton);
+                else if (step == QLatin1String("Alt+Return"))
+                    QTest::keyClick(&game.form, Qt::Key_Return, Qt::AltModifier);
                 else
                     QTest::keyClick(&game.form, keys.at(step));
             }
-            QCOMPARE(game.form.backlog.is_open(), !closes);
+            QCOMPARE(game.comforts.backlog.is_open(), !closes);
             QCOMPARE(panel->isVisible(), !closes);
             QVERIFY(!QApplication::activePopupWidget());
             QCOMPARE(game.name(), QStringLiteral("last"));
@@ -377,7 +380,7 @@ void TestBacklog::closed_it_leaves_the_reading_alone()
     // Nothing shown yet: Page Up has nothing to open, and the wait goes on.
     QTest::keyClick(&game.form, Qt::Key_PageUp);
     wheel(game.form.stage.main, 1);
-    QVERIFY(!game.form.backlog.is_open());
+    QVERIFY(!game.comforts.backlog.is_open());
     {
         const std::unique_ptr<QMenu> entries(ContextMenu::Menu_make(&game.form));
         QVERIFY(!entries->actions().value(0)->isEnabled());
@@ -388,7 +391,7 @@ void TestBacklog::closed_it_leaves_the_reading_alone()
     for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_Down, Qt::Key_Escape, Qt::Key_Up})
         QTest::keyClick(&game.form, key);
     wheel(game.form.stage.main, -1);
-    QVERIFY(!game.form.backlog.is_open());
+    QVERIFY(!game.comforts.backlog.is_open());
     QCOMPARE(game.name(), QStringLiteral("first"));
     QTest::keyClick(&game.form, Qt::Key_Space);
     QCOMPARE(game.name(), QStringLiteral("second"));
@@ -429,12 +432,12 @@ void TestBacklog::shows_and_closes_in_fullscreen()
             const ScreenFill fill = Scale_fill(Form1::Window_size, game.form.size());
             const QPoint stage = fill.offset + QPoint(300, 200) * fill.scale;
             QTest::mouseClick(&game.form, Qt::LeftButton, {}, stage);
-            QVERIFY(game.form.backlog.is_open());
+            QVERIFY(game.comforts.backlog.is_open());
             QTest::mousePress(&game.form, Qt::RightButton, {}, stage);
             QContextMenuEvent right(QContextMenuEvent::Mouse, stage, game.form.mapToGlobal(stage));
             QCoreApplication::sendEvent(&game.form, &right);
             QTest::mouseRelease(&game.form, Qt::RightButton, {}, stage);
-            QVERIFY(!game.form.backlog.is_open());
+            QVERIFY(!game.comforts.backlog.is_open());
             QVERIFY(!QApplication::activePopupWidget());
         });
     QVERIFY(dialogs.seen.isEmpty());
@@ -473,7 +476,7 @@ void TestBacklog::closing_the_window_while_it_is_open()
     box.clock.run_timers(10000);
     box.clock.on_pause = nullptr;
     QVERIFY(game.form.closed());
-    QVERIFY(!game.form.backlog.is_open());
+    QVERIFY(!game.comforts.backlog.is_open());
     QVERIFY(!box.clock.any_timer_armed());
     QVERIFY(!game.waiting());
 }

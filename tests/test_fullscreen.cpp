@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The game window filling the screen: F11 and Alt+Enter, the content centred at a whole scale,
-// clicks mapped back onto the stage and the wait marker, and the window back where it was; and
-// the context menu of every window, which holds fullscreen and the scale.
+// The game window filling the screen: F11 (Alt+Enter is Enter there), the content centred at a
+// whole scale, clicks mapped back onto the stage and the wait marker, and the window back where it
+// was; and the context menu of every window, which holds fullscreen and the scale.
 
 #include "GameWindow.h"
 
@@ -71,23 +71,30 @@ void TestFullscreen::keys_toggle_it_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("F11") << int(Qt::Key_F11) << 0;
-    QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << int(Qt::AltModifier);
-    QTest::newRow("Alt+keypad Enter") << int(Qt::Key_Enter) << int(Qt::AltModifier);
+    QTest::addColumn<bool>("toggles"); // or advances the waiting message, as Enter does
+    QTest::newRow("F11") << int(Qt::Key_F11) << 0 << true;
+    QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << int(Qt::AltModifier) << false;
+    QTest::newRow("Alt+keypad Enter") << int(Qt::Key_Enter) << int(Qt::AltModifier) << false;
 }
 
 void TestFullscreen::keys_toggle_it()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    QFETCH(bool, toggles);
     Sandbox box;
     box.write_chapter(0, {"8,1,first,x", "8,1,second,y"});
     Game game(box);
     QCOMPARE(game.name(), QStringLiteral("first"));
     QTest::keyClick(&game.form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (!toggles) {
+        QVERIFY(!game.form.fullscreen.active());
+        QCOMPARE(game.name(), QStringLiteral("second"));
+        return;
+    }
     QVERIFY(game.form.fullscreen.active());
     QCOMPARE(game.form.size(), game.form.screen()->geometry().size());
-    // The key toggles; it never advances the waiting message, Alt+Enter included.
+    // The key toggles; it never advances the waiting message.
     QCOMPARE(game.name(), QStringLiteral("first"));
     QTest::keyClick(&game.form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QVERIFY(!game.form.fullscreen.active());

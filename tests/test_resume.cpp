@@ -6,23 +6,29 @@
 #include "Picture_bytes.h"
 #include "Testing.h"
 
+#include "comforts/ReadLines.h"
 #include "comforts/ReaderFlags.h"
 #include "comforts/Resume.h"
 #include "comforts/ResumePoint.h"
 #include "player/Form1.h"
 #include "player/Form3.h"
+#include "player/Script.h"
 #include "screens/Form0.h"
 #include "screens/Form4.h"
 #include "state/Module1.h"
+#include "toolkit/ChapterFile.h"
 #include "toolkit/ClickLabel.h"
 #include "toolkit/Store.h"
 #include "toolkit/Surface.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+
+#include <random>
 
 namespace {
 
@@ -121,6 +127,11 @@ struct Seen {
     std::int16_t cnt;
     QString chara_nm;
     std::int16_t chapter, replay;
+    // What the stage keeps for the lines to come: its buffers and the pictures they were loaded
+    // with, the overlay flag and the stage color.
+    QList<QImage> buffers;
+    std::int16_t overlay;
+    QColor back_color;
 
     explicit Seen(Game& g)
         : stage(g.form.stage.main->buffer().image)
@@ -136,9 +147,107 @@ struct Seen {
         , chara_nm(Game_state.Chara_nm)
         , chapter(Game_state.Chapter_no)
         , replay(Game_state.Replay_flag)
+        , overlay(g.form.stage.Event_overlay)
+        , back_color(g.form.stage.main->back_color())
     {
+        const Stage& s = g.form.stage;
+        const auto kept = [this](const QImage& image) {
+            buffers << (image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32));
+        };
+        kept(s.back.image);
+        kept(s.view.image);
+        kept(s.view_picture.image);
+        for (std::size_t i = 0; i < Stage::Chara_holders; ++i) {
+            kept(s.chara[i].image);
+            kept(s.chara_picture[i].image);
+        }
     }
 };
+
+// The stage, its buffers and the message area of `resumed` are those of `read`.
+void compare_shown(const Seen& resumed, const Seen& read)
+{
+    QVERIFY(resumed.stage == read.stage);
+    QVERIFY(resumed.text == read.text);
+    QCOMPARE(resumed.name, read.name);
+    QCOMPARE(resumed.marker, true);
+    QCOMPARE(resumed.speaker, read.speaker);
+    QCOMPARE(resumed.speaker_at, read.speaker_at);
+    QCOMPARE(resumed.title, read.title);
+    QCOMPARE(resumed.title_text, read.title_text);
+    QCOMPARE(resumed.cnt, read.cnt);
+    QCOMPARE(resumed.overlay, read.overlay);
+    QCOMPARE(resumed.back_color, read.back_color);
+    QCOMPARE(resumed.buffers.size(), read.buffers.size());
+    for (qsizetype i = 0; i < read.buffers.size(); ++i)
+        QVERIFY2(resumed.buffers[i] == read.buffers[i], qPrintable(QString::number(i)));
+}
+
+// A chapter of `lines` random lines of every kind but sounds and the name entry, from `seed`:
+// many scenes, characters put from lists that change under them (mirrored too, one wider than
+// its column), messages without wait over one another, titles and waits.
+QStringList random_chapter(unsigned seed, int lines)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](const std::vector<QString>& from) {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    const auto percent = [&] { return std::uniform_int_distribution<int>(0, 99)(random); };
+    const std::vector<QString> ids = {"1", "2", "3", "4", "42", "5"};
+    const std::vector<QString> puts = {"0", "1", "-1", "2", "-2", "3", "-3", "4", "42", "-42", "7"};
+    QStringList chapter;
+    for (int i = 0; i < lines; ++i) {
+        const int p = percent();
+        if (p < 8) {
+            chapter << "3," + pick({"-1", "0", "1", "2", "3", "3"});
+        } else if (p < 16) {
+            chapter << "4," + pick({"-2", "-1", "0", "1", "2"});
+        } else if (p < 44) {
+            chapter << pick({"5", "6", "7"}) + "," + pick(puts);
+        } else if (p < 52) {
+            QString list = QStringLiteral("B");
+            for (int n = std::uniform_int_distribution<int>(0, 5)(random); n > 0; --n)
+                list += "," + pick(ids);
+            chapter << list;
+        } else if (p < 55) {
+            chapter << QStringLiteral("A");
+        } else if (p < 59) {
+            chapter << pick({"D", "E"});
+        } else if (p < 70) {
+            chapter << "9," + pick({"1", "2", "3"}) + ",x,"
+                    + pick({"ＡＢ", "　　Ｃ", "いろは", "＠"});
+        } else if (p < 74) {
+            chapter << QStringLiteral("0,1");
+        } else {
+            chapter << "8," + pick({"1", "2", "3"}) + ",m" + QString::number(i) + ",たちつ";
+        }
+    }
+    return chapter;
+}
+
+// The pictures random_chapter() names beside the fixture's: a background whose columns differ,
+// an overlay with holes, a wide and a small character.
+void random_fixture(Sandbox& box, const QStringList& chapter)
+{
+    fixture(box, chapter);
+    QImage stripes(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x)
+            stripes.setPixel(x, y, qRgb(x % 256, (x / 3 + y) % 256, y % 256));
+    box.write_file(QStringLiteral("img/back03"), Encoded(stripes, "bmp"));
+    QImage holes = filled(600, 400, qRgb(255, 0, 128));
+    for (int y = 0; y < 400; y += 2)
+        for (int x = (y / 2) % 3; x < 600; x += 3)
+            holes.setPixel(x, y, qRgb(10, 200, 220));
+    box.write_file(QStringLiteral("img/nibent02"), Encoded(holes, "bmp"));
+    QImage wide = filled(320, 400, qRgb(255, 0, 128));
+    for (int y = 50; y < 400; ++y)
+        for (int x = 0; x < 320; x += 2)
+            wide.setPixel(x, y, qRgb(240, 120, 20));
+    box.write_file(QStringLiteral("img/ed03"), Encoded(wide, "bmp"));
+    box.write_file(
+        QStringLiteral("img/ed04"), Encoded(figure(qRgb(20, 20, 20)).scaled(90, 150), "bmp"));
+}
 
 // The name entry, answered as a reader typing a name would.
 void name_typed(QDialog* dialog)
@@ -175,9 +284,14 @@ class TestResume : public QObject {
 private Q_SLOTS:
     void resume_rebuilds_the_stage_and_reads_on_data();
     void resume_rebuilds_the_stage_and_reads_on();
+    void resume_leaves_what_reading_leaves_data();
+    void resume_leaves_what_reading_leaves();
+    void resume_reports_the_pictures_that_stay();
     void closing_stores_the_place_finishing_and_new_game_forget_it();
+    void the_place_is_kept_as_the_reading_goes();
     void menus_offer_the_place_data();
     void menus_offer_the_place();
+    void menus_read_the_chapter_once_for_its_size_and_time();
     void damaged_places_are_reported_once_and_replaced_data();
     void damaged_places_are_reported_once_and_replaced();
 };
@@ -242,7 +356,7 @@ void TestResume::resume_rebuilds_the_stage_and_reads_on()
     Resume_prepare(*offer.point);
     ModalHandler modal(name_typed);
     Game game(box);
-    game.form.resume.set_point(*offer.point);
+    game.comforts.resume.set_point(*offer.point);
     const qint64 opened = box.clock.now();
     game.start();
     // At once: no wait, sound or name entry on the way.
@@ -251,15 +365,9 @@ void TestResume::resume_rebuilds_the_stage_and_reads_on()
     QVERIFY(box.sound.played.isEmpty());
     QVERIFY(modal.seen.isEmpty());
     const Seen resumed(game);
-    QVERIFY(resumed.stage == read->stage);
-    QVERIFY(resumed.text == read->text);
-    QCOMPARE(resumed.name, read->name);
-    QCOMPARE(resumed.marker, true);
-    QCOMPARE(resumed.speaker, read->speaker);
-    QCOMPARE(resumed.speaker_at, read->speaker_at);
-    QCOMPARE(resumed.title, read->title);
-    QCOMPARE(resumed.title_text, read->title_text);
-    QCOMPARE(resumed.cnt, read->cnt);
+    compare_shown(resumed, *read);
+    if (QTest::currentTestFailed())
+        return;
     // The slots past the list hold what earlier lists left, in any window.
     QVERIFY(
         std::equal(resumed.tbl.begin(), resumed.tbl.begin() + resumed.cnt + 1, read->tbl.begin()));
@@ -267,10 +375,114 @@ void TestResume::resume_rebuilds_the_stage_and_reads_on()
     QCOMPARE(resumed.chapter, read->chapter);
     QCOMPARE(resumed.replay, read->replay);
     QVERIFY(box.reports.isEmpty());
+    // The way there was not read: the backlog holds the message of the place alone.
+    BacklogHistory place_alone;
+    place_alone.Message_add(Line_parse(chapter[line - 1]).message, Game_state.Chara_nm);
+    const auto& kept = game.comforts.backlog.history().entries();
+    QCOMPARE(kept.size(), std::size_t(1));
+    QCOMPARE(kept[0].name, place_alone.entries()[0].name);
+    QCOMPARE(kept[0].lines, place_alone.entries()[0].lines);
 
     game.read_on(1);
     QCOMPARE(game.name(), next);
     QVERIFY(game.waiting());
+    // The message of the place was shown whole: a skip goes by it from now on.
+    game.form.close();
+    QFile file(box.folder() + QStringLiteral("/dat/n02"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    ReadLines lines_read;
+    lines_read.load();
+    lines_read.chapter_set(QStringLiteral("dat/n02"), ChapterFile::Digest(file.readAll()));
+    QVERIFY(lines_read.contains(line));
+}
+
+void TestResume::resume_leaves_what_reading_leaves_data()
+{
+    QTest::addColumn<QStringList>("chapter");
+    QTest::addColumn<int>("place"); // which waiting message, from 0; -1 the last
+    for (unsigned seed = 1; seed <= 12; ++seed)
+        QTest::addRow("random chapter %u", seed) << random_chapter(seed, 160) << int(seed * 5 % 23);
+    // More mirrored characters than a resume keeps noted in one scene, and more messages without
+    // wait in one box than it draws.
+    QStringList crowd = {"B,1,3,42", "3,3", "4,-2"};
+    for (int i = 0; i < 150; ++i)
+        crowd << QStringLiteral("%1,-%2").arg(5 + i % 3).arg(i % 2 ? 3 : 42);
+    // The wide one reaches into the next column, which keeps it when its own is drawn anew.
+    crowd << "B,3,1"
+          << "5,-3"
+          << "5,1"
+          << "8,1,a,b";
+    QTest::newRow("a crowd of mirrored characters") << crowd << -1;
+    QStringList messages = {"3,1", "8,1,a,b"};
+    for (int i = 0; i < 400; ++i)
+        messages
+            << QStringLiteral("9,%1,x%2,%3").arg(1 + i % 3).arg(i).arg(i % 2 ? "ＡＢ" : "　　ＣＤ");
+    messages << "8,2,last,ＥＦ";
+    QTest::newRow("a box of many messages") << messages << -1;
+}
+
+void TestResume::resume_leaves_what_reading_leaves()
+{
+    QFETCH(QStringList, chapter);
+    QFETCH(int, place);
+    int waiting = 0;
+    for (const QString& line : chapter)
+        waiting += line.startsWith(QLatin1String("8,"));
+    if (place < 0 || place >= waiting)
+        place = waiting - 1;
+    Sandbox box;
+    random_fixture(box, chapter);
+    Game_state.Message_speed = 3;
+    Game_state.Sound_use = 0;
+    Game_state.Chapter_no = 2;
+    Game_state.Chara_tbl.fill(99);
+    std::optional<Seen> read;
+    {
+        Game game(box);
+        game.start();
+        game.read_on(place);
+        QVERIFY(game.waiting());
+        read.emplace(game);
+        game.form.close();
+    }
+    const std::optional<ResumePoint> point = Resume_read();
+    QVERIFY(point);
+    Game_state.Chara_tbl.fill(99);
+    Resume_prepare(*point);
+    Game_state.Message_speed = 3;
+    Game game(box);
+    game.comforts.resume.set_point(*point);
+    game.start();
+    const Seen resumed(game);
+    compare_shown(resumed, *read);
+    QVERIFY(resumed.tbl == read->tbl);
+}
+
+void TestResume::resume_reports_the_pictures_that_stay()
+{
+    // A background, a character and an event picture that do not load: only the event picture
+    // is still in the stage's buffers at the place; the others were replaced on the way.
+    const QStringList chapter = {"3,9", "3,1", "B,5", "B,1", "4,7", "4,0", "8,1,a,b"};
+    Sandbox box;
+    fixture(box, chapter);
+    Game_state.Chapter_no = 2;
+    Game_state.Message_speed = 3;
+    {
+        Game game(box);
+        game.start();
+        QCOMPARE(box.reports.size(), 3);
+        game.form.close();
+    }
+    box.reports.clear();
+    const std::optional<ResumePoint> point = Resume_read();
+    QVERIFY(point);
+    Resume_prepare(*point);
+    Game game(box);
+    game.comforts.resume.set_point(*point);
+    game.start();
+    QVERIFY(game.waiting());
+    QCOMPARE(box.reports,
+        QStringList{QStringLiteral("dat/n02:5: img/nibent07: file not found: \"4,7\"")});
 }
 
 void TestResume::closing_stores_the_place_finishing_and_new_game_forget_it()
@@ -346,6 +558,46 @@ void TestResume::closing_stores_the_place_finishing_and_new_game_forget_it()
     QCOMPARE(kept, false);
 }
 
+void TestResume::the_place_is_kept_as_the_reading_goes()
+{
+    Sandbox box;
+    box.write_chapter(2, {"8,1,a,x", "8,1,b,y", "8,1,c,z", "8,1,d,w", "8,1,e,v"});
+    Game_state.Chapter_no = 2;
+    Game_state.Message_speed = 3;
+    const auto stored_line = [] { return Resume_read().value_or(ResumePoint{}).line; };
+    const auto enter = [&](Game& game) { QTest::keyClick(&game.form, Qt::Key_Return); };
+    Game game(box);
+    game.start();
+    QCOMPARE(game.name(), QStringLiteral("a"));
+    QVERIFY(!Resume_read()); // within a minute of opening
+    box.clock.advance(Resume::Keep_every_ms - 200);
+    enter(game);
+    QCOMPARE(stored_line(), 0);
+    // The focus goes to another window: the place is stored then.
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&game.form, &deactivate);
+    QCOMPARE(stored_line(), 2);
+    const qint64 kept_at = box.clock.now();
+    // At most once a minute as the reading goes, each time the place the reader is at.
+    box.clock.advance(Resume::Keep_every_ms - 1);
+    enter(game);
+    QCOMPARE(stored_line(), 2);
+    box.clock.advance(1);
+    QVERIFY(box.clock.now() - kept_at >= Resume::Keep_every_ms);
+    enter(game);
+    QCOMPARE(stored_line(), 4);
+    QVERIFY(Resume_read()->stamp == place(box, 4).stamp);
+    enter(game);
+    QCOMPARE(stored_line(), 4);
+    QApplication::sendEvent(&game.form, &deactivate);
+    QCOMPARE(stored_line(), 5);
+    // A lost display closes nothing: what was kept is what a resume finds.
+    const std::optional<ResumePoint> kept = Resume_read();
+    QVERIFY(kept);
+    QCOMPARE(kept->chapter, std::int16_t(2));
+    QCOMPARE(kept->name, Game_state.Chara_nm);
+}
+
 void TestResume::menus_offer_the_place_data()
 {
     QTest::addColumn<int>("chapter");
@@ -416,6 +668,37 @@ void TestResume::menus_offer_the_place()
     QCOMPARE(shown, QStringLiteral("c"));
 }
 
+void TestResume::menus_read_the_chapter_once_for_its_size_and_time()
+{
+    Sandbox box;
+    box.write_chapter(2, {"0,1", "8,1,a,b", "8,1,c,d"});
+    const ResumePoint point = place(box, 3);
+    QVERIFY(Resume_write(point));
+    Form0 title(box.services);
+    const QStringList offered{QStringLiteral("Resume chapter 2 where you left it")};
+    QCOMPARE(entries(&title), offered);
+    // Written anew, its size and time as they were: the menu does not read it again, so it
+    // still offers a place that is no waiting message now.
+    box.write_chapter(2, {"0,1", "8,1,a,b", "9,1,c,d"});
+    {
+        QFile file(box.folder() + QStringLiteral("/dat/n02"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(point.stamp.time, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(place(box, 3).stamp == point.stamp);
+    QCOMPARE(entries(&title), offered);
+    QVERIFY(box.reports.isEmpty());
+    // Its time changed: the menu says so, without reading it.
+    {
+        QFile file(box.folder() + QStringLiteral("/dat/n02"));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(point.stamp.time.addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(entries(&title),
+        QStringList{
+            QStringLiteral("(off) Cannot resume chapter 2: dat/n02 changed since you left it")});
+}
+
 void TestResume::damaged_places_are_reported_once_and_replaced_data()
 {
     QTest::addColumn<QString>("stored"); // %T is the chapter file's time, %S its size
@@ -467,7 +750,7 @@ void TestResume::damaged_places_are_reported_once_and_replaced()
         return;
     Resume_prepare(*point);
     Game game(box);
-    game.form.resume.set_point(*point);
+    game.comforts.resume.set_point(*point);
     game.start();
     game.read_on(0);
     QCOMPARE(game.name(), QStringLiteral("a"));

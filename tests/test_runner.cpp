@@ -5,6 +5,7 @@
 #include "GameWindow.h"
 #include "Testing.h"
 
+#include "comforts/ReaderFlags.h"
 #include "desktop/ContextMenu.h"
 #include "desktop/KeyGate.h"
 #include "player/Form1.h"
@@ -43,7 +44,10 @@ private Q_SLOTS:
     void epilogue_ends_in_the_end_panel();
     void timed_wait_advances_after_its_seconds();
     void keys_act_only_while_the_marker_shows();
-    void enter_space_and_the_stage_click_act_as_ever_beside_the_added_keys();
+    void keys_at_a_waiting_message_data();
+    void keys_at_a_waiting_message();
+    void the_games_own_inputs_keep_their_effect_beside_the_additions();
+    void the_menu_holds_the_comforts_around_the_screenshot();
     void marker_click_advances();
     void automatic_advance_and_the_stage_click();
     void message_without_wait_goes_on_and_draws_over();
@@ -205,7 +209,44 @@ void TestRunner::keys_act_only_while_the_marker_shows()
     QCOMPARE(game.name(), QStringLiteral("second"));
 }
 
-void TestRunner::enter_space_and_the_stage_click_act_as_ever_beside_the_added_keys()
+void TestRunner::keys_at_a_waiting_message_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("advances");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true;
+    // The game reads Enter whatever the modifiers; F11 is the fullscreen key.
+    QTest::newRow("Alt+Enter") << int(Qt::Key_Return) << int(Qt::AltModifier) << true;
+    QTest::newRow("Alt+keypad Enter")
+        << int(Qt::Key_Enter) << int(Qt::AltModifier | Qt::KeypadModifier) << true;
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Ctrl+Space") << int(Qt::Key_Space) << int(Qt::ControlModifier) << true;
+    QTest::newRow("F11") << int(Qt::Key_F11) << 0 << false;
+    QTest::newRow("Alt+Space") << int(Qt::Key_Space) << int(Qt::AltModifier) << true;
+    QTest::newRow("A") << int(Qt::Key_A) << 0 << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << false;
+    QTest::newRow("Down") << int(Qt::Key_Down) << 0 << false;
+}
+
+void TestRunner::keys_at_a_waiting_message()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, advances);
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x", "8,1,second,y"});
+    Game game(box);
+    game.start();
+    QVERIFY(game.waiting());
+    QTest::keyClick(&game.form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(game.name(), advances ? QStringLiteral("second") : QStringLiteral("first"));
+    QCOMPARE(game.form.fullscreen.active(), key == Qt::Key_F11);
+    QVERIFY(!game.form.closed());
+}
+
+void TestRunner::the_games_own_inputs_keep_their_effect_beside_the_additions()
 {
     // As the player runs: the key gate, the right-click menu and reading aloud installed; the
     // backlog, the skip and the rest are the game window's own.
@@ -250,6 +291,31 @@ void TestRunner::enter_space_and_the_stage_click_act_as_ever_beside_the_added_ke
     QCOMPARE(game.name(), QStringLiteral("second"));
     QTest::keyClick(&game.form, Qt::Key_Return);
     QCOMPARE(game.name(), QStringLiteral("third"));
+}
+
+void TestRunner::the_menu_holds_the_comforts_around_the_screenshot()
+{
+    const auto texts = [](Form1& form) {
+        QMenu menu;
+        form.Menu_entries_add(&menu);
+        QStringList shown;
+        for (const QAction* a : menu.actions())
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return shown;
+    };
+    Sandbox box;
+    box.write_chapter(0, {"8,1,a,b"});
+    Game game(box);
+    game.start();
+    QCOMPARE(texts(game.form),
+        (QStringList{QStringLiteral("Backlog\tPage Up"),
+            QStringLiteral("Hide the message box\tDelete"), QStringLiteral("Screenshot\tF12"),
+            QStringLiteral("-"), QStringLiteral("Skip read text\tCtrl (hold)"),
+            QString::fromLatin1(Reader_skip_unread.caption),
+            QString::fromLatin1(Reader_finish_typing.caption) + QStringLiteral("\tEnter, Space")}));
+    // The window alone has only its own.
+    Form1 bare(box.services);
+    QCOMPARE(texts(bare), QStringList{QStringLiteral("Screenshot\tF12")});
 }
 
 void TestRunner::marker_click_advances()
@@ -489,7 +555,7 @@ void TestRunner::delete_hides_the_message_box_until_a_key_or_click()
         game.start();
         QVERIFY(game.waiting());
         QTest::keyClick(&game.form, Qt::Key_Delete);
-        QVERIFY(game.form.message_box_hidden());
+        QVERIFY(game.comforts.box_hide.hidden());
         QVERIFY(game.form.message.msg1->isHidden());
         QVERIFY(game.form.message.lbl_Next->isHidden());
         QVERIFY(game.form.message.huki->isHidden());
@@ -500,7 +566,7 @@ void TestRunner::delete_hides_the_message_box_until_a_key_or_click()
         else
             QTest::mouseClick(game.form.message.Label2, Qt::LeftButton, {}, QPoint(580, 100));
         // It only comes back: no advance, no options dialog.
-        QVERIFY(!game.form.message_box_hidden());
+        QVERIFY(!game.comforts.box_hide.hidden());
         QVERIFY(game.waiting());
         QCOMPARE(game.name(), QStringLiteral("a"));
         QVERIFY(!game.form.message.msg1->isHidden());
@@ -518,7 +584,7 @@ void TestRunner::delete_hides_the_message_box_until_a_key_or_click()
     typing_box.clock.on_pause = [&](PauseInput) {
         if (typing.form.message.typing()) {
             QTest::keyClick(&typing.form, Qt::Key_Delete);
-            hidden_while_typing = typing.form.message_box_hidden();
+            hidden_while_typing = typing.comforts.box_hide.hidden();
         }
     };
     typing.start();

@@ -6,6 +6,7 @@
 
 #include "Testing.h"
 
+#include "comforts/Comforts.h"
 #include "comforts/ReadLines.h"
 #include "comforts/ResumePoint.h"
 #include "desktop/Signals.h"
@@ -62,6 +63,7 @@ int child_reader(const char* folder)
     Game_state = GameState{};
     Game_reset();
     Form1 form(services);
+    Comforts_attach(form); // the resume place and the lines read are the comforts'
     form.show();
     clock.advance(100);
     QTest::keyClick(&form, Qt::Key_Return);

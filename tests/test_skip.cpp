@@ -64,9 +64,10 @@ QByteArray file_text()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void send_key(QWidget* to, QEvent::Type type, int key, bool repeat, ulong timestamp)
+void send_key(QWidget* to, QEvent::Type type, int key, bool repeat, ulong timestamp,
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+    QKeyEvent event(type, key, modifiers, QString(), repeat);
     event.setTimestamp(timestamp);
     QApplication::sendEvent(to, &event);
 }
@@ -301,10 +302,10 @@ void TestSkip::the_backlog_stops_a_skip()
     bool inside = false;
     QString under;
     QTimer::singleShot(0, &game.form, [&] {
-        inside = game.form.backlog.is_open();
+        inside = game.comforts.backlog.is_open();
         box.clock.advance(10000); // no glimpse goes on under the panel
         under = game.name();
-        game.form.backlog.close();
+        game.comforts.backlog.close();
     });
     QTest::keyClick(&game.form, Qt::Key_PageUp, Qt::ControlModifier);
     QVERIFY(inside);
@@ -486,6 +487,7 @@ void TestSkip::finishing_typing_data()
     QTest::newRow("off: a click on the box") << false << "click";
     QTest::newRow("on: Enter") << true << "Enter";
     QTest::newRow("on: Space") << true << "Space";
+    QTest::newRow("on: Alt+Enter, which is Enter") << true << "Alt+Enter";
     QTest::newRow("on: a click on the text") << true << "click";
     QTest::newRow("on: a click on the name") << true << "click name";
 }
@@ -511,7 +513,8 @@ void TestSkip::finishing_typing()
                 : static_cast<QWidget*>(game.form.message.msg1);
             QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(5, 5));
         } else {
-            send_key(&game.form, QEvent::KeyPress, key, false, 100);
+            send_key(&game.form, QEvent::KeyPress, key, false, 100,
+                input.startsWith(QLatin1String("Alt")) ? Qt::AltModifier : Qt::NoModifier);
         }
     };
     game.start();

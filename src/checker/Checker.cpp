@@ -423,8 +423,7 @@ int Check_main(const QStringList& arguments)
                            "the stored one,"),
             QStringLiteral("                    else auto, the largest at which the game window "
                            "fits the screen)"),
-            QStringLiteral("  --fullscreen      play with the game window filling the screen (F11 "
-                           "or Alt+Enter"),
+            QStringLiteral("  --fullscreen      play with the game window filling the screen (F11"),
             QStringLiteral("                    toggles it; a right click in any window shows "
                            "these choices)"),
             QStringLiteral("  --help            show this help"),

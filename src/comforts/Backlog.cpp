@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "comforts/Backlog.h"
 
+#include "player/Form1.h"
 #include "player/GameData.h"
 #include "state/Module1.h"
-#include "toolkit/Clock.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Text.h"
 
@@ -265,13 +265,24 @@ private:
 
 // ---- Backlog --------------------------------------------------------------------------------
 
-Backlog::Backlog(QWidget* form, QWidget* content, std::vector<ClockTimer*> reading)
-    : QObject(form)
-    , form_(form)
-    , content_(content)
-    , reading_(std::move(reading))
+Backlog::Backlog(Form1& game)
+    : game_(game)
 {
-    form_->installEventFilter(this);
+    game.installEventFilter(this);
+    // What the reader saw: not the lines passed without time on the way to a place.
+    connect(&game, &Form1::Message_begins, this, [this](int, const MessageArg& message, bool) {
+        if (game_.pace() != Pace::Timeless)
+            Message_begins(message);
+    });
+    connect(&game, &Form1::Box_cleared, this, [this] {
+        if (game_.pace() != Pace::Timeless)
+            history_.Box_cleared();
+    });
+    connect(&game, &Form1::Title_shown, this, [this](const QString& title) {
+        if (game_.pace() != Pace::Timeless)
+            history_.Title_add(title);
+    });
+    game.Menu_entries_join(MenuPlace::Screen, this, [this](QMenu* menu) { Menu_entry_add(menu); });
 }
 
 Backlog::~Backlog()
@@ -280,7 +291,7 @@ Backlog::~Backlog()
     delete panel_;
 }
 
-void Backlog::Message_shown(const MessageArg& message)
+void Backlog::Message_begins(const MessageArg& message)
 {
     history_.Message_add(message, Game_state.Chara_nm);
 }
@@ -292,17 +303,15 @@ QWidget* Backlog::panel() const
 
 void Backlog::open()
 {
-    if (open_ || history_.empty() || !form_->isVisible())
+    if (open_ || history_.empty() || !game_.isVisible())
         return;
-    if (opening)
-        opening();
     if (!panel_)
-        panel_ = new BacklogPanel(content_, history_);
-    panel_->setGeometry(content_->rect());
+        panel_ = new BacklogPanel(game_.content, history_);
+    panel_->setGeometry(game_.content->rect());
     panel_->show_newest();
     panel_->show();
     panel_->raise();
-    hold_.emplace(reading_);
+    game_.hold_reading(); // what else drives the reading (a skip) stops
     // Before the application's other filters (the right-click menu among them): while open,
     // every key and click in the game window is the backlog's.
     qApp->installEventFilter(this);
@@ -326,7 +335,7 @@ void Backlog::close()
     qApp->removeEventFilter(this);
     if (panel_)
         panel_->hide();
-    hold_.reset();
+    game_.resume_reading();
     if (loop_)
         loop_->quit();
 }
@@ -344,16 +353,16 @@ bool Backlog::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (open_) {
-        if (watched == form_ && (type == QEvent::Close || type == QEvent::Hide)) {
+        if (watched == &game_ && (type == QEvent::Close || type == QEvent::Hide)) {
             close(); // the window goes: the reading stops, and so does the panel
             return false;
         }
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() != form_)
+        if (!widget || widget->window() != &game_)
             return false;
         return input_while_open(event);
     }
-    if (watched != form_)
+    if (watched != &game_)
         return false;
     if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_PageUp
         && !history_.empty()) {
@@ -399,9 +408,6 @@ bool Backlog::input_while_open(QEvent* event)
         case Qt::Key_F11:
         case Qt::Key_F12:
             return false; // the window's own: fullscreen, a screenshot of the backlog
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return !key->modifiers().testFlag(Qt::AltModifier);
         default:
             return true; // Space and Enter above all: the reading underneath waits
         }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "player/Script.h"
-#include "toolkit/Clock.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,10 +11,8 @@
 #include <QStringList>
 
 #include <deque>
-#include <functional>
-#include <optional>
-#include <vector>
 
+class Form1;
 class QEventLoop;
 class QMenu;
 class QWidget;
@@ -63,15 +60,9 @@ private:
 class Backlog final : public QObject {
     Q_OBJECT
 public:
-    // `form` is the game window, `content` the widget the panel covers, `reading` the timers
-    // that drive the reading.
-    Backlog(QWidget* form, QWidget* content, std::vector<ClockTimer*> reading);
+    // Keeps what `game` shows, and opens over its content.
+    explicit Backlog(Form1& game);
     ~Backlog() override;
-
-    // What the game window shows, as it happens.
-    void Message_shown(const MessageArg& message);
-    void Box_cleared() { history_.Box_cleared(); }
-    void Title_shown(const QString& title) { history_.Title_add(title); }
 
     const BacklogHistory& history() const { return history_; }
 
@@ -80,8 +71,6 @@ public:
     void open();
     void close();
     bool is_open() const { return open_; }
-    // Called as the panel opens, before the reading is held: what else drives the reading stops.
-    std::function<void()> opening;
     QWidget* panel() const;
 
     // "Backlog\tPage Up".
@@ -91,14 +80,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the game window shows, as it happens.
+    void Message_begins(const MessageArg& message);
     bool input_while_open(QEvent* event);
 
-    QWidget* form_;
-    QWidget* content_;
-    std::vector<ClockTimer*> reading_;
-    std::optional<TimersHold> hold_; // while open
+    Form1& game_;
     BacklogHistory history_;
     QPointer<BacklogPanel> panel_; // made when it first opens
-    bool open_ = false;
+    bool open_ = false; // and the reading held
     QEventLoop* loop_ = nullptr; // the innermost open() running
 };

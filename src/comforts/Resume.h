@@ -2,11 +2,14 @@
 // Resume where you closed: a game window closed in the middle of a chapter remembers the message
 // the reader was at (comforts/ResumePoint.h), and a window opened to resume it rebuilds the stage
 // as it was there by running the chapter from its start without time (no typing, waits, sounds
-// or name entry), then reads on from that message as usual.
+// or name entry), then reads on from that message as usual. The place is kept as the reading
+// goes too, so that a window that never closes (a lost display, a killed process) loses at
+// most a minute of it.
 #pragma once
 
 #include "comforts/ResumePoint.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -18,39 +21,42 @@ class QObject;
 class QWidget;
 struct Services;
 
-// The game window's part: what it calls as it reads and closes.
-class Resume {
+// The game window's part: it follows the reading, and stores the place as the window closes,
+// as it loses the focus, and as a message begins a minute or more after the last store.
+class Resume final : public QObject {
 public:
-    explicit Resume(Form1& form)
-        : form_(form)
-    {
-    }
+    static constexpr qint64 Keep_every_ms = 60000;
+
+    explicit Resume(Form1& game);
 
     // The window opens at `point`, its Game_state set by Resume_prepare.
     void set_point(const ResumePoint& point) { point_ = point; }
 
-    // Chapter `n`'s file has just been opened. True when the window opened to resume it and it
-    // was rebuilt to the message of its point and that message read: reading goes on from there,
-    // not from the start.
-    bool Chapter_opened(int n);
-    // A message with a wait, at `line` of the chapter file, begins.
-    void Message_reached(int line) { message_line_ = line; }
-    // The chapter has ended: a stored place in it is forgotten.
-    void Chapter_finished();
-    // Before the window closes its chapter file: closed in the middle of a chapter, after one of
-    // its waiting messages began, the place is stored.
-    void Window_closed();
-
-    // Runs the open chapter from where it stands up to just before line `target`, without time,
-    // leaving in the message box what the messages without wait since the last stop drew there.
-    // False, the file untouched, when `target` is no message-with-wait line of the file.
-    bool Rebuild_to(int target);
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Form1& form_;
+    // What the game window tells. A chapter opened to resume it is run without time to the
+    // message of its point, which is read: reading goes on from there, not from the start.
+    void Chapter_opened(int chapter);
+    // A message with a wait, at `line` of the chapter file, begins.
+    void Message_begins(int line);
+    // A stored place in the chapter ended is forgotten.
+    void Chapter_ended();
+    // Closed in the middle of a chapter, after one of its waiting messages began, the place is
+    // stored.
+    void Window_closing();
+
+    // Stores the place the reader is at, if any; unless `always`, only when it is not the one
+    // this window stored last.
+    void store(bool always);
+
+    Form1& game_;
     std::optional<ResumePoint> point_;
     std::optional<FileStamp> stamp_; // of the chapter file open
     int message_line_ = 0;
+    std::optional<ResumePoint> stored_; // by this window, last
+    qint64 stored_at_ = 0; // then, or as the window opened
 };
 
 // "Resume chapter 3 where you left it", "Resume the prologue where you left it", "Resume the

@@ -9,16 +9,30 @@
 #include <QKeyEvent>
 #include <QMenu>
 
-Skip::Skip(Form1& form, Clock& clock)
-    : form_(form)
-    , glimpse_(clock, [this] {
-        if (active() && form_.Key_preview)
-            form_.Advance();
+Skip::Skip(Form1& game)
+    : game_(game)
+    , glimpse_(game.services().clock, [this] {
+        if (active() && game_.Key_preview)
+            game_.Advance();
     })
 {
     glimpse_.set_interval(Glimpse_ms);
-    form.installEventFilter(this);
-    form.message.hurry = [this] { return active(); };
+    game.installEventFilter(this);
+    connect(&game, &Form1::Chapter_opened, this,
+        [this](int, const QString& shown, const QByteArray& digest) {
+            Chapter_opened(shown, digest);
+        });
+    connect(&game, &Form1::Message_begins, this, [this](int line, const MessageArg&, bool waits) {
+        if (waits && game_.pace() != Pace::Timeless) // only a message that shows
+            Message_begins(line);
+    });
+    connect(&game, &Form1::Message_shown, this, &Skip::Message_shown);
+    connect(&game, &Form1::Reading_stopped, this, &Skip::Reading_stopped);
+    connect(&game, &Form1::Reading_held, this, &Skip::stop); // under a dialog or the backlog
+    connect(&game, &Form1::Chapter_ended, this, &Skip::Chapter_ended);
+    connect(&game, &Form1::Window_closing, this, &Skip::Window_closing);
+    game.Menu_entries_join(
+        MenuPlace::Reading, this, [this](QMenu* menu) { Menu_entries_add(menu); });
 }
 
 Skip::~Skip()
@@ -28,7 +42,7 @@ Skip::~Skip()
 
 bool Skip::active() const
 {
-    return held_ && !at_unread_ && !form_.closed();
+    return held_ && !at_unread_ && !game_.closed();
 }
 
 void Skip::Chapter_opened(const QString& shown, const QByteArray& digest)
@@ -41,18 +55,24 @@ void Skip::Chapter_opened(const QString& shown, const QByteArray& digest)
     line_ = 0;
     // A chapter never read is unread from its first line: its title and waits show as usual.
     at_unread_ = !unread_too_ && !read.chapter_read();
+    game_.set_hurried(active());
 }
 
 void Skip::Message_begins(int line)
 {
     line_ = line;
     at_unread_ = !unread_too_ && !read.contains(line);
+    game_.set_hurried(active());
+}
+
+void Skip::Message_shown()
+{
+    if (line_ > 0)
+        read.insert(line_);
 }
 
 void Skip::Reading_stopped()
 {
-    if (form_.Key_preview && line_ > 0)
-        read.insert(line_); // the waiting message has been shown whole
     go_on();
 }
 
@@ -60,38 +80,32 @@ void Skip::Chapter_ended()
 {
     read.save();
     if (Game_state.Chapter_no == Epilogue)
-        Stop(); // the end panel
+        stop(); // the end panel
 }
 
-void Skip::Stop()
+void Skip::stop()
 {
     held_ = false;
     glimpse_.set_enabled(false);
+    game_.set_hurried(false);
 }
 
-void Skip::Closed()
+void Skip::Window_closing()
 {
-    Stop();
+    stop();
     read.save();
 }
 
 void Skip::go_on()
 {
-    if (!active())
-        return;
-    if (form_.message.typing())
-        form_.message.Typing_finish();
-    else if (form_.tm_Wait.enabled())
-        form_.tm_Wait.set_interval(1); // at once, once the reading has returned to the loop
-    else if (form_.tm_Next.enabled())
-        form_.tm_Next.set_interval(1);
-    else if (form_.Key_preview)
+    game_.set_hurried(active());
+    if (active() && game_.Key_preview)
         glimpse_.set_enabled(true);
 }
 
 bool Skip::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != &form_)
+    if (watched != &game_)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
@@ -107,13 +121,13 @@ bool Skip::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyRelease:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control)
-            Stop();
+            stop();
         return false;
     case QEvent::FocusOut:
     case QEvent::WindowDeactivate:
     case QEvent::Hide:
         // The release may go to another window, or never come.
-        Stop();
+        stop();
         return false;
     default:
         return false;

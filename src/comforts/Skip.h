@@ -3,7 +3,8 @@
 // once, a waiting message advances after a glimpse, timed waits, the step between chapters and
 // synchronous sounds are not waited for. Text never read (unless the reader chose to skip it
 // too) reads as usual, Ctrl held or not, until the reading comes back to read text. The name
-// entry, the options that end the prologue and the end panel stop it until Ctrl is pressed anew.
+// entry, the options that end the prologue, the backlog and the end panel stop it until Ctrl is
+// pressed anew.
 #pragma once
 
 #include "comforts/ReadLines.h"
@@ -19,22 +20,13 @@ public:
     // How long each waiting message shows while skipping, so the stage can be followed.
     static constexpr int Glimpse_ms = 100;
 
-    Skip(Form1& form, Clock& clock);
+    explicit Skip(Form1& game);
     ~Skip() override;
 
     // Ctrl is held, and what comes now may be skipped.
     bool active() const;
-
-    // What the game window tells: a chapter file opened (`shown` is "dat/n01", `digest` that of
-    // the bytes it read, ChapterFile::Digest), a waiting message begins at `line`, the reading
-    // stopped to wait (for a message, a timed wait or the next chapter), a chapter ended, a
-    // dialog opens, the window closes.
-    void Chapter_opened(const QString& shown, const QByteArray& digest);
-    void Message_begins(int line);
-    void Reading_stopped();
-    void Chapter_ended();
-    void Stop();
-    void Closed();
+    // Ends the skip until Ctrl is pressed anew.
+    void stop();
 
     void Menu_entries_add(QMenu* menu);
 
@@ -44,9 +36,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the game window tells.
+    void Chapter_opened(const QString& shown, const QByteArray& digest);
+    void Message_begins(int line);
+    void Message_shown();
+    void Reading_stopped();
+    void Chapter_ended();
+    void Window_closing();
+
+    // Tells the window whether to hurry, and lets a waiting message go after its glimpse.
     void go_on();
 
-    Form1& form_;
+    Form1& game_;
     ClockTimer glimpse_;
     bool held_ = false;
     bool unread_too_ = false; // read from the store as Ctrl goes down

@@ -2,7 +2,7 @@
 #include "comforts/TypingFinish.h"
 
 #include "comforts/ReaderFlags.h"
-#include "player/MessageWindow.h"
+#include "player/Form1.h"
 #include "toolkit/Surface.h"
 
 #include <QKeyEvent>
@@ -10,14 +10,15 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-TypingFinish::TypingFinish(QWidget* window, MessageWindow& message)
-    : window_(window)
-    , message_(message)
+TypingFinish::TypingFinish(Form1& game)
+    : game_(game)
 {
-    window->installEventFilter(this);
-    for (QWidget* area : {static_cast<QWidget*>(message.Label2),
-             static_cast<QWidget*>(message.msg0), static_cast<QWidget*>(message.msg1)})
+    game.installEventFilter(this);
+    for (QWidget* area : {static_cast<QWidget*>(game.message.Label2),
+             static_cast<QWidget*>(game.message.msg0), static_cast<QWidget*>(game.message.msg1)})
         area->installEventFilter(this);
+    game.Menu_entries_join(
+        MenuPlace::Reading, this, [this](QMenu* menu) { Menu_entries_add(menu); });
 }
 
 bool TypingFinish::on()
@@ -31,7 +32,7 @@ bool TypingFinish::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
-        if (watched != window_)
+        if (watched != &game_)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const int code = key->key();
@@ -44,22 +45,22 @@ bool TypingFinish::eventFilter(QObject* watched, QEvent* event)
         if (code == finished_by_ && repeat)
             return true;
         finished_by_ = 0;
-        if (!message_.typing() || !on() || key->modifiers().testFlag(Qt::AltModifier))
+        if (!game_.typing() || !on())
             return false;
-        message_.Typing_finish();
+        game_.Typing_finish();
         finished_by_ = code;
         return true;
     }
     case QEvent::KeyRelease: {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == window_ && key->key() == finished_by_)
+        if (watched == &game_ && key->key() == finished_by_)
             released_at_ = key->timestamp();
         return false;
     }
     case QEvent::MouseButtonPress:
-        if (watched != window_ && message_.typing() && on()
+        if (watched != &game_ && game_.typing() && on()
             && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            message_.Typing_finish();
+            game_.Typing_finish();
         return false;
     default:
         return false;

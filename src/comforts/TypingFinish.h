@@ -8,14 +8,13 @@
 
 #include <optional>
 
-class MessageWindow;
+class Form1;
 class QMenu;
-class QWidget;
 
 class TypingFinish final : public QObject {
 public:
-    // Takes the keys of `window` and the clicks on `message`'s area.
-    TypingFinish(QWidget* window, MessageWindow& message);
+    // Takes the keys of `game` and the clicks on its message area.
+    explicit TypingFinish(Form1& game);
 
     void Menu_entries_add(QMenu* menu);
 
@@ -23,8 +22,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* window_;
-    MessageWindow& message_;
+    Form1& game_;
     std::optional<bool> on_; // read from the store when first needed
     bool on();
     int finished_by_ = 0; // the key that finished a message, until it is pressed anew

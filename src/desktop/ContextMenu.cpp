@@ -53,7 +53,7 @@ QMenu* ContextMenu::Menu_make(QWidget* window)
     menu->addSeparator();
 
     QPointer<FullscreenView> view = view_of(window);
-    QAction* full = menu->addAction(QStringLiteral("Fullscreen\tF11, Alt+Enter"));
+    QAction* full = menu->addAction(QStringLiteral("Fullscreen\tF11"));
     full->setCheckable(true);
     full->setChecked(view && view->active());
     full->setEnabled(view != nullptr);

@@ -17,7 +17,6 @@
 #include "toolkit/Text.h"
 #include "voice/Speech.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -25,6 +24,23 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+
+namespace {
+
+// Holds the reading while it lives, as a modal dialog of the window does.
+struct Held {
+    explicit Held(Form1& form)
+        : form(form)
+    {
+        form.hold_reading();
+    }
+    ~Held() { form.resume_reading(); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    Form1& form;
+};
+
+} // namespace
 
 Form1::Form1(Services& services, QWidget* parent)
     : QDialog(parent)
@@ -40,9 +56,6 @@ Form1::Form1(Services& services, QWidget* parent)
     , tm_Wait(services.clock, [this] { Advance(); })
     , tm_Auto(services.clock, [this] { Advance(); })
     , fullscreen(this, content)
-    , backlog(this, content, reading_timers())
-    , skip(*this, services.clock)
-    , typing_finish(this, message)
     , services_(services)
     , report_scope_(this)
     , note_timer_(services.clock, [this] { screenshot_note->hide(); })
@@ -79,7 +92,7 @@ Form1::Form1(Services& services, QWidget* parent)
     screenshot_note->setMargin(3);
     screenshot_note->hide();
 
-    backlog.opening = [this] { skip.Stop(); }; // a skip never runs on under the backlog
+    message.hurry = [this] { return hurried_; };
     connect(stage.main, &Surface::clicked, this, &Form1::Stage_click);
     connect(message.lbl_Next, &ClickLabel::clicked, this, &Form1::Advance);
 
@@ -94,8 +107,50 @@ Form1::Form1(Services& services, QWidget* parent)
 Form1::~Form1()
 {
     closed_ = true;
-    if (message_box_hidden())
-        qApp->removeEventFilter(this);
+    joined_.clear();
+    attached_.clear();
+}
+
+void Form1::attach(std::unique_ptr<QObject> part)
+{
+    attached_.push_back(std::move(part));
+}
+
+void Form1::Menu_entries_join(MenuPlace place, QObject* owner, std::function<void(QMenu*)> add)
+{
+    joined_.push_back({place, owner, std::move(add)});
+}
+
+void Form1::hold_reading()
+{
+    for (ClockTimer* timer : reading_timers())
+        timer->hold();
+    if (holds_++ == 0)
+        Q_EMIT Reading_held();
+}
+
+void Form1::resume_reading()
+{
+    if (holds_ == 0)
+        return;
+    --holds_;
+    for (ClockTimer* timer : reading_timers())
+        timer->resume();
+}
+
+void Form1::set_hurried(bool on)
+{
+    if (hurried_ == on)
+        return;
+    hurried_ = on;
+    if (!on || closed_ || timeless_)
+        return;
+    if (message.typing())
+        message.Typing_finish();
+    else if (tm_Wait.enabled())
+        tm_Wait.set_interval(1); // at once, once the reading has returned to the loop
+    else if (tm_Next.enabled())
+        tm_Next.set_interval(1);
 }
 
 void Form1::showEvent(QShowEvent* event)
@@ -115,6 +170,11 @@ void Form1::showEvent(QShowEvent* event)
 
 void Form1::report_line(const QString& problem, const QString& line)
 {
+    report_line(problem, LinePlace{file1_.line_number(), line});
+}
+
+void Form1::report_line(const QString& problem, const LinePlace& at)
+{
     if (problem.isEmpty())
         return;
     // Alike for the box: the same problem on other lines, or with other files of a folder
@@ -123,7 +183,7 @@ void Form1::report_line(const QString& problem, const QString& line)
     static const QRegularExpression named(QStringLiteral("^(dat|img|snd)/[^:]*: "));
     kind.replace(named, QStringLiteral("\\1: "));
     Report(QStringLiteral("%1:%2: %3: \"%4\"")
-               .arg(file_shown_, QString::number(file1_.line_number()), problem, Line_shown(line)),
+               .arg(file_shown_, QString::number(at.number), problem, Line_shown(at.text)),
         kind);
 }
 
@@ -141,8 +201,9 @@ void Form1::Chapter_open(int n)
         close();
         return;
     }
-    skip.Chapter_opened(file_shown_, digest);
-    if (resume.Chapter_opened(n))
+    Q_EMIT Chapter_opened(n, file_shown_, digest);
+    // A listener may have read on to a place of the chapter already.
+    if (closed_ || file1_.line_number() > 0)
         return;
     Advance();
 }
@@ -151,43 +212,76 @@ void Form1::Advance()
 {
     if (closed_ || !file1_.is_open())
         return;
-    Message_box_show(); // the reading goes on: the reader must see it
     tm_Auto.set_enabled(false);
-    message.clear();
-    backlog.Box_cleared();
-    message.lbl_Next->hide();
-    Key_preview = false;
-    message.huki->hide();
+    Box_clear();
     if (!services_.clock.process_events())
         return;
+    Read_on();
+}
 
+bool Form1::Run_to(int line)
+{
+    if (closed_ || !file1_.is_open() || timeless_ || !Waiting_message_at(file1_, line))
+        return false;
+    tm_Auto.set_enabled(false);
+    Box_clear();
+    run_to_ = line;
+    timeless_.emplace(
+        stage, [this](const QString& problem, const LinePlace& at) { report_line(problem, at); });
+    Read_on();
+    return true;
+}
+
+void Form1::Read_on()
+{
     while (!closed_) {
+        if (timeless_ && file1_.line_number() >= run_to_ - 1) {
+            // At the place: what the way there left is drawn, and the reading has its time back.
+            TimelessRecord record = std::move(*timeless_);
+            timeless_.reset();
+            record.draw(message, lbl_Chapter);
+            continue;
+        }
         if (file1_.at_end()) {
             file1_.close();
             Chapter_end();
-            skip.Reading_stopped();
+            Q_EMIT Reading_stopped();
             return;
         }
-        const QString line = file1_.read_line();
-        if (file1_.line_invalid() && !file_invalid_said_) {
-            file_invalid_said_ = true;
-            report_line(Invalid_bytes_problem, line);
-        }
-        if (!file_lf_said_ && file1_.lf_only()) {
-            file_lf_said_ = true;
-            Report(Lf_only_problem(file_shown_, line));
-        }
-        if (Line_exec(line) != 0) {
-            skip.Reading_stopped();
+        if (Line_exec(Line_read()) != 0) {
+            Q_EMIT Reading_stopped();
             return;
         }
     }
+    timeless_.reset(); // closed on the way: nothing is drawn
+}
+
+QString Form1::Line_read()
+{
+    const QString line = file1_.read_line();
+    if (file1_.line_invalid() && !file_invalid_said_) {
+        file_invalid_said_ = true;
+        report_line(Invalid_bytes_problem, line);
+    }
+    if (!file_lf_said_ && file1_.lf_only()) {
+        file_lf_said_ = true;
+        Report(Lf_only_problem(file_shown_, line));
+    }
+    return line;
+}
+
+void Form1::Box_clear()
+{
+    message.clear();
+    Q_EMIT Box_cleared();
+    message.lbl_Next->hide();
+    Key_preview = false;
+    message.huki->hide();
 }
 
 void Form1::Chapter_end()
 {
-    skip.Chapter_ended();
-    resume.Chapter_finished();
+    Q_EMIT Chapter_ended();
     if (Game_state.Chapter_no == Epilogue) {
         Progress_write(Epilogue);
         pic_end->show();
@@ -206,13 +300,16 @@ void Form1::Chapter_end()
     Game_state.Chapter_no = std::int16_t(Game_state.Chapter_no + 1);
     Progress_write(Game_state.Chapter_no);
     Setting_save();
-    tm_Next.set_interval(1000);
+    tm_Next.set_interval(hurried_ ? 1 : 1000);
     tm_Next.set_enabled(true);
 }
 
 int Form1::Line_exec(const QString& text)
 {
     const ScriptLine line = Line_parse(text);
+    // Without time the lines only leave their state, to be drawn at the place.
+    TimelessRecord* const timeless = timeless_ ? &*timeless_ : nullptr;
+    const auto here = [&] { return LinePlace{file1_.line_number(), text}; };
     switch (line.op) {
     case Op::Skip:
         return 0;
@@ -220,68 +317,111 @@ int Form1::Line_exec(const QString& text)
         report_line(line.problem, text);
         return 0;
     case Op::Wait:
-        tm_Wait.set_interval(Int16_mul(line.number, 1000));
+        if (timeless) {
+            // The reading would stop here, and empty the box as it goes on.
+            timeless->Box_clear();
+            Q_EMIT Box_cleared();
+            return 0;
+        }
+        tm_Wait.set_interval(hurried_ ? 1 : Int16_mul(line.number, 1000));
         tm_Wait.set_enabled(true);
         return 1;
     case Op::Sound_sync:
     case Op::Sound_async:
-        if (Game_state.Sound_use == 1)
+        if (!timeless && Game_state.Sound_use == 1)
             Sound_play(line.text, text, line.op == Op::Sound_sync);
         return 0;
     case Op::Back:
-        report_line(stage.Back_show(line.number), text);
+        if (timeless)
+            timeless->Back_show(line.number, here());
+        else
+            report_line(stage.Back_show(line.number), text);
         return 0;
     case Op::Event:
-        report_line(stage.Event_show(line.number), text);
+        if (timeless)
+            timeless->Event_show(line.number, here());
+        else
+            report_line(stage.Event_show(line.number), text);
         return 0;
     case Op::Chara:
+        if (timeless) {
+            timeless->Chara_put(line.column, line.number);
+            return 0;
+        }
         stage.Chara_put(line.column, line.number);
         services_.clock.process_events();
         return 0;
     case Op::Message_wait:
-        resume.Message_reached(file1_.line_number());
-        backlog.Message_shown(line.message);
-        skip.Message_begins(file1_.line_number());
+        Q_EMIT Message_begins(file1_.line_number(), line.message, true);
+        if (timeless) {
+            timeless->Box_clear();
+            Q_EMIT Box_cleared();
+            return 0;
+        }
         if (!message.Message_show(line.message) || closed_)
             return 1;
         message.lbl_Next->show();
         Key_preview = true;
+        Q_EMIT Message_shown();
         if (Game_state.Message_type == 1) {
             tm_Auto.set_enabled(true);
             Speech_hold(tm_Auto, this); // its delay runs once the message has been spoken
         }
         return 1;
     case Op::Message:
-        backlog.Message_shown(line.message);
-        message.Message_show(line.message);
+        Q_EMIT Message_begins(file1_.line_number(), line.message, false);
+        if (timeless)
+            timeless->Message_draw(line.message);
+        else
+            message.Message_show(line.message);
         return 0;
     case Op::Clear:
+        if (timeless) {
+            timeless->Clear();
+            Q_EMIT Box_cleared();
+            return 0;
+        }
         stage.main->set_back_color(Qt::black);
         stage.main->clear();
         stage.main->refresh();
         message.clear();
-        backlog.Box_cleared();
+        Q_EMIT Box_cleared();
         services_.clock.process_events();
         return 0;
     case Op::Chara_list:
         report_line(line.problem, text);
+        if (timeless) {
+            timeless->Chara_load(line.ids, here());
+            return 0;
+        }
         for (const QString& problem : stage.Chara_load(line.ids))
             report_line(problem, text);
         return 0;
     case Op::Name_entry:
-        Name_entry();
+        if (!timeless) // the name is the place's
+            Name_entry();
         return 0;
-    case Op::Title_show:
-        lbl_Chapter->setText(Game_state.Chapter_no == Epilogue
-                ? QStringLiteral("Epilogue")
-                : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no));
+    case Op::Title_show: {
+        const QString title = Game_state.Chapter_no == Epilogue
+            ? QStringLiteral("Epilogue")
+            : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no);
+        if (timeless) {
+            timeless->Title_show(title);
+            Q_EMIT Title_shown(title);
+            return 0;
+        }
+        lbl_Chapter->setText(title);
         lbl_Chapter->show();
-        backlog.Title_shown(lbl_Chapter->text());
+        Q_EMIT Title_shown(lbl_Chapter->text());
         Speech_say(lbl_Chapter->text());
         services_.clock.process_events();
         return 0;
+    }
     case Op::Title_hide:
-        lbl_Chapter->hide();
+        if (timeless)
+            timeless->Title_hide();
+        else
+            lbl_Chapter->hide();
         return 0;
     }
     return 0;
@@ -297,14 +437,13 @@ void Form1::Sound_play(const QString& name, const QString& text, bool wait)
     }
     // The reader waits for the sound (a skip does not: the sound plays on); the window still
     // repaints and closes, and what the reader types meanwhile is handled once it has ended.
-    if (wait && !skip.active())
+    if (wait && !hurried_)
         services_.clock.pause_until(services_.clock.now() + *length, PauseInput::Defer);
 }
 
 void Form1::Name_entry()
 {
-    skip.Stop();
-    const TimersHold hold(reading_timers());
+    const Held held(*this);
     Form3 entry(this);
     entry.Label4->setText(QStringLiteral("彼の名前を入力してください"));
     entry.Text1->setText(Default_name);
@@ -322,9 +461,8 @@ void Form1::Options_show()
     if (options_open_)
         return; // one at a time: a second would store its older choice over the first's
     options_open_ = true;
-    skip.Stop();
     {
-        const TimersHold hold(reading_timers());
+        const Held held(*this);
         Form2 options(services_.clock, this);
         options.exec();
     }
@@ -349,18 +487,12 @@ void Form1::Stage_click()
 void Form1::keyPressEvent(QKeyEvent* event)
 {
     // Only a waiting message turns key preview on; every other key is discarded, Escape
-    // included, so the window never closes by a key. F11 and Alt+Enter are the window's own.
+    // included, so the window never closes by a key. F11 is the window's own. Enter is Enter
+    // whatever the modifiers, as the game reads it: Alt+Enter advances too.
     event->accept();
-    const bool alt_enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && event->modifiers().testFlag(Qt::AltModifier);
-    if (event->key() == Qt::Key_F11 || alt_enter) {
+    if (event->key() == Qt::Key_F11) {
         if (!event->isAutoRepeat())
             fullscreen.toggle();
-        return;
-    }
-    if (event->key() == Qt::Key_Delete) {
-        if (!event->isAutoRepeat())
-            Message_box_hide();
         return;
     }
     if (event->key() == Qt::Key_F12) {
@@ -397,72 +529,29 @@ void Form1::Screenshot_take()
     note_timer_.set_enabled(true);
 }
 
-void Form1::Message_box_hide()
-{
-    if (closed_ || message_box_hidden() || message.typing())
-        return;
-    for (QWidget* w : {static_cast<QWidget*>(message.Label2), static_cast<QWidget*>(message.msg0),
-             static_cast<QWidget*>(message.msg1), static_cast<QWidget*>(message.lbl_Next),
-             static_cast<QWidget*>(message.huki)}) {
-        if (w->isVisible()) {
-            box_hidden_ << w;
-            w->hide();
-        }
-    }
-    if (message_box_hidden())
-        qApp->installEventFilter(this);
-}
-
-void Form1::Message_box_show()
-{
-    if (!message_box_hidden())
-        return;
-    qApp->removeEventFilter(this);
-    for (QWidget* w : std::as_const(box_hidden_))
-        w->show();
-    box_hidden_.clear();
-}
-
-bool Form1::eventFilter(QObject* watched, QEvent* event)
-{
-    // While the box is hidden, the next key or click in the window only brings it back.
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress && type != QEvent::ContextMenu)
-        return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
-        return false;
-    Message_box_show();
-    return true;
-}
-
 void Form1::Menu_entries_add(QMenu* menu)
 {
-    backlog.Menu_entry_add(menu);
-    QAction* hide = menu->addAction(QStringLiteral("Hide the message box\tDelete"));
-    hide->setEnabled(!message.typing() && !message_box_hidden());
-    // Once the menu has closed, so that the click that chose the entry does not bring it back.
-    connect(hide, &QAction::triggered, this, [this] {
-        QMetaObject::invokeMethod(this, &Form1::Message_box_hide, Qt::QueuedConnection);
-    });
+    const auto add_at = [&](MenuPlace place) {
+        for (const Joined& joined : joined_)
+            if (joined.place == place && joined.owner)
+                joined.add(menu);
+    };
+    add_at(MenuPlace::Screen);
     connect(menu->addAction(QStringLiteral("Screenshot\tF12")), &QAction::triggered, this,
         &Form1::Screenshot_take);
-    skip.Menu_entries_add(menu);
-    typing_finish.Menu_entries_add(menu);
+    add_at(MenuPlace::Reading);
 }
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    Message_box_show();
     closed_ = true;
-    resume.Window_closed();
+    Q_EMIT Window_closing();
     file1_.close();
     tm_Start.set_enabled(false);
     tm_Next.set_enabled(false);
     tm_Wait.set_enabled(false);
     tm_Auto.set_enabled(false);
     services_.sound.stop();
-    skip.Closed();
     services_.clock.interrupt();
     QDialog::closeEvent(event);
 }

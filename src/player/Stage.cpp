@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -105,49 +106,73 @@ QString Stage::Back_show(int n)
         main->refresh();
         return {};
     }
+    const QString problem = Back_load(n);
+    Back_draw();
+    return problem;
+}
+
+QString Stage::Back_load(int n)
+{
     QString problem;
     load(back, Back_file(n), &problem, nullptr);
+    return problem;
+}
+
+void Stage::Back_draw()
+{
     copy(main->image(), back.image);
     main->refresh();
-    return problem;
 }
 
 QString Stage::Event_show(int n)
 {
+    const QString problem = Event_load(n);
+    Event_draw(n);
+    return problem;
+}
+
+QString Stage::Event_load(int n)
+{
     Event_overlay = n < 0 ? 1 : 0;
-    if (n < 0)
-        n = -n;
     QString problem;
+    if (n != 0)
+        view_picture = load(view, Event_file(std::abs(n)), &problem, &view_picture);
+    return problem;
+}
+
+void Stage::Event_draw(int n)
+{
     if (n == 0) {
         copy(main->image(), back.image);
+    } else if (Event_overlay == 0) {
+        copy(main->image(), view.image);
     } else {
-        view_picture = load(view, Event_file(n), &problem, &view_picture);
-        if (Event_overlay == 0) {
-            copy(main->image(), view.image);
-        } else {
-            copy(work.image, back.image);
-            Draw_transparent(work.image, 0, 0, Stage_width, Stage_height, view_picture);
-            copy(main->image(), work.image);
-        }
+        copy(work.image, back.image);
+        Draw_transparent(work.image, 0, 0, Stage_width, Stage_height, view_picture);
+        copy(main->image(), work.image);
     }
     main->refresh();
-    return problem;
 }
 
 void Stage::Chara_put(int code, int n)
 {
-    const int x = (code - 5) * Column_width;
     const bool mirrored = n < 0;
     if (mirrored)
         n = -n;
+    const int slot = n > 0 ? Chara_slot(n) : -1;
+    Chara_draw(code, mirrored,
+        slot >= 0 && std::size_t(slot) < chara_picture.size() ? chara_picture[std::size_t(slot)]
+                                                              : Picture());
+}
+
+void Stage::Chara_draw(int code, bool mirrored, const Picture& picture)
+{
+    const int x = (code - 5) * Column_width;
     copy(work.image, main->image());
     copy(work.image, x, 0, back.image, x, 0, Column_width, Stage_height);
-    if (n > 0) {
-        const int slot = Chara_slot(n);
-        if (slot >= 0 && std::size_t(slot) < chara_picture.size())
-            Draw_transparent(work.image, x, 0, mirrored ? -Column_width : Column_width,
-                Stage_height, chara_picture[std::size_t(slot)]);
-    }
+    if (!picture.empty())
+        Draw_transparent(
+            work.image, x, 0, mirrored ? -Column_width : Column_width, Stage_height, picture);
     copy(main->image(), work.image);
     main->refresh();
 }
@@ -159,12 +184,18 @@ QStringList Stage::Chara_load(const std::vector<std::int16_t>& ids)
     QStringList problems;
     for (std::size_t i = 0; i < count; ++i) {
         Game_state.Chara_tbl[i] = ids[i];
-        QString problem;
-        chara_picture[i] = load(chara[i], Chara_file(ids[i]), &problem, &chara_picture[i]);
+        const QString problem = Chara_hold(i, ids[i]);
         if (!problem.isEmpty())
             problems << problem;
     }
     return problems;
+}
+
+QString Stage::Chara_hold(std::size_t slot, std::int16_t id)
+{
+    QString problem;
+    chara_picture[slot] = load(chara[slot], Chara_file(id), &problem, &chara_picture[slot]);
+    return problem;
 }
 
 int Stage::Chara_slot(int id) const

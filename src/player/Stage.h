@@ -49,12 +49,23 @@ public:
     // Command 4: event picture n, opaque, or over the background when n < 0; 0 brings the
     // background back.
     QString Event_show(int n);
+    // The two halves of commands 3 and 4, for a stage drawn once from what many lines left:
+    // the buffers loaded as the command loads them (n a picture), and the stage drawn from them.
+    QString Back_load(int n);
+    void Back_draw();
+    QString Event_load(int n);
+    void Event_draw(int n);
     // Commands 5 to 7: rebuilds one column from the background and puts character n in it,
     // mirrored when n < 0; 0 leaves the column empty.
     void Chara_put(int code, int n);
+    // The same with the picture chosen: an empty one leaves the column empty.
+    void Chara_draw(int code, bool mirrored, const Picture& picture);
     // Command B: the ids, already positive, become the character list and their pictures are
     // loaded into the first holders.
     QStringList Chara_load(const std::vector<std::int16_t>& ids);
+    // Loads the picture of character `id` into holder `slot`, as a list naming it there does;
+    // what went wrong, if anything.
+    QString Chara_hold(std::size_t slot, std::int16_t id);
     // The holder of character `id`: its place in the list, or the one after the list.
     int Chara_slot(int id) const;
 

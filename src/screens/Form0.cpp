@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "screens/Form0.h"
 
+#include "comforts/Comforts.h"
 #include "comforts/KeepChapters.h"
 #include "comforts/Resume.h"
 #include "desktop/WindowPlace.h"
@@ -205,6 +206,7 @@ void Form0::pic_new_Click()
     Resume_clear();
     {
         Form1 game(services_, this);
+        Comforts_attach(game);
         game.exec();
     }
     Game_state.Chapter_no = Progress_read();

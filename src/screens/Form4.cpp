@@ -2,6 +2,7 @@
 #include "screens/Form4.h"
 
 #include "comforts/ChapterHighest.h"
+#include "comforts/Comforts.h"
 #include "comforts/KeepChapters.h"
 #include "comforts/Resume.h"
 #include "desktop/WindowPlace.h"
@@ -87,6 +88,7 @@ void Form4::Command1_Click(int index)
     Game_state.Replay_flag = 1;
     {
         Form1 game(services_, this);
+        Comforts_attach(game);
         game.exec();
     }
     Chapter_buttons();

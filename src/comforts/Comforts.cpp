@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#include "comforts/Comforts.h"
+
+#include "player/Form1.h"
+
+#include <memory>
+
+Comforts::Comforts(Form1& game)
+    : backlog(game)
+    , box_hide(game)
+    , skip(game)
+    , typing_finish(game)
+    , resume(game)
+{
+}
+
+Comforts& Comforts_attach(Form1& game)
+{
+    auto comforts = std::make_unique<Comforts>(game);
+    Comforts& attached = *comforts;
+    game.attach(std::move(comforts));
+    return attached;
+}
