@@ -6,13 +6,16 @@
 
 #include "comforts/ReaderFlags.h"
 #include "state/Module1.h"
+#include "toolkit/Files.h"
 #include "toolkit/Store.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -34,6 +37,10 @@ private Q_SLOTS:
     void leftovers_of_a_cut_write_data();
     void leftovers_of_a_cut_write();
     void a_held_lock_keeps_the_temporaries();
+    void temporaries_beside_a_replaced_file_data();
+    void temporaries_beside_a_replaced_file();
+    void writes_leave_the_store_alone_in_its_folder();
+    void a_write_is_read_back_at_once();
     void other_groups_keep_apart();
     void reader_flags_data();
     void reader_flags();
@@ -231,40 +238,46 @@ void TestStore::leftovers_of_a_cut_write_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("removed");
     const QByteArray half = "[setting]\nChapter_no=1\nMessage_sp";
-    // Qt's temporaries: the store's name, a dot and six letters of either case.
-    QTest::newRow("temporary") << "pk_nemr.ini.QzWxEc"
-                               << "file" << half << true;
-    QTest::newRow("temporary, lower case") << "pk_nemr.ini.abcdef"
-                                           << "file" << half << true;
-    QTest::newRow("temporary, empty") << "pk_nemr.ini.ABCDEF"
-                                      << "file" << QByteArray() << true;
+    // nemori's own temporary, and what Qt makes beside it as it rewrites that one.
+    const QString temporary = QStringLiteral(".pk_nemr.ini.nemori-tmp-Qz3xEc");
+    QTest::newRow("temporary") << temporary << "file" << half << true;
+    QTest::newRow("temporary, empty") << temporary << "file" << QByteArray() << true;
+    QTest::newRow("Qt's temporary of it") << temporary + ".abcdef"
+                                          << "file" << half << true;
+    QTest::newRow("Qt's lock of it") << temporary + ".lock"
+                                     << "gone lock" << QByteArray() << true;
     QTest::newRow("lock of a process gone") << "pk_nemr.ini.lock"
                                             << "gone lock" << QByteArray() << true;
     QTest::newRow("lock left empty") << "pk_nemr.ini.lock"
                                      << "file" << QByteArray() << true;
     QTest::newRow("lock of a lock being broken") << "pk_nemr.ini.lock.rmlock"
                                                  << "gone lock" << QByteArray() << true;
-    // Not Qt's for this store, or not certainly stale.
+    // The reader's own files, whatever their names look like, and what is not certainly stale.
     QTest::newRow("lock of another machine") << "pk_nemr.ini.lock"
                                              << "remote lock" << QByteArray() << false;
-    QTest::newRow("five letters") << "pk_nemr.ini.QzWxE"
-                                  << "file" << half << false;
-    QTest::newRow("seven letters") << "pk_nemr.ini.QzWxEcV"
-                                   << "file" << half << false;
-    QTest::newRow("a digit") << "pk_nemr.ini.QzW3Ec"
-                             << "file" << half << false;
-    QTest::newRow("a backup") << "pk_nemr.ini.bak"
+    QTest::newRow("a backup") << "pk_nemr.ini.backup"
                               << "file" << half << false;
-    QTest::newRow("another file's temporary") << "other.ini.QzWxEc"
+    QTest::newRow("a backup, capitalised") << "pk_nemr.ini.Backup"
+                                           << "file" << half << false;
+    QTest::newRow("six letters, as Qt names its own") << "pk_nemr.ini.QzWxEc"
+                                                      << "file" << half << false;
+    QTest::newRow("six letters and digits") << "pk_nemr.ini.2024v2"
+                                            << "file" << half << false;
+    QTest::newRow("a short backup") << "pk_nemr.ini.bak"
+                                    << "file" << half << false;
+    QTest::newRow("a hidden backup") << ".pk_nemr.ini.backup"
+                                     << "file" << half << false;
+    QTest::newRow("the mark, not hidden") << "pk_nemr.ini.nemori-tmp-Qz3xEc"
+                                          << "file" << half << false;
+    QTest::newRow("another file's temporary") << ".other.ini.nemori-tmp-Qz3xEc"
                                               << "file" << half << false;
     QTest::newRow("another file's lock") << "other.ini.lock"
                                          << "gone lock" << QByteArray() << false;
     QTest::newRow("a note") << "notes.txt"
                             << "file" << QByteArray("mine") << false;
-    QTest::newRow("a folder by a temporary's name") << "pk_nemr.ini.QzWxEc"
-                                                    << "folder" << QByteArray() << false;
-    QTest::newRow("a link by a temporary's name") << "pk_nemr.ini.QzWxEc"
-                                                  << "link" << QByteArray() << false;
+    QTest::newRow("a folder by a temporary's name")
+        << temporary << "folder" << QByteArray() << false;
+    QTest::newRow("a link by a temporary's name") << temporary << "link" << QByteArray() << false;
 }
 
 void TestStore::leftovers_of_a_cut_write()
@@ -311,7 +324,9 @@ void TestStore::a_held_lock_keeps_the_temporaries()
     // Another nemori in the middle of a write: its temporary is about to become the store.
     QLockFile writing(Store_path() + QStringLiteral(".lock"));
     QVERIFY(writing.tryLock(0));
-    const QString temporary = Store_path() + QStringLiteral(".QzWxEc");
+    const QString temporary = QFileInfo(Store_path())
+                                  .absoluteDir()
+                                  .filePath(QStringLiteral(".pk_nemr.ini.nemori-tmp-Qz3xEc"));
     QFile file(temporary);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
@@ -325,6 +340,105 @@ void TestStore::a_held_lock_keeps_the_temporaries()
     writing.unlock();
     Store_tidy();
     QCOMPARE(store_folder(), QStringList{QStringLiteral("pk_nemr.ini")});
+}
+
+void TestStore::temporaries_beside_a_replaced_file_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("hours"); // since it was last written
+    QTest::addColumn<bool>("removed");
+    // What File_write_atomic made and a kill left, once surely abandoned.
+    QTest::newRow("nemori's temporary") << ".read-lines.nemori-tmp-Ab3dE9" << 2 << true;
+    QTest::newRow("nemori's, fresh: another may be writing it")
+        << ".read-lines.nemori-tmp-Ab3dE9" << 0 << false;
+    // The reader's own, however old and whatever they look like.
+    QTest::newRow("a backup") << "read-lines.backup" << 2 << false;
+    QTest::newRow("a dated copy") << "read-lines.2024v2" << 2 << false;
+    QTest::newRow("six letters, as mkstemp names") << "read-lines.Ab3dE9" << 2 << false;
+    QTest::newRow("a hidden copy") << ".read-lines.backup" << 2 << false;
+    QTest::newRow("five after the mark") << ".read-lines.nemori-tmp-Ab3dE" << 2 << false;
+    QTest::newRow("seven after the mark") << ".read-lines.nemori-tmp-Ab3dE9x" << 2 << false;
+    QTest::newRow("not a letter after the mark") << ".read-lines.nemori-tmp-Ab3-E9" << 2 << false;
+    QTest::newRow("another file's temporary") << ".other.nemori-tmp-Ab3dE9" << 2 << false;
+}
+
+void TestStore::temporaries_beside_a_replaced_file()
+{
+    QFETCH(QString, name);
+    QFETCH(int, hours);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("read-lines"));
+    QFile other(dir.filePath(name));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("the reader's");
+    other.flush();
+    QVERIFY(other.setFileTime(
+        QDateTime::currentDateTime().addSecs(-3600 * hours), QFileDevice::FileModificationTime));
+    other.close();
+
+    QString problem;
+    QVERIFY(File_write_atomic(path, "new", &problem));
+    QStringList expected{QStringLiteral("read-lines")};
+    if (!removed)
+        expected << name;
+    expected.sort();
+    QStringList found = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    found.sort();
+    QCOMPARE(found, expected);
+}
+
+void TestStore::writes_leave_the_store_alone_in_its_folder()
+{
+    Sandbox box;
+    const mode_t mask = ::umask(022);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(Store_write(QStringLiteral("Chapter_no"), QString::number(i)));
+    ::umask(mask);
+    QCOMPARE(store_folder(), QStringList{QStringLiteral("pk_nemr.ini")});
+    // Made as any settings file is; a mode the reader gave it is kept.
+    struct stat st;
+    const QByteArray store = QFile::encodeName(Store_path());
+    QVERIFY(::stat(store.constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, 0644u);
+    QVERIFY(::chmod(store.constData(), 0600) == 0);
+    QVERIFY(Store_write(QStringLiteral("Chapter_no"), QStringLiteral("3")));
+    QVERIFY(::stat(store.constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, 0600u);
+    // A link to the store is followed, and stays a link.
+    const QString real = QFileInfo(Store_path()).absoluteDir().filePath(QStringLiteral("real.ini"));
+    QVERIFY(QFile::rename(Store_path(), real));
+    QVERIFY(QFile::link(real, Store_path()));
+    QVERIFY(Store_write(QStringLiteral("Chapter_no"), QStringLiteral("4")));
+    QVERIFY(QFileInfo(Store_path()).isSymLink());
+    QCOMPARE(Progress_read(), std::int16_t(4));
+}
+
+void TestStore::a_write_is_read_back_at_once()
+{
+    // Values of the same size, written and read faster than the clock's tick (as on a disk in
+    // memory): each read sees the write before it.
+    Sandbox box;
+    const QString voice = QStringLiteral("voice");
+    for (int i = 0; i < 40; ++i) {
+        const int chapter = 1 + i % 4;
+        QVERIFY(Store_write(QStringLiteral("Chapter_no"), QString::number(chapter)));
+        QCOMPARE(Progress_read(), std::int16_t(chapter));
+        QVERIFY(Store_write(QStringLiteral("Enabled"), QString::number(i % 2), voice));
+        QCOMPARE(Store_read(QStringLiteral("Enabled"), voice), QString::number(i % 2));
+    }
+    // What keeps it so on any disk: a new store is always younger than the one it replaces,
+    // even one whose time is ahead of the clock.
+    const QDateTime ahead = QDateTime::currentDateTime().addSecs(3600);
+    {
+        QFile store(Store_path());
+        QVERIFY(store.open(QIODevice::ReadWrite));
+        QVERIFY(store.setFileTime(ahead, QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(Progress_read(), std::int16_t(4));
+    QVERIFY(Store_write(QStringLiteral("Chapter_no"), QStringLiteral("2")));
+    QVERIFY(QFileInfo(Store_path()).lastModified() > ahead);
+    QCOMPARE(Progress_read(), std::int16_t(2));
 }
 
 void TestStore::other_groups_keep_apart()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Store.h"
 
+#include "toolkit/Files.h"
 #include "toolkit/Report.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,15 +33,31 @@ void report_once(bool& said, const QString& text)
     Report(text);
 }
 
-// QSaveFile's temporary for `store`: the store's name, a dot and six ASCII letters.
+// A temporary of the store's own writes (Store_write), or one that Qt made beside it while
+// it rewrote that temporary: a name that begins as File_temporary_prefix says.
 bool is_temporary_of(const QString& name, const QString& store)
 {
-    if (name.size() != store.size() + 7 || !name.startsWith(store + QLatin1Char('.')))
-        return false;
-    for (const QChar c : QStringView(name).sliced(store.size() + 1))
-        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
-            return false;
-    return true;
+    return name.startsWith(File_temporary_prefix(store));
+}
+
+// Qt keeps what it read of a settings file and reads the file again only when its size or its
+// modification time (to the millisecond) has changed. A store renamed into place within the
+// clock's tick of the one before, at the same size, would go on being read as that one: the
+// new one's time is put after the old one's.
+void time_after(const QByteArray& file, const QByteArray& before)
+{
+    struct stat old, now;
+    if (::stat(before.constData(), &old) != 0 || ::stat(file.constData(), &now) != 0)
+        return;
+    const auto ms = [](const timespec& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };
+    if (ms(now.st_mtim) > ms(old.st_mtim))
+        return;
+    const qint64 next = ms(old.st_mtim) + 1;
+    timespec times[2];
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(next / 1000);
+    times[1].tv_nsec = long(next % 1000) * 1000000;
+    ::utimensat(AT_FDCWD, file.constData(), times, 0);
 }
 
 // Takes the QLockFile at `path` without waiting, or nullptr when someone alive holds it. Qt
@@ -149,23 +167,46 @@ bool Store_write(const QString& key, const QString& value, const QString& group)
     if (!refused.isEmpty())
         return refuse(refused);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (QFileInfo(path).size() > Size_limit) {
-        const QString kept = path + QStringLiteral(".bad");
-        QFile::remove(kept);
-        if (!QFile::rename(path, kept))
-            return refuse(QStringLiteral("it is over 1 MB and cannot be moved aside"));
+    // The lock that Qt takes to write a settings file, held from the read of the store to the
+    // rename of the new one, so that no write of another nemori is lost between them; and while
+    // it is held no temporary of the store is abandoned (Store_tidy).
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.lock())
+        return refuse(QStringLiteral("its lock cannot be taken"));
+    QByteArray bytes;
+    if (QFileInfo::exists(path)) {
+        if (QFileInfo(path).size() > Size_limit) {
+            const QString kept = path + QStringLiteral(".bad");
+            QFile::remove(kept);
+            if (!QFile::rename(path, kept))
+                return refuse(QStringLiteral("it is over 1 MB and cannot be moved aside"));
+        } else {
+            QString problem;
+            const std::optional<QByteArray> read
+                = File_read(QFile::encodeName(path), &problem, Size_limit);
+            if (!read)
+                return refuse(problem);
+            bytes = *read;
+        }
     }
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(group + QLatin1Char('/') + key, value);
-    settings.sync();
-    // A format error is the old file's, which the write has replaced; only access fails it.
-    if (settings.status() == QSettings::AccessError) {
-        report_once(said,
-            QStringLiteral("%1: cannot save the settings; progress and options "
-                           "will not be kept")
-                .arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
+    // Qt writes the new settings into a copy of the store, by a name of nemori's own, which then
+    // replaces the store: a write cut short leaves only names that Store_tidy can tell apart.
+    const QByteArray store = QFile::encodeName(path);
+    const auto edit = [&](const QString& temporary, QString* problem) {
+        QSettings settings(temporary, QSettings::IniFormat);
+        settings.setValue(group + QLatin1Char('/') + key, value);
+        settings.sync();
+        // A format error is the old file's, which the write replaces; only access fails it.
+        if (settings.status() == QSettings::AccessError) {
+            *problem = QStringLiteral("it cannot be written");
+            return false;
+        }
+        time_after(QFile::encodeName(temporary), store);
+        return true;
+    };
+    QString problem;
+    if (!File_replace(path, bytes, NewFile::Umask, edit, &problem))
+        return refuse(problem);
     return true;
 }
 
