@@ -47,6 +47,8 @@ private Q_SLOTS:
     void a_store_that_is_no_file_data();
     void a_store_that_is_no_file();
     void a_store_over_a_megabyte_is_set_aside();
+    void a_store_that_is_not_text_is_set_aside_data();
+    void a_store_that_is_not_text_is_set_aside();
     void a_failed_save_is_no_damage();
 };
 
@@ -536,6 +538,58 @@ void TestStore::a_store_over_a_megabyte_is_set_aside()
     QFile kept(Store_path() + QStringLiteral(".bad"));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), big);
+}
+
+void TestStore::a_store_that_is_not_text_is_set_aside_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // the store as found
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<int>("progress"); // as read
+    const QByteArray settings = "[setting]\nChapter_no=3\n";
+    QTest::newRow("zeros, as a crash can leave a file") << QByteArray(4096, '\0') << true << 0;
+    QTest::newRow("a NUL among the settings")
+        << settings + QByteArray("Chara_nm=a\0b\n", 13) << true << 0;
+    QTest::newRow("a picture in its place")
+        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << true << 0;
+    QTest::newRow("bytes that are not UTF-8") << settings + "Chara_nm=M\xfcller\n" << true << 0;
+    // Text, however odd, is read as ever: what cannot be read takes its default.
+    QTest::newRow("control characters in a value") << settings + "Chara_nm=\x01\x7f\n"
+                                                   << false << 3;
+    QTest::newRow("a byte order mark") << "\xef\xbb\xbf" + settings << false << 3;
+    QTest::newRow("a line that is no setting") << settings + "garbage\n" << false << 3;
+}
+
+void TestStore::a_store_that_is_not_text_is_set_aside()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, damaged);
+    QFETCH(int, progress);
+    Sandbox box;
+    QDir().mkpath(QFileInfo(Store_path()).absolutePath());
+    QFile f(Store_path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    QCOMPARE(Progress_read(), std::int16_t(progress));
+    QCOMPARE(Progress_read(), std::int16_t(progress));
+    QCOMPARE(Store_read(QStringLiteral("Chapter_highest"), Reader_group), std::nullopt);
+    QCOMPARE(box.reports.size(), damaged ? 1 : 0); // once, however often it is read
+    if (damaged)
+        QVERIFY2(box.reports[0].contains(QStringLiteral("the settings are damaged (not text); "
+                                                        "the defaults are used, and the next save "
+                                                        "keeps the file as pk_nemr.ini.bad")),
+            qPrintable(box.reports[0]));
+
+    QVERIFY(Store_write(QStringLiteral("Message_speed"), QStringLiteral("2")));
+    QCOMPARE(box.reports.size(), damaged ? 1 : 0);
+    QCOMPARE(Progress_read(), std::int16_t(progress));
+    QCOMPARE(box.store_text().contains(QLatin1String("Message_speed=2")), true);
+    QFile kept(Store_path() + QStringLiteral(".bad"));
+    QCOMPARE(kept.exists(), damaged);
+    if (damaged) {
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes); // as it was found
+    }
 }
 
 void TestStore::a_failed_save_is_no_damage()

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
+#include <QStringDecoder>
 
 #include <fcntl.h>
 #include <memory>
@@ -96,6 +97,57 @@ QString not_a_store(const QString& path)
     return info.isFile() ? QString() : QStringLiteral("not a regular file");
 }
 
+// What makes the store's `bytes` no settings file at all, so that they are kept aside rather
+// than written over: a NUL byte (a file zeroed by a crash, a binary put in its place) or bytes
+// that are not UTF-8. Qt writes neither, and a save over them would lose what they hold. Empty
+// when the bytes are text.
+QString damage_of(const QByteArray& bytes)
+{
+    if (bytes.contains('\0'))
+        return QStringLiteral("not text");
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(bytes);
+    return utf8.hasError() ? QStringLiteral("not text") : QString();
+}
+
+void damage_report(const QString& path, const QString& damage)
+{
+    report_once(read_said,
+        QStringLiteral("%1: the settings are damaged (%2); the defaults are used, and the next "
+                       "save keeps the file as %3.bad")
+            .arg(QDir::toNativeSeparators(path), damage, QFileInfo(path).fileName()));
+}
+
+// The store's bytes, for a read: nullopt when there is no store, and when it cannot be read or
+// is damaged, which is reported once.
+std::optional<QByteArray> store_bytes(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    const auto cannot_read = [&]() -> std::optional<QByteArray> {
+        report_once(read_said,
+            QStringLiteral("%1: cannot read the settings; using the defaults")
+                .arg(QDir::toNativeSeparators(path)));
+        return std::nullopt;
+    };
+    if (!not_a_store(path).isEmpty() || !info.isReadable())
+        return cannot_read();
+    if (info.size() > Size_limit) {
+        damage_report(path, QStringLiteral("over 1 MB"));
+        return std::nullopt;
+    }
+    QString problem;
+    std::optional<QByteArray> bytes = File_read(QFile::encodeName(path), &problem, Size_limit);
+    if (!bytes)
+        return cannot_read();
+    if (const QString damage = damage_of(*bytes); !damage.isEmpty()) {
+        damage_report(path, damage);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 } // namespace
 
 const QString Store_game_group = QStringLiteral("setting");
@@ -117,22 +169,8 @@ std::optional<QString> Store_read(const QString& key, const QString& group)
 {
     bool& said = read_said;
     const QString path = Store_path();
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    if (!store_bytes(path))
         return std::nullopt;
-    if (!not_a_store(path).isEmpty() || !info.isReadable()) {
-        report_once(said,
-            QStringLiteral("%1: cannot read the settings; using the defaults")
-                .arg(QDir::toNativeSeparators(path)));
-        return std::nullopt;
-    }
-    if (info.size() > Size_limit) {
-        report_once(said,
-            QStringLiteral("%1: the settings are damaged (over 1 MB); the defaults are used, and "
-                           "the next save keeps the file as %2.bad")
-                .arg(QDir::toNativeSeparators(path), info.fileName()));
-        return std::nullopt;
-    }
     QSettings settings(path, QSettings::IniFormat);
     // Qt keeps what it could parse, and only the first reader of a file sees the error, so
     // every read takes what is there, the same each time. Only a format error is damage: Qt
@@ -175,18 +213,27 @@ bool Store_write(const QString& key, const QString& value, const QString& group)
         return refuse(QStringLiteral("its lock cannot be taken"));
     QByteArray bytes;
     if (QFileInfo::exists(path)) {
+        // A damaged store is kept as it was found, for the reader to look at, and the new one
+        // starts empty.
+        QString damage;
         if (QFileInfo(path).size() > Size_limit) {
-            const QString kept = path + QStringLiteral(".bad");
-            QFile::remove(kept);
-            if (!QFile::rename(path, kept))
-                return refuse(QStringLiteral("it is over 1 MB and cannot be moved aside"));
+            damage = QStringLiteral("over 1 MB");
         } else {
             QString problem;
             const std::optional<QByteArray> read
                 = File_read(QFile::encodeName(path), &problem, Size_limit);
             if (!read)
                 return refuse(problem);
-            bytes = *read;
+            damage = damage_of(*read);
+            if (damage.isEmpty())
+                bytes = *read;
+        }
+        if (!damage.isEmpty()) {
+            damage_report(path, damage);
+            const QString kept = path + QStringLiteral(".bad");
+            QFile::remove(kept);
+            if (!QFile::rename(path, kept))
+                return refuse(QStringLiteral("it is %1 and cannot be moved aside").arg(damage));
         }
     }
     // Qt writes the new settings into a copy of the store, by a name of nemori's own, which then
