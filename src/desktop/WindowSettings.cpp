@@ -24,14 +24,16 @@ constexpr int Corner_limit = 1 << 20;
 WindowSettings Window_settings_read(QStringList* problems)
 {
     WindowSettings settings;
-    if (const std::optional<QString> scale = Store_read(QStringLiteral("Scale"), Window_group)) {
+    if (const std::optional<QString> scale
+        = Store_read_text(QStringLiteral("Scale"), Window_group)) {
         if (const std::optional<int> parsed = Scale_parse(scale->trimmed()))
             settings.scale = *parsed;
         else
             problems->append(
                 damaged(QStringLiteral("Scale"), *scale, QStringLiteral("auto, 1, 2, 3 or 4")));
     }
-    if (const std::optional<QString> on = Store_read(QStringLiteral("Fullscreen"), Window_group)) {
+    if (const std::optional<QString> on
+        = Store_read_text(QStringLiteral("Fullscreen"), Window_group)) {
         const QString value = on->trimmed();
         if (value == QLatin1String("0") || value == QLatin1String("1"))
             settings.fullscreen = value == QLatin1String("1");
@@ -40,7 +42,7 @@ WindowSettings Window_settings_read(QStringList* problems)
     }
     // Only a guess that saves time: a bad one is no problem of the reader's, it is just not used.
     if (const std::optional<QString> last
-        = Store_read(QStringLiteral("Automatic_last"), Window_group)) {
+        = Store_read_text(QStringLiteral("Automatic_last"), Window_group)) {
         const std::optional<int> parsed = Scale_parse(last->trimmed());
         if (parsed && *parsed != Scale_automatic)
             settings.automatic_last = *parsed;
@@ -67,7 +69,7 @@ bool Window_fullscreen_write(bool on)
 std::optional<QPoint> Window_position_read(const QString& name, QStringList* problems)
 {
     const QString key = name + QStringLiteral("_position");
-    const std::optional<QString> stored = Store_read(key, Window_group);
+    const std::optional<QString> stored = Store_read_text(key, Window_group);
     if (!stored)
         return std::nullopt;
     const QStringList parts = stored->split(QLatin1Char(','));

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the windows remember per user, in the store's group [window] apart from the game's own:
-// the scale, fullscreen, and where each window last was.
+// the scale, fullscreen, and where each window last was. The scale is read before the
+// application exists, so the group is read as the file's text (Store_read_text): a value in the
+// form of a stored object is damage, never made into the object.
 #pragma once
 
 #include <QList>

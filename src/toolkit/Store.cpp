@@ -2,6 +2,7 @@
 #include "toolkit/Store.h"
 
 #include "toolkit/Files.h"
+#include "toolkit/IniText.h"
 #include "toolkit/Report.h"
 
 #include <QDir>
@@ -118,6 +119,13 @@ void damage_report(const QString& path, const QString& damage)
             .arg(QDir::toNativeSeparators(path), damage, QFileInfo(path).fileName()));
 }
 
+void format_report(const QString& path)
+{
+    report_once(read_said,
+        QStringLiteral("%1: the settings are damaged; what cannot be read takes its default")
+            .arg(QDir::toNativeSeparators(path)));
+}
+
 // The store's bytes, for a read: nullopt when there is no store, and when it cannot be read or
 // is damaged, which is reported once.
 std::optional<QByteArray> store_bytes(const QString& path)
@@ -167,7 +175,6 @@ void Store_reports_reset()
 
 std::optional<QString> Store_read(const QString& key, const QString& group)
 {
-    bool& said = read_said;
     const QString path = Store_path();
     if (!store_bytes(path))
         return std::nullopt;
@@ -176,9 +183,7 @@ std::optional<QString> Store_read(const QString& key, const QString& group)
     // every read takes what is there, the same each time. Only a format error is damage: Qt
     // also answers an access error to the read that follows a write that failed.
     if (settings.status() == QSettings::FormatError)
-        report_once(said,
-            QStringLiteral("%1: the settings are damaged; what cannot be read takes its default")
-                .arg(QDir::toNativeSeparators(path)));
+        format_report(path);
     const QVariant value = settings.value(group + QLatin1Char('/') + key);
     if (!value.isValid())
         return std::nullopt;
@@ -186,6 +191,18 @@ std::optional<QString> Store_read(const QString& key, const QString& group)
     if (value.typeId() == QMetaType::QStringList)
         return value.toStringList().join(QLatin1Char(','));
     return value.toString();
+}
+
+std::optional<QString> Store_read_text(const QString& key, const QString& group)
+{
+    const QString path = Store_path();
+    const std::optional<QByteArray> bytes = store_bytes(path);
+    if (!bytes)
+        return std::nullopt;
+    const IniValue value = Ini_value(*bytes, group, key);
+    if (!value.well_formed)
+        format_report(path);
+    return value.text;
 }
 
 bool Store_write(const QString& key, const QString& value, const QString& group)
