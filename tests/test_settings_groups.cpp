@@ -133,7 +133,8 @@ void TestSettingsGroups::plain_text_reads_as_qt_reads_data()
     QTest::newRow("CR LF lines") << QByteArray("[test]\r\nKey=2\r\nOther=3\r\n");
     QTest::newRow("a byte order mark") << QByteArray("\xef\xbb\xbf[test]\nKey=2\n");
     QTest::newRow("written twice") << QByteArray("[test]\nKey=1\nKey=2\n");
-    QTest::newRow("its section twice") << QByteArray("[test]\nKey=1\n[other]\nKey=3\n[test]\nKey=2\n");
+    QTest::newRow("its section twice")
+        << QByteArray("[test]\nKey=1\n[other]\nKey=3\n[test]\nKey=2\n");
     QTest::newRow("an escaped key") << QByteArray("[test]\nK%65y=2\n");
     QTest::newRow("an escaped section") << QByteArray("[t%65st]\nKey=2\n");
     QTest::newRow("blanks in the section") << QByteArray("[ test ]\nKey=2\n");
@@ -215,8 +216,8 @@ void TestSettingsGroups::nothing_is_made_before_the_application()
     const QByteArray value = stored_object(type.constData());
     QTemporaryDir config;
     store_file_write(config.filePath(QStringLiteral("pk_nemr/pk_nemr.ini")),
-        "[setting]\nChapter_no=2\n\n[window]\nScale=" + value + "\nFullscreen=1\nForm0_position="
-            + value + "\nForm1_position=" + value + "\n");
+        "[setting]\nChapter_no=2\n\n[window]\nScale=" + value
+            + "\nFullscreen=1\nForm0_position=" + value + "\nForm1_position=" + value + "\n");
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("NEMORI_TEST_CHILD"), QStringLiteral("before-application"));
@@ -232,7 +233,10 @@ void TestSettingsGroups::nothing_is_made_before_the_application()
     QCOMPARE(lines.size(), 4);
     const QString shown = stored_object_shown(type.constData());
     for (const char* key : {"Scale", "Form0_position", "Form1_position"})
-        QVERIFY2(lines.filter(QStringLiteral("[window] %1=\"%2\" is not").arg(QLatin1String(key), shown)).size() == 1,
+        QVERIFY2(
+            lines.filter(QStringLiteral("[window] %1=\"%2\" is not").arg(QLatin1String(key), shown))
+                    .size()
+                == 1,
             qPrintable(lines.join(u'\n')));
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The settings store and the game record: defaults, round trips, damaged values, and what a
-// write cut short leaves beside the store.
+// write cut short leaves beside the store, and writers beside each other.
 
 #include "Testing.h"
 
@@ -14,16 +14,43 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+
+// In a process of its own: writes 25 keys of its own into the store, as one more nemori would.
+[[noreturn]] void write_as_another_nemori(const QString& name)
+{
+    for (int i = 0; i < 25; ++i)
+        Store_write(
+            QStringLiteral("%1_%2").arg(name).arg(i), QString::number(i), QStringLiteral("test"));
+    std::_Exit(0);
+}
+
+} // namespace
+
 class TestStore : public QObject {
     Q_OBJECT
+public:
+    // Before the test's application is made: the children that write beside each other.
+    static void initMain()
+    {
+        const QString child = qEnvironmentVariable("NEMORI_TEST_WRITER");
+        if (!child.isEmpty())
+            write_as_another_nemori(child);
+    }
+
 private Q_SLOTS:
     void first_run_reads_defaults();
     void options_round_trip();
@@ -41,6 +68,7 @@ private Q_SLOTS:
     void temporaries_beside_a_replaced_file();
     void writes_leave_the_store_alone_in_its_folder();
     void a_write_is_read_back_at_once();
+    void writers_lose_none_of_each_others_values();
     void other_groups_keep_apart();
     void reader_flags_data();
     void reader_flags();
@@ -441,6 +469,31 @@ void TestStore::a_write_is_read_back_at_once()
     QVERIFY(Store_write(QStringLiteral("Chapter_no"), QStringLiteral("2")));
     QVERIFY(QFileInfo(Store_path()).lastModified() > ahead);
     QCOMPARE(Progress_read(), std::int16_t(2));
+}
+
+void TestStore::writers_lose_none_of_each_others_values()
+{
+    // Four nemori writing at once: each write reads the store, adds its value and renames the
+    // new store over it under the lock, so none replaces another's write with an older store.
+    Sandbox box;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int n = 0; n < 4; ++n) {
+        auto writer = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NEMORI_TEST_WRITER"), QStringLiteral("w%1").arg(n));
+        writer->setProcessEnvironment(environment);
+        writer->start(QCoreApplication::applicationFilePath(), {});
+        writers.push_back(std::move(writer));
+    }
+    for (const auto& writer : writers) {
+        QVERIFY(writer->waitForFinished(120000));
+        QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
+    }
+    for (int n = 0; n < 4; ++n)
+        for (int i = 0; i < 25; ++i)
+            QCOMPARE(Store_read(QStringLiteral("w%1_%2").arg(n).arg(i), QStringLiteral("test")),
+                QString::number(i));
+    QCOMPARE(store_folder(), QStringList{QStringLiteral("pk_nemr.ini")});
 }
 
 void TestStore::other_groups_keep_apart()

@@ -159,9 +159,9 @@ QString value_text(QByteArrayView raw)
                 break;
             }
             const char e = raw[i++];
-            static const char simple[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},
-                {'r', '\r'}, {'t', '\t'}, {'v', '\v'}, {'"', '"'}, {'?', '?'}, {'\'', '\''},
-                {'\\', '\\'}};
+            static const char simple[][2]
+                = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'}, {'r', '\r'}, {'t', '\t'},
+                    {'v', '\v'}, {'"', '"'}, {'?', '?'}, {'\'', '\''}, {'\\', '\\'}};
             bool done = false;
             for (const auto& [letter, meant] : simple)
                 if (e == letter) {
