@@ -5,8 +5,10 @@
 
 #include "Testing.h"
 
+#include "comforts/ReaderFlags.h"
 #include "desktop/WindowSettings.h"
 #include "toolkit/Report.h"
+#include "toolkit/SettingsGroup.h"
 #include "toolkit/Store.h"
 #include "toolkit/Text.h"
 
@@ -85,6 +87,11 @@ public:
     }
 
 private Q_SLOTS:
+    void values_by_kind_data();
+    void values_by_kind();
+    void a_damaged_value_is_reported_once();
+    void every_group_says_damage_alike_data();
+    void every_group_says_damage_alike();
     void plain_text_reads_as_qt_reads_data();
     void plain_text_reads_as_qt_reads();
     void a_stored_object_in_window_is_damage_data();
@@ -94,6 +101,140 @@ private Q_SLOTS:
     void the_program_starts_with_a_stored_object_data();
     void the_program_starts_with_a_stored_object();
 };
+
+void TestSettingsGroups::values_by_kind_data()
+{
+    QTest::addColumn<QString>("kind"); // flag (off by default), number (3, from -5 to 5)
+    QTest::addColumn<QString>("stored"); // null: none
+    QTest::addColumn<int>("value");
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("flag none") << "flag" << QString() << 0 << false;
+    QTest::newRow("flag on") << "flag"
+                             << "1" << 1 << false;
+    QTest::newRow("flag off") << "flag"
+                              << "0" << 0 << false;
+    QTest::newRow("flag with blanks") << "flag"
+                                      << " 1 " << 1 << false;
+    QTest::newRow("flag empty") << "flag"
+                                << "" << 0 << true;
+    QTest::newRow("flag yes") << "flag"
+                              << "yes" << 0 << true;
+    QTest::newRow("flag 2") << "flag"
+                            << "2" << 0 << true;
+    QTest::newRow("number none") << "number" << QString() << 3 << false;
+    QTest::newRow("number") << "number"
+                            << "-5" << -5 << false;
+    QTest::newRow("number with blanks and a sign") << "number"
+                                                   << " +5 " << 5 << false;
+    QTest::newRow("number too low") << "number"
+                                    << "-6" << 3 << true;
+    QTest::newRow("number too high") << "number"
+                                     << "99999999999" << 3 << true;
+    QTest::newRow("number not whole") << "number"
+                                      << "1.5" << 3 << true;
+    QTest::newRow("number a word") << "number"
+                                   << "fast" << 3 << true;
+}
+
+void TestSettingsGroups::values_by_kind()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, stored);
+    QFETCH(int, value);
+    QFETCH(bool, damaged);
+    Sandbox box;
+    const QString key = QStringLiteral("Key");
+    for (const auto reading : {SettingsGroup::Reading::Qt_value, SettingsGroup::Reading::Text}) {
+        const SettingsGroup group(QStringLiteral("test"), reading);
+        Settings_reports_reset();
+        box.reports.clear();
+        if (!stored.isNull())
+            QVERIFY(group.write(key, stored));
+        const auto read = [&](QStringList* problems = nullptr) {
+            return kind == QLatin1String("flag") ? int(group.flag(key, false, problems))
+                                                 : group.number(key, 3, -5, 5, problems);
+        };
+        QCOMPARE(read(), value);
+        QCOMPARE(read(), value);
+        QCOMPARE(box.reports.size(), damaged ? 1 : 0); // however often it is read
+        if (damaged)
+            QVERIFY2(box.reports[0].endsWith(
+                         QStringLiteral(": [test] Key=\"%1\" is not %2; using the default")
+                             .arg(stored,
+                                 kind == QLatin1String("flag")
+                                     ? QStringLiteral("0 or 1")
+                                     : QStringLiteral("a whole number from -5 to 5"))),
+                qPrintable(box.reports[0]));
+        // Given a list, the problem goes there instead, for the caller to report.
+        Settings_reports_reset();
+        box.reports.clear();
+        QStringList problems;
+        QCOMPARE(read(&problems), value);
+        QCOMPARE(problems.size(), damaged ? 1 : 0);
+        QVERIFY(box.reports.isEmpty());
+    }
+}
+
+void TestSettingsGroups::a_damaged_value_is_reported_once()
+{
+    Sandbox box;
+    const SettingsGroup group(QStringLiteral("test"));
+    QVERIFY(group.write(QStringLiteral("A"), QStringLiteral("x")));
+    QVERIFY(group.write(QStringLiteral("B"), QStringLiteral("y")));
+    QVERIFY(!group.flag(QStringLiteral("A"), false));
+    QVERIFY(group.flag(QStringLiteral("A"), true)); // the default asked for
+    QStringList problems;
+    QVERIFY(!group.flag(QStringLiteral("A"), false, &problems));
+    QVERIFY(problems.isEmpty()); // said already
+    QVERIFY(!group.flag(QStringLiteral("B"), false));
+    QCOMPARE(box.reports.size(), 2); // one for each key
+    // Another group's key of the same name is another value.
+    QVERIFY(Store_write(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("other")));
+    QVERIFY(!SettingsGroup(QStringLiteral("other")).flag(QStringLiteral("A"), false));
+    QCOMPARE(box.reports.size(), 3);
+    // A fresh start says it again; a mended value says nothing.
+    Settings_reports_reset();
+    QVERIFY(group.write_flag(QStringLiteral("B"), true));
+    QVERIFY(group.flag(QStringLiteral("B"), false));
+    QVERIFY(!group.flag(QStringLiteral("A"), false));
+    QCOMPARE(box.reports.size(), 4);
+}
+
+void TestSettingsGroups::every_group_says_damage_alike_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::newRow("window") << "window";
+    QTest::newRow("reader") << "reader";
+    QTest::newRow("voice") << "voice";
+}
+
+void TestSettingsGroups::every_group_says_damage_alike()
+{
+    // Each group's own reader of a flag, as the program reads it.
+    QFETCH(QString, group);
+    Sandbox box;
+    const QString key = group == QLatin1String("window") ? QStringLiteral("Fullscreen")
+        : group == QLatin1String("reader") ? QString::fromLatin1(Reader_skip_unread.key)
+                                           : QStringLiteral("Enabled");
+    QVERIFY(Store_write(key, QStringLiteral("yes"), group));
+    QStringList problems;
+    if (group == QLatin1String("window")) {
+        QVERIFY(!Window_settings_read(&problems).fullscreen);
+    } else if (group == QLatin1String("reader")) {
+        QVERIFY(!Reader_flag_on(Reader_skip_unread));
+    } else {
+        RecordingSpeech voice;
+        Speech speech(box.clock, voice.factory());
+        QVERIFY(!speech.on());
+        Speech again(box.clock, voice.factory());
+        QVERIFY(!again.on());
+    }
+    problems += box.reports;
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems[0],
+        QStringLiteral("%1: [%2] %3=\"yes\" is not 0 or 1; using the default")
+            .arg(Store_path(), group, key));
+}
 
 void TestSettingsGroups::plain_text_reads_as_qt_reads_data()
 {

@@ -24,14 +24,14 @@ struct WindowSettings {
 };
 
 // The stored scale and fullscreen; a missing value reads as its default, and so does a damaged
-// one, which adds its problem to `problems` for the caller to report.
+// one, which adds its problem to `problems` for the caller to report (once in a process).
 WindowSettings Window_settings_read(QStringList* problems);
 bool Window_scale_write(int scale);
 bool Window_fullscreen_write(bool on);
 bool Window_automatic_last_write(int scale);
 
 // Where the window `name` ("Form1") last was, its top left corner in device pixels; nullopt
-// when none is stored or it is damaged (the problem added to `problems`).
+// when none is stored or it is damaged (the problem added to `problems`, once in a process).
 std::optional<QPoint> Window_position_read(const QString& name, QStringList* problems);
 bool Window_position_write(const QString& name, QPoint corner);
 
