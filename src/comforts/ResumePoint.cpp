@@ -4,8 +4,7 @@
 #include "comforts/ReaderFlags.h"
 #include "state/Module1.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QDateTime>
 
 #include <limits>
 
@@ -95,14 +94,4 @@ void Resume_clear()
     const std::optional<QString> stored = Reader_settings.text(Resume_key);
     if (stored && !stored->isEmpty())
         Reader_settings.write(Resume_key, QString());
-}
-
-std::optional<FileStamp> File_stamp(const QByteArray& path)
-{
-    const QFileInfo info(QFile::decodeName(path));
-    if (!info.isFile())
-        return std::nullopt;
-    // To the millisecond, as the stamp is written.
-    const qint64 ms = info.lastModified().toMSecsSinceEpoch();
-    return FileStamp{info.size(), QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)};
 }

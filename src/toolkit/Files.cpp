@@ -198,6 +198,16 @@ std::optional<QByteArray> File_read(const QByteArray& path, QString* problem, qi
     return bytes;
 }
 
+std::optional<FileStamp> File_stamp(const QByteArray& path)
+{
+    const QFileInfo info(QFile::decodeName(path));
+    if (!info.isFile())
+        return std::nullopt;
+    // To the millisecond, as the stamp is written.
+    const qint64 ms = info.lastModified().toMSecsSinceEpoch();
+    return FileStamp{info.size(), QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)};
+}
+
 namespace {
 
 const QLatin1String Temporary_mark(".nemori-tmp-");

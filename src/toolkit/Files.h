@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -33,6 +34,17 @@ QString Folder_problem(const QString& folder, const QString& sub);
 // device: refused at once, never waited on), unreadable or larger than `limit` bytes.
 std::optional<QByteArray> File_read(
     const QByteArray& path, QString* problem, qint64 limit = qint64(256) << 20);
+
+// What tells one version of a file from another: its size and modification time.
+struct FileStamp {
+    qint64 size = -1;
+    QDateTime time; // UTC, to the millisecond
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the regular file at `path` (native bytes; a link is followed); nullopt when
+// there is none.
+std::optional<FileStamp> File_stamp(const QByteArray& path);
 
 // Replaces the regular file at `path` (a link is followed to the regular file it names) by
 // `bytes`, so that it holds either all of its old contents or all of the new ones: a temporary

@@ -48,8 +48,8 @@ int SettingsGroup::number(
             return std::nullopt;
         return value;
     };
-    return read<int>(key, parse,
-        QStringLiteral("a whole number from %1 to %2").arg(low).arg(high), problems)
+    return read<int>(
+        key, parse, QStringLiteral("a whole number from %1 to %2").arg(low).arg(high), problems)
         .value_or(fallback);
 }
 
@@ -63,7 +63,8 @@ bool SettingsGroup::write_flag(const QString& key, bool on) const
     return write(key, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-QString SettingsGroup::damaged(const QString& key, const QString& value, const QString& wanted) const
+QString SettingsGroup::damaged(
+    const QString& key, const QString& value, const QString& wanted) const
 {
     return QStringLiteral("%1: [%2] %3=\"%4\" is not %5; using the default")
         .arg(Store_path(), name_, key, value, wanted);

@@ -51,8 +51,8 @@ public:
     bool flag(const QString& key, bool fallback, QStringList* problems = nullptr) const;
     // A whole number from `low` to `high`, blanks around it allowed; `fallback` when there is
     // none or it is damaged.
-    int number(const QString& key, int fallback, int low, int high,
-        QStringList* problems = nullptr) const;
+    int number(
+        const QString& key, int fallback, int low, int high, QStringList* problems = nullptr) const;
 
     // Store_write in this group.
     bool write(const QString& key, const QString& value) const;
