@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The settings groups beside the game's own: [window] read as the file's text before the
 // application exists (a stored object in it is damage, never made), that text read as Qt reads
-// it, and the start of the real program with such a value.
+// it, and the start of the real program with such a value; and the desktop's own settings
+// that nemori reads (the pictures folder of user-dirs.dirs).
 
 #include "Testing.h"
 
 #include "comforts/ReaderFlags.h"
+#include "desktop/Screenshot.h"
 #include "desktop/WindowSettings.h"
 #include "toolkit/Report.h"
 #include "toolkit/SettingsGroup.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +103,8 @@ private Q_SLOTS:
     void nothing_is_made_before_the_application();
     void the_program_starts_with_a_stored_object_data();
     void the_program_starts_with_a_stored_object();
+    void screenshots_go_where_the_desktop_keeps_pictures_data();
+    void screenshots_go_where_the_desktop_keeps_pictures();
 };
 
 void TestSettingsGroups::values_by_kind_data()
@@ -428,6 +433,49 @@ void TestSettingsGroups::the_program_starts_with_a_stored_object()
     nemori.waitForFinished();
     QVERIFY2(running, qPrintable(said));
     QVERIFY2(said.contains(wanted), qPrintable(said));
+}
+
+void TestSettingsGroups::screenshots_go_where_the_desktop_keeps_pictures_data()
+{
+    QTest::addColumn<QByteArray>("line"); // of user-dirs.dirs; empty: none
+    QTest::addColumn<QString>("folder"); // where the screenshot goes, from the home folder
+    QTest::newRow("none named") << QByteArray() << "Pictures/nemori";
+    QTest::newRow("in the home folder")
+        << QByteArray("XDG_PICTURES_DIR=\"$HOME/Shots\"") << "Shots/nemori";
+    QTest::newRow("a whole path") << QByteArray("XDG_PICTURES_DIR=\"HOME/Elsewhere\"")
+                                  << "Elsewhere/nemori";
+    // A relative folder is ignored, not taken from the folder nemori started in.
+    QTest::newRow("relative") << QByteArray("XDG_PICTURES_DIR=\"Shots\"") << "Pictures/nemori";
+    QTest::newRow("relative to here")
+        << QByteArray("XDG_PICTURES_DIR=\"./Shots\"") << "Pictures/nemori";
+    QTest::newRow("empty") << QByteArray("XDG_PICTURES_DIR=\"\"") << "Pictures/nemori";
+}
+
+void TestSettingsGroups::screenshots_go_where_the_desktop_keeps_pictures()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, folder);
+    Sandbox box;
+    QTemporaryDir home;
+    QTemporaryDir started_in;
+    // "HOME" in a row stands for the home folder written out whole.
+    line.replace("\"HOME/", "\"" + QFile::encodeName(home.path()) + '/');
+    store_file_write(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs"),
+        line.isEmpty() ? QByteArray() : line + '\n');
+    const QByteArray old_home = qgetenv("HOME");
+    const QString old_folder = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QDir::setCurrent(started_in.path());
+    QString problem;
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const std::optional<QString> saved = Screenshot_save(image, &problem);
+    qputenv("HOME", old_home);
+    QDir::setCurrent(old_folder);
+    QVERIFY2(saved, qPrintable(problem));
+    QCOMPARE(QFileInfo(*saved).absolutePath(), QDir(home.path()).filePath(folder));
+    QCOMPARE(
+        QDir(started_in.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 }
 
 QTEST_MAIN(TestSettingsGroups)
