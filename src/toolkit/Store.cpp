@@ -11,6 +11,8 @@
 #include <QSettings>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -227,7 +229,9 @@ bool Store_write(const QString& key, const QString& value, const QString& group)
     // it is held no temporary of the store is abandoned (Store_tidy).
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.lock())
-        return refuse(QStringLiteral("its lock cannot be taken"));
+        return refuse(lock.error() == QLockFile::PermissionError
+                ? QString::fromLocal8Bit(std::strerror(EACCES))
+                : QStringLiteral("its lock cannot be taken"));
     QByteArray bytes;
     if (QFileInfo::exists(path)) {
         // A damaged store is kept as it was found, for the reader to look at, and the new one
