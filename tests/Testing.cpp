@@ -8,6 +8,7 @@
 #include "toolkit/Files.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Report.h"
+#include "toolkit/SettingsGroup.h"
 #include "toolkit/Store.h"
 #include "toolkit/Text.h"
 
@@ -91,7 +92,7 @@ Sandbox::Sandbox()
     Report_set_listener([this](const QString& text) { reports << text; });
     Report_set_box([](const QString&) {});
     Store_reports_reset();
-    Reader_reports_reset();
+    Settings_reports_reset();
     Game_state = GameState{};
     Game_reset();
 }

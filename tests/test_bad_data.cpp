@@ -556,9 +556,13 @@ void TestBadData::store_data()
         << QByteArray("[setting]\nChapter_no=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x6QPoint)\n"
                       "Message_speed=\"2\nChara_nm=a,b\n")
         << QStringList{} << false << "5" << 1;
-    // Found here: saving over such a file worked, yet said it could not.
+    // Found here: saving over such a file worked, yet said it could not. It is said once, and
+    // kept aside as it was (test_store).
     QTest::newRow("not a settings file")
-        << raw("\x00\x01\xff\xfe garbage\n") << QStringList{} << false << "5" << 1;
+        << raw("\x00\x01\xff\xfe garbage\n")
+        << QStringList{"the settings are damaged (not text); the defaults are used, and the next "
+                       "save keeps the file as pk_nemr.ini.bad"}
+        << false << "5" << 1;
     // What can be read of a damaged store is kept, the same at every read, and the next save
     // writes it over.
     QTest::newRow("a section without its bracket")

@@ -190,8 +190,10 @@ void TestFiles::atomic_write()
     // Left beside the file by a write cut short: the one an hour old goes, the fresh one may be
     // another's.
     const QString holder = before == QLatin1String("link") ? target : path;
-    const QString stale = holder + QStringLiteral(".Ab3dE9");
-    const QString fresh = holder + QStringLiteral(".zz9ZZ0");
+    const QFileInfo held(holder);
+    const QString temporary = held.dir().filePath(File_temporary_prefix(held.fileName()));
+    const QString stale = temporary + QStringLiteral("Ab3dE9");
+    const QString fresh = temporary + QStringLiteral("zz9ZZ0");
     for (const QString& t : {stale, fresh}) {
         QFile f(t);
         if (f.open(QIODevice::WriteOnly) && t == stale)

@@ -1,26 +1,56 @@
 // SPDX-License-Identifier: MIT
 // The settings store and the game record: defaults, round trips, damaged values, and what a
-// write cut short leaves beside the store.
+// write cut short leaves beside the store, and writers beside each other.
 
 #include "Testing.h"
 
 #include "comforts/ReaderFlags.h"
 #include "state/Module1.h"
+#include "toolkit/Files.h"
 #include "toolkit/Store.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QProcess>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace {
+
+// In a process of its own: writes 25 keys of its own into the store, as one more nemori would.
+[[noreturn]] void write_as_another_nemori(const QString& name)
+{
+    for (int i = 0; i < 25; ++i)
+        Store_write(
+            QStringLiteral("%1_%2").arg(name).arg(i), QString::number(i), QStringLiteral("test"));
+    std::_Exit(0);
+}
+
+} // namespace
+
 class TestStore : public QObject {
     Q_OBJECT
+public:
+    // Before the test's application is made: the children that write beside each other.
+    static void initMain()
+    {
+        const QString child = qEnvironmentVariable("NEMORI_TEST_WRITER");
+        if (!child.isEmpty())
+            write_as_another_nemori(child);
+    }
+
 private Q_SLOTS:
     void first_run_reads_defaults();
     void options_round_trip();
@@ -34,12 +64,19 @@ private Q_SLOTS:
     void leftovers_of_a_cut_write_data();
     void leftovers_of_a_cut_write();
     void a_held_lock_keeps_the_temporaries();
+    void temporaries_beside_a_replaced_file_data();
+    void temporaries_beside_a_replaced_file();
+    void writes_leave_the_store_alone_in_its_folder();
+    void a_write_is_read_back_at_once();
+    void writers_lose_none_of_each_others_values();
     void other_groups_keep_apart();
     void reader_flags_data();
     void reader_flags();
     void a_store_that_is_no_file_data();
     void a_store_that_is_no_file();
     void a_store_over_a_megabyte_is_set_aside();
+    void a_store_that_is_not_text_is_set_aside_data();
+    void a_store_that_is_not_text_is_set_aside();
     void a_failed_save_is_no_damage();
 };
 
@@ -231,40 +268,46 @@ void TestStore::leftovers_of_a_cut_write_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("removed");
     const QByteArray half = "[setting]\nChapter_no=1\nMessage_sp";
-    // Qt's temporaries: the store's name, a dot and six letters of either case.
-    QTest::newRow("temporary") << "pk_nemr.ini.QzWxEc"
-                               << "file" << half << true;
-    QTest::newRow("temporary, lower case") << "pk_nemr.ini.abcdef"
-                                           << "file" << half << true;
-    QTest::newRow("temporary, empty") << "pk_nemr.ini.ABCDEF"
-                                      << "file" << QByteArray() << true;
+    // nemori's own temporary, and what Qt makes beside it as it rewrites that one.
+    const QString temporary = QStringLiteral(".pk_nemr.ini.nemori-tmp-Qz3xEc");
+    QTest::newRow("temporary") << temporary << "file" << half << true;
+    QTest::newRow("temporary, empty") << temporary << "file" << QByteArray() << true;
+    QTest::newRow("Qt's temporary of it") << temporary + ".abcdef"
+                                          << "file" << half << true;
+    QTest::newRow("Qt's lock of it") << temporary + ".lock"
+                                     << "gone lock" << QByteArray() << true;
     QTest::newRow("lock of a process gone") << "pk_nemr.ini.lock"
                                             << "gone lock" << QByteArray() << true;
     QTest::newRow("lock left empty") << "pk_nemr.ini.lock"
                                      << "file" << QByteArray() << true;
     QTest::newRow("lock of a lock being broken") << "pk_nemr.ini.lock.rmlock"
                                                  << "gone lock" << QByteArray() << true;
-    // Not Qt's for this store, or not certainly stale.
+    // The reader's own files, whatever their names look like, and what is not certainly stale.
     QTest::newRow("lock of another machine") << "pk_nemr.ini.lock"
                                              << "remote lock" << QByteArray() << false;
-    QTest::newRow("five letters") << "pk_nemr.ini.QzWxE"
-                                  << "file" << half << false;
-    QTest::newRow("seven letters") << "pk_nemr.ini.QzWxEcV"
-                                   << "file" << half << false;
-    QTest::newRow("a digit") << "pk_nemr.ini.QzW3Ec"
-                             << "file" << half << false;
-    QTest::newRow("a backup") << "pk_nemr.ini.bak"
+    QTest::newRow("a backup") << "pk_nemr.ini.backup"
                               << "file" << half << false;
-    QTest::newRow("another file's temporary") << "other.ini.QzWxEc"
+    QTest::newRow("a backup, capitalised") << "pk_nemr.ini.Backup"
+                                           << "file" << half << false;
+    QTest::newRow("six letters, as Qt names its own") << "pk_nemr.ini.QzWxEc"
+                                                      << "file" << half << false;
+    QTest::newRow("six letters and digits") << "pk_nemr.ini.2024v2"
+                                            << "file" << half << false;
+    QTest::newRow("a short backup") << "pk_nemr.ini.bak"
+                                    << "file" << half << false;
+    QTest::newRow("a hidden backup") << ".pk_nemr.ini.backup"
+                                     << "file" << half << false;
+    QTest::newRow("the mark, not hidden") << "pk_nemr.ini.nemori-tmp-Qz3xEc"
+                                          << "file" << half << false;
+    QTest::newRow("another file's temporary") << ".other.ini.nemori-tmp-Qz3xEc"
                                               << "file" << half << false;
     QTest::newRow("another file's lock") << "other.ini.lock"
                                          << "gone lock" << QByteArray() << false;
     QTest::newRow("a note") << "notes.txt"
                             << "file" << QByteArray("mine") << false;
-    QTest::newRow("a folder by a temporary's name") << "pk_nemr.ini.QzWxEc"
-                                                    << "folder" << QByteArray() << false;
-    QTest::newRow("a link by a temporary's name") << "pk_nemr.ini.QzWxEc"
-                                                  << "link" << QByteArray() << false;
+    QTest::newRow("a folder by a temporary's name")
+        << temporary << "folder" << QByteArray() << false;
+    QTest::newRow("a link by a temporary's name") << temporary << "link" << QByteArray() << false;
 }
 
 void TestStore::leftovers_of_a_cut_write()
@@ -311,7 +354,9 @@ void TestStore::a_held_lock_keeps_the_temporaries()
     // Another nemori in the middle of a write: its temporary is about to become the store.
     QLockFile writing(Store_path() + QStringLiteral(".lock"));
     QVERIFY(writing.tryLock(0));
-    const QString temporary = Store_path() + QStringLiteral(".QzWxEc");
+    const QString temporary = QFileInfo(Store_path())
+                                  .absoluteDir()
+                                  .filePath(QStringLiteral(".pk_nemr.ini.nemori-tmp-Qz3xEc"));
     QFile file(temporary);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
@@ -324,6 +369,130 @@ void TestStore::a_held_lock_keeps_the_temporaries()
     // Once no one holds the lock, a temporary left is one that was never renamed.
     writing.unlock();
     Store_tidy();
+    QCOMPARE(store_folder(), QStringList{QStringLiteral("pk_nemr.ini")});
+}
+
+void TestStore::temporaries_beside_a_replaced_file_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("hours"); // since it was last written
+    QTest::addColumn<bool>("removed");
+    // What File_write_atomic made and a kill left, once surely abandoned.
+    QTest::newRow("nemori's temporary") << ".read-lines.nemori-tmp-Ab3dE9" << 2 << true;
+    QTest::newRow("nemori's, fresh: another may be writing it")
+        << ".read-lines.nemori-tmp-Ab3dE9" << 0 << false;
+    // The reader's own, however old and whatever they look like.
+    QTest::newRow("a backup") << "read-lines.backup" << 2 << false;
+    QTest::newRow("a dated copy") << "read-lines.2024v2" << 2 << false;
+    QTest::newRow("six letters, as mkstemp names") << "read-lines.Ab3dE9" << 2 << false;
+    QTest::newRow("a hidden copy") << ".read-lines.backup" << 2 << false;
+    QTest::newRow("five after the mark") << ".read-lines.nemori-tmp-Ab3dE" << 2 << false;
+    QTest::newRow("seven after the mark") << ".read-lines.nemori-tmp-Ab3dE9x" << 2 << false;
+    QTest::newRow("not a letter after the mark") << ".read-lines.nemori-tmp-Ab3-E9" << 2 << false;
+    QTest::newRow("another file's temporary") << ".other.nemori-tmp-Ab3dE9" << 2 << false;
+}
+
+void TestStore::temporaries_beside_a_replaced_file()
+{
+    QFETCH(QString, name);
+    QFETCH(int, hours);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("read-lines"));
+    QFile other(dir.filePath(name));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.write("the reader's");
+    other.flush();
+    QVERIFY(other.setFileTime(
+        QDateTime::currentDateTime().addSecs(-3600 * hours), QFileDevice::FileModificationTime));
+    other.close();
+
+    QString problem;
+    QVERIFY(File_write_atomic(path, "new", &problem));
+    QStringList expected{QStringLiteral("read-lines")};
+    if (!removed)
+        expected << name;
+    expected.sort();
+    QStringList found = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    found.sort();
+    QCOMPARE(found, expected);
+}
+
+void TestStore::writes_leave_the_store_alone_in_its_folder()
+{
+    Sandbox box;
+    const mode_t mask = ::umask(022);
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(Store_write(QStringLiteral("Chapter_no"), QString::number(i)));
+    ::umask(mask);
+    QCOMPARE(store_folder(), QStringList{QStringLiteral("pk_nemr.ini")});
+    // Made as any settings file is; a mode the reader gave it is kept.
+    struct stat st;
+    const QByteArray store = QFile::encodeName(Store_path());
+    QVERIFY(::stat(store.constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, 0644u);
+    QVERIFY(::chmod(store.constData(), 0600) == 0);
+    QVERIFY(Store_write(QStringLiteral("Chapter_no"), QStringLiteral("3")));
+    QVERIFY(::stat(store.constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, 0600u);
+    // A link to the store is followed, and stays a link.
+    const QString real = QFileInfo(Store_path()).absoluteDir().filePath(QStringLiteral("real.ini"));
+    QVERIFY(QFile::rename(Store_path(), real));
+    QVERIFY(QFile::link(real, Store_path()));
+    QVERIFY(Store_write(QStringLiteral("Chapter_no"), QStringLiteral("4")));
+    QVERIFY(QFileInfo(Store_path()).isSymLink());
+    QCOMPARE(Progress_read(), std::int16_t(4));
+}
+
+void TestStore::a_write_is_read_back_at_once()
+{
+    // Values of the same size, written and read faster than the clock's tick (as on a disk in
+    // memory): each read sees the write before it.
+    Sandbox box;
+    const QString voice = QStringLiteral("voice");
+    for (int i = 0; i < 40; ++i) {
+        const int chapter = 1 + i % 4;
+        QVERIFY(Store_write(QStringLiteral("Chapter_no"), QString::number(chapter)));
+        QCOMPARE(Progress_read(), std::int16_t(chapter));
+        QVERIFY(Store_write(QStringLiteral("Enabled"), QString::number(i % 2), voice));
+        QCOMPARE(Store_read(QStringLiteral("Enabled"), voice), QString::number(i % 2));
+    }
+    // What keeps it so on any disk: a new store is always younger than the one it replaces,
+    // even one whose time is ahead of the clock.
+    const QDateTime ahead = QDateTime::currentDateTime().addSecs(3600);
+    {
+        QFile store(Store_path());
+        QVERIFY(store.open(QIODevice::ReadWrite));
+        QVERIFY(store.setFileTime(ahead, QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(Progress_read(), std::int16_t(4));
+    QVERIFY(Store_write(QStringLiteral("Chapter_no"), QStringLiteral("2")));
+    QVERIFY(QFileInfo(Store_path()).lastModified() > ahead);
+    QCOMPARE(Progress_read(), std::int16_t(2));
+}
+
+void TestStore::writers_lose_none_of_each_others_values()
+{
+    // Four nemori writing at once: each write reads the store, adds its value and renames the
+    // new store over it under the lock, so none replaces another's write with an older store.
+    Sandbox box;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int n = 0; n < 4; ++n) {
+        auto writer = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("NEMORI_TEST_WRITER"), QStringLiteral("w%1").arg(n));
+        writer->setProcessEnvironment(environment);
+        writer->start(QCoreApplication::applicationFilePath(), {});
+        writers.push_back(std::move(writer));
+    }
+    for (const auto& writer : writers) {
+        QVERIFY(writer->waitForFinished(120000));
+        QCOMPARE(writer->exitStatus(), QProcess::NormalExit);
+    }
+    for (int n = 0; n < 4; ++n)
+        for (int i = 0; i < 25; ++i)
+            QCOMPARE(Store_read(QStringLiteral("w%1_%2").arg(n).arg(i), QStringLiteral("test")),
+                QString::number(i));
     QCOMPARE(store_folder(), QStringList{QStringLiteral("pk_nemr.ini")});
 }
 
@@ -422,6 +591,58 @@ void TestStore::a_store_over_a_megabyte_is_set_aside()
     QFile kept(Store_path() + QStringLiteral(".bad"));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), big);
+}
+
+void TestStore::a_store_that_is_not_text_is_set_aside_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // the store as found
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<int>("progress"); // as read
+    const QByteArray settings = "[setting]\nChapter_no=3\n";
+    QTest::newRow("zeros, as a crash can leave a file") << QByteArray(4096, '\0') << true << 0;
+    QTest::newRow("a NUL among the settings")
+        << settings + QByteArray("Chara_nm=a\0b\n", 13) << true << 0;
+    QTest::newRow("a picture in its place")
+        << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << true << 0;
+    QTest::newRow("bytes that are not UTF-8") << settings + "Chara_nm=M\xfcller\n" << true << 0;
+    // Text, however odd, is read as ever: what cannot be read takes its default.
+    QTest::newRow("control characters in a value") << settings + "Chara_nm=\x01\x7f\n"
+                                                   << false << 3;
+    QTest::newRow("a byte order mark") << "\xef\xbb\xbf" + settings << false << 3;
+    QTest::newRow("a line that is no setting") << settings + "garbage\n" << false << 3;
+}
+
+void TestStore::a_store_that_is_not_text_is_set_aside()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, damaged);
+    QFETCH(int, progress);
+    Sandbox box;
+    QDir().mkpath(QFileInfo(Store_path()).absolutePath());
+    QFile f(Store_path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    QCOMPARE(Progress_read(), std::int16_t(progress));
+    QCOMPARE(Progress_read(), std::int16_t(progress));
+    QCOMPARE(Store_read(QStringLiteral("Chapter_highest"), Reader_group), std::nullopt);
+    QCOMPARE(box.reports.size(), damaged ? 1 : 0); // once, however often it is read
+    if (damaged)
+        QVERIFY2(box.reports[0].contains(QStringLiteral("the settings are damaged (not text); "
+                                                        "the defaults are used, and the next save "
+                                                        "keeps the file as pk_nemr.ini.bad")),
+            qPrintable(box.reports[0]));
+
+    QVERIFY(Store_write(QStringLiteral("Message_speed"), QStringLiteral("2")));
+    QCOMPARE(box.reports.size(), damaged ? 1 : 0);
+    QCOMPARE(Progress_read(), std::int16_t(progress));
+    QCOMPARE(box.store_text().contains(QLatin1String("Message_speed=2")), true);
+    QFile kept(Store_path() + QStringLiteral(".bad"));
+    QCOMPARE(kept.exists(), damaged);
+    if (damaged) {
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), bytes); // as it was found
+    }
 }
 
 void TestStore::a_failed_save_is_no_damage()

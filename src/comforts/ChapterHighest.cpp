@@ -3,7 +3,6 @@
 
 #include "comforts/ReaderFlags.h"
 #include "state/Module1.h"
-#include "toolkit/Store.h"
 #include "toolkit/Text.h"
 
 #include <algorithm>
@@ -16,17 +15,14 @@ namespace {
 // The stored value, if there is a good one.
 std::optional<std::int16_t> stored_highest()
 {
-    const QString key = QString::fromLatin1(Chapter_highest_key);
-    const std::optional<QString> text = Store_read(key, Reader_group);
-    if (!text)
-        return std::nullopt;
-    const std::optional<std::int16_t> value = Int16_parse(*text);
-    if (!value || *value < 0 || *value > Epilogue) {
-        Reader_report_once(key,
-            Reader_damaged(key, *text, QStringLiteral("a chapter from 0 to %1").arg(Epilogue)));
-        return std::nullopt;
-    }
-    return value;
+    const auto parse = [](const QString& text) -> std::optional<std::int16_t> {
+        const std::optional<std::int16_t> value = Int16_parse(text);
+        if (!value || *value < 0 || *value > Epilogue)
+            return std::nullopt;
+        return value;
+    };
+    return Reader_settings.read<std::int16_t>(QString::fromLatin1(Chapter_highest_key), parse,
+        QStringLiteral("a chapter from 0 to %1").arg(Epilogue));
 }
 
 } // namespace
@@ -42,8 +38,7 @@ void Chapter_highest_keep(std::int16_t chapter)
     const std::int16_t highest = std::max(
         {stored.value_or(0), Progress_read(), std::clamp(chapter, std::int16_t(0), Epilogue)});
     if (stored != highest)
-        Store_write(
-            QString::fromLatin1(Chapter_highest_key), QString::number(highest), Reader_group);
+        Reader_settings.write(QString::fromLatin1(Chapter_highest_key), QString::number(highest));
 }
 
 void Chapter_highest_install()

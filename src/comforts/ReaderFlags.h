@@ -4,9 +4,12 @@
 // be resumed. Lines read live in a file of their own (comforts/ReadLines).
 #pragma once
 
+#include "toolkit/SettingsGroup.h"
+
 #include <QString>
 
 extern const QString Reader_group; // "reader"
+extern const SettingsGroup Reader_settings;
 
 // A comfort that is on or off, stored as 1 or 0 under `key`.
 struct ReaderFlag {
@@ -27,9 +30,6 @@ inline constexpr ReaderFlag Reader_keep_chapters{
 bool Reader_flag_on(const ReaderFlag& flag);
 bool Reader_flag_write(const ReaderFlag& flag, bool on);
 
-// The problem text for a damaged [reader] value, as the store's other problems read.
-QString Reader_damaged(const QString& key, const QString& value, const QString& wanted);
-// Reports `problem` for `key` once per process.
+// Reports `problem` for `key` once per process, as a damaged value of the group is: for the
+// problems of the reader's own files (comforts/ReadLines).
 void Reader_report_once(const QString& key, const QString& problem);
-// Forgets which keys were reported, for a fresh start as a test wants one.
-void Reader_reports_reset();

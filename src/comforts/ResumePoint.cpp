@@ -3,10 +3,8 @@
 
 #include "comforts/ReaderFlags.h"
 #include "state/Module1.h"
-#include "toolkit/Store.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QDateTime>
 
 #include <limits>
 
@@ -69,38 +67,31 @@ std::optional<ResumePoint> Resume_parse(const QString& text)
 
 std::optional<ResumePoint> Resume_read()
 {
-    const std::optional<QString> stored = Store_read(Resume_key, Reader_group);
+    // Empty is no place, not a damaged one.
+    const std::optional<QString> stored = Reader_settings.text(Resume_key);
     if (!stored || stored->isEmpty())
         return std::nullopt;
     std::optional<ResumePoint> point = Resume_parse(*stored);
     if (!point)
-        Reader_report_once(Resume_key, Reader_damaged(Resume_key, *stored, Wanted));
+        Reader_settings.report_once(
+            Resume_key, Reader_settings.damaged(Resume_key, *stored, Wanted));
     return point;
 }
 
 void Resume_damaged(const ResumePoint& point, const QString& wanted)
 {
-    Reader_report_once(Resume_key, Reader_damaged(Resume_key, Resume_text(point), wanted));
+    Reader_settings.report_once(
+        Resume_key, Reader_settings.damaged(Resume_key, Resume_text(point), wanted));
 }
 
 bool Resume_write(const ResumePoint& point)
 {
-    return Store_write(Resume_key, Resume_text(point), Reader_group);
+    return Reader_settings.write(Resume_key, Resume_text(point));
 }
 
 void Resume_clear()
 {
-    const std::optional<QString> stored = Store_read(Resume_key, Reader_group);
+    const std::optional<QString> stored = Reader_settings.text(Resume_key);
     if (stored && !stored->isEmpty())
-        Store_write(Resume_key, QString(), Reader_group);
-}
-
-std::optional<FileStamp> File_stamp(const QByteArray& path)
-{
-    const QFileInfo info(QFile::decodeName(path));
-    if (!info.isFile())
-        return std::nullopt;
-    // To the millisecond, as the stamp is written.
-    const qint64 ms = info.lastModified().toMSecsSinceEpoch();
-    return FileStamp{info.size(), QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)};
+        Reader_settings.write(Resume_key, QString());
 }

@@ -7,17 +7,12 @@
 // Empty when there is nothing to resume.
 #pragma once
 
-#include <QDateTime>
+#include "toolkit/Files.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <optional>
-
-struct FileStamp {
-    qint64 size = -1;
-    QDateTime time; // UTC
-    bool operator==(const FileStamp&) const = default;
-};
 
 struct ResumePoint {
     std::int16_t chapter = 0; // 0 to Epilogue
@@ -41,7 +36,3 @@ void Resume_damaged(const ResumePoint& point, const QString& wanted);
 
 QString Resume_text(const ResumePoint& point);
 std::optional<ResumePoint> Resume_parse(const QString& text);
-
-// The size and modification time of the file at `path` (native bytes); nullopt when it is not
-// there.
-std::optional<FileStamp> File_stamp(const QByteArray& path);

@@ -9,9 +9,24 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace {
+
+// The desktop's pictures folder. Qt takes the one the desktop's settings name (user-dirs.dirs)
+// as written, but a relative one names no place of its own: it would put the screenshots under
+// whatever folder nemori was started in. The XDG rules ignore it for the default.
+QString pictures_folder()
+{
+    const QString named = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (named.isEmpty() || QDir::isAbsolutePath(named))
+        return named;
+    return QDir::homePath() + QStringLiteral("/Pictures");
+}
+
+} // namespace
+
 std::optional<QString> Screenshot_save(const QImage& image, QString* problem)
 {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString pictures = pictures_folder();
     const QString folder = pictures + QStringLiteral("/nemori");
     if (pictures.isEmpty() || !QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
         *problem = QStringLiteral("%1: cannot make the folder for screenshots")

@@ -8,7 +8,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSet>
 #include <QWidget>
 
 #include <cmath>
@@ -48,16 +47,11 @@ WindowPlace::WindowPlace(QWidget* window, const QString& name)
                 int(std::lround(stored->x() / ratio)), int(std::lround(stored->y() / ratio))));
     }
     placed_ = window_->pos();
-    // Each damaged value is reported once, once the window is up: a box cannot wait on a
-    // window still being made.
-    static QSet<QString> said;
-    for (const QString& problem : problems) {
-        if (said.contains(name_))
-            continue;
-        said.insert(name_);
+    // A damaged value is reported once the window is up: a box cannot wait on a window still
+    // being made.
+    for (const QString& problem : problems)
         QMetaObject::invokeMethod(
             qApp, [problem] { Report(problem); }, Qt::QueuedConnection);
-    }
     window_->installEventFilter(this);
     // Queued: the screens are all told of the change before the window looks at them.
     connect(qApp, &QGuiApplication::screenRemoved, this, &WindowPlace::keep_visible,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the windows remember per user, in the store's group [window] apart from the game's own:
-// the scale, fullscreen, and where each window last was.
+// the scale, fullscreen, and where each window last was. The scale is read before the
+// application exists, so the group is read as the file's text (Store_read_text): a value in the
+// form of a stored object is damage, never made into the object.
 #pragma once
 
 #include <QList>
@@ -22,14 +24,14 @@ struct WindowSettings {
 };
 
 // The stored scale and fullscreen; a missing value reads as its default, and so does a damaged
-// one, which adds its problem to `problems` for the caller to report.
+// one, which adds its problem to `problems` for the caller to report (once in a process).
 WindowSettings Window_settings_read(QStringList* problems);
 bool Window_scale_write(int scale);
 bool Window_fullscreen_write(bool on);
 bool Window_automatic_last_write(int scale);
 
 // Where the window `name` ("Form1") last was, its top left corner in device pixels; nullopt
-// when none is stored or it is damaged (the problem added to `problems`).
+// when none is stored or it is damaged (the problem added to `problems`, once in a process).
 std::optional<QPoint> Window_position_read(const QString& name, QStringList* problems);
 bool Window_position_write(const QString& name, QPoint corner);
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -197,14 +198,27 @@ std::optional<QByteArray> File_read(const QByteArray& path, QString* problem, qi
     return bytes;
 }
 
+std::optional<FileStamp> File_stamp(const QByteArray& path)
+{
+    const QFileInfo info(QFile::decodeName(path));
+    if (!info.isFile())
+        return std::nullopt;
+    // To the millisecond, as the stamp is written.
+    const qint64 ms = info.lastModified().toMSecsSinceEpoch();
+    return FileStamp{info.size(), QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)};
+}
+
 namespace {
 
-// What mkstemp() makes of `name` + ".XXXXXX": the name, a dot and six letters or digits.
+const QLatin1String Temporary_mark(".nemori-tmp-");
+
+// A temporary of File_temporary_prefix(name): the prefix and six ASCII letters or digits.
 bool is_temporary_of(const QString& entry, const QString& name)
 {
-    if (entry.size() != name.size() + 7 || !entry.startsWith(name + QLatin1Char('.')))
+    const QString prefix = File_temporary_prefix(name);
+    if (entry.size() != prefix.size() + 6 || !entry.startsWith(prefix))
         return false;
-    for (const QChar c : QStringView(entry).sliced(name.size() + 1))
+    for (const QChar c : QStringView(entry).sliced(prefix.size()))
         if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
             return false;
     return true;
@@ -223,9 +237,60 @@ void temporaries_tidy(const QString& path)
             QFile::remove(entry.filePath());
 }
 
+// Makes a new temporary beside `path` (native bytes) by the name File_temporary_prefix gives,
+// with `mode` less the umask; its path goes to `temporary`. -1, errno set, when none can be made.
+int temporary_make(const QByteArray& path, mode_t mode, QByteArray* temporary)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = path.left(slash + 1);
+    const QByteArray prefix
+        = folder + QFile::encodeName(File_temporary_prefix(QFile::decodeName(path.mid(slash + 1))));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = prefix;
+        for (int i = 0; i < 6; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            *temporary = name;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Writes all of `bytes`, not synced.
+bool write_bytes(int fd, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
 } // namespace
 
-bool File_write_atomic(const QString& path_in, const QByteArray& bytes, QString* problem)
+QString File_temporary_prefix(const QString& name)
+{
+    return QLatin1Char('.') + name + Temporary_mark;
+}
+
+bool File_write_atomic(const QString& path, const QByteArray& bytes, QString* problem)
+{
+    return File_replace(path, bytes, NewFile::Private, {}, problem);
+}
+
+bool File_replace(const QString& path_in, const QByteArray& bytes, NewFile made,
+    const std::function<bool(const QString& temporary, QString* problem)>& edit, QString* problem)
 {
     auto fail = [problem](QString why) {
         if (problem)
@@ -234,7 +299,7 @@ bool File_write_atomic(const QString& path_in, const QByteArray& bytes, QString*
     };
     const auto error_text = [](int error) { return QString::fromLocal8Bit(std::strerror(error)); };
     QByteArray path = QFile::encodeName(path_in);
-    mode_t mode = 0600;
+    std::optional<mode_t> mode; // the file's own, when there is one
     struct stat st;
     if (::stat(path.constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
@@ -254,8 +319,8 @@ bool File_write_atomic(const QString& path_in, const QByteArray& bytes, QString*
     }
     temporaries_tidy(QFile::decodeName(path));
 
-    QByteArray temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QByteArray temporary;
+    const int fd = temporary_make(path, made == NewFile::Private ? 0600 : 0666, &temporary);
     if (fd < 0)
         return fail(error_text(errno));
     const auto abandon = [&](int error) {
@@ -263,22 +328,34 @@ bool File_write_atomic(const QString& path_in, const QByteArray& bytes, QString*
         ::unlink(temporary.constData());
         return fail(error_text(error));
     };
-    ::fchmod(fd, mode);
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return abandon(errno);
-        }
-        done += n;
+    if (mode) {
+        ::fchmod(fd, *mode);
+    } else if (::fstat(fd, &st) == 0) {
+        ::fchmod(fd, made == NewFile::Private ? 0600 : (st.st_mode & 07777) | 0600);
     }
-    if (::fsync(fd) != 0)
+    // What `edit` makes is synced once it is done, not the bytes it starts from.
+    if (!write_bytes(fd, bytes) || (!edit && ::fsync(fd) != 0))
         return abandon(errno);
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
         return fail(error_text(error));
+    }
+    if (edit) {
+        QString why;
+        if (!edit(QFile::decodeName(temporary), &why)) {
+            ::unlink(temporary.constData());
+            return fail(why);
+        }
+        const int edited = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
+        const bool synced = edited >= 0 && ::fsync(edited) == 0;
+        const int error = errno;
+        if (edited >= 0)
+            ::close(edited);
+        if (!synced) {
+            ::unlink(temporary.constData());
+            return fail(error_text(error));
+        }
     }
     if (::rename(temporary.constData(), path.constData()) != 0) {
         const int error = errno;

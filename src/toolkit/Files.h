@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 struct Lookup {
@@ -33,10 +35,22 @@ QString Folder_problem(const QString& folder, const QString& sub);
 std::optional<QByteArray> File_read(
     const QByteArray& path, QString* problem, qint64 limit = qint64(256) << 20);
 
+// What tells one version of a file from another: its size and modification time.
+struct FileStamp {
+    qint64 size = -1;
+    QDateTime time; // UTC, to the millisecond
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the regular file at `path` (native bytes; a link is followed); nullopt when
+// there is none.
+std::optional<FileStamp> File_stamp(const QByteArray& path);
+
 // Replaces the regular file at `path` (a link is followed to the regular file it names) by
 // `bytes`, so that it holds either all of its old contents or all of the new ones: a temporary
-// file beside it, synced, then renamed over it. A temporary that a write cut short left there
-// is removed by a later write once it is an hour old. False, with `problem` set, when the folder
+// file beside it (named by File_temporary_prefix), synced, then renamed over it. A temporary
+// that a write cut short left there is removed by a later write once it is an hour old; no other
+// file is touched. A new file is the owner's alone. False, with `problem` set, when the folder
 // is missing or not writable, the disk is full, or something that is not a regular file stands
 // at `path` (it is left as it is).
 bool File_write_atomic(const QString& path, const QByteArray& bytes, QString* problem);
@@ -80,3 +94,21 @@ private:
 // `problem` set, when the folder is missing or not writable or the disk is full.
 enum class FileCreated { Written, Taken, Failed };
 FileCreated File_write_new(const QString& path, const QByteArray& bytes, QString* problem);
+
+// How File_replace makes a file that is not there yet.
+enum class NewFile {
+    Private, // the owner may read and write it, no one else
+    Umask, // as open() makes one: 0666 less the umask, and the owner may always read and write it
+};
+
+// As File_write_atomic, but before the rename `edit` is given the temporary's path, the
+// temporary holding `bytes`: it may rewrite it, and returns false, with `problem` set, to give the
+// replacement up (the temporary is then removed and `path` left as it was).
+bool File_replace(const QString& path, const QByteArray& bytes, NewFile made,
+    const std::function<bool(const QString& temporary, QString* problem)>& edit, QString* problem);
+
+// The start of the name of every temporary that nemori makes beside the file `name` while it
+// replaces it: ".NAME.nemori-tmp-", hidden and named as no person names a file, so that what a
+// write cut short left behind can be told from the reader's own files ("NAME.backup") beyond
+// doubt. The six letters or digits after it are random.
+QString File_temporary_prefix(const QString& name);

@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Store.h"
 
+#include "toolkit/Files.h"
+#include "toolkit/IniText.h"
 #include "toolkit/Report.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSettings>
+#include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,15 +37,31 @@ void report_once(bool& said, const QString& text)
     Report(text);
 }
 
-// QSaveFile's temporary for `store`: the store's name, a dot and six ASCII letters.
+// A temporary of the store's own writes (Store_write), or one that Qt made beside it while
+// it rewrote that temporary: a name that begins as File_temporary_prefix says.
 bool is_temporary_of(const QString& name, const QString& store)
 {
-    if (name.size() != store.size() + 7 || !name.startsWith(store + QLatin1Char('.')))
-        return false;
-    for (const QChar c : QStringView(name).sliced(store.size() + 1))
-        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
-            return false;
-    return true;
+    return name.startsWith(File_temporary_prefix(store));
+}
+
+// Qt keeps what it read of a settings file and reads the file again only when its size or its
+// modification time (to the millisecond) has changed. A store renamed into place within the
+// clock's tick of the one before, at the same size, would go on being read as that one: the
+// new one's time is put after the old one's.
+void time_after(const QByteArray& file, const QByteArray& before)
+{
+    struct stat old, now;
+    if (::stat(before.constData(), &old) != 0 || ::stat(file.constData(), &now) != 0)
+        return;
+    const auto ms = [](const timespec& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; };
+    if (ms(now.st_mtim) > ms(old.st_mtim))
+        return;
+    const qint64 next = ms(old.st_mtim) + 1;
+    timespec times[2];
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = time_t(next / 1000);
+    times[1].tv_nsec = long(next % 1000) * 1000000;
+    ::utimensat(AT_FDCWD, file.constData(), times, 0);
 }
 
 // Takes the QLockFile at `path` without waiting, or nullptr when someone alive holds it. Qt
@@ -78,6 +100,64 @@ QString not_a_store(const QString& path)
     return info.isFile() ? QString() : QStringLiteral("not a regular file");
 }
 
+// What makes the store's `bytes` no settings file at all, so that they are kept aside rather
+// than written over: a NUL byte (a file zeroed by a crash, a binary put in its place) or bytes
+// that are not UTF-8. Qt writes neither, and a save over them would lose what they hold. Empty
+// when the bytes are text.
+QString damage_of(const QByteArray& bytes)
+{
+    if (bytes.contains('\0'))
+        return QStringLiteral("not text");
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(bytes);
+    return utf8.hasError() ? QStringLiteral("not text") : QString();
+}
+
+void damage_report(const QString& path, const QString& damage)
+{
+    report_once(read_said,
+        QStringLiteral("%1: the settings are damaged (%2); the defaults are used, and the next "
+                       "save keeps the file as %3.bad")
+            .arg(QDir::toNativeSeparators(path), damage, QFileInfo(path).fileName()));
+}
+
+void format_report(const QString& path)
+{
+    report_once(read_said,
+        QStringLiteral("%1: the settings are damaged; what cannot be read takes its default")
+            .arg(QDir::toNativeSeparators(path)));
+}
+
+// The store's bytes, for a read: nullopt when there is no store, and when it cannot be read or
+// is damaged, which is reported once.
+std::optional<QByteArray> store_bytes(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    const auto cannot_read = [&]() -> std::optional<QByteArray> {
+        report_once(read_said,
+            QStringLiteral("%1: cannot read the settings; using the defaults")
+                .arg(QDir::toNativeSeparators(path)));
+        return std::nullopt;
+    };
+    if (!not_a_store(path).isEmpty() || !info.isReadable())
+        return cannot_read();
+    if (info.size() > Size_limit) {
+        damage_report(path, QStringLiteral("over 1 MB"));
+        return std::nullopt;
+    }
+    QString problem;
+    std::optional<QByteArray> bytes = File_read(QFile::encodeName(path), &problem, Size_limit);
+    if (!bytes)
+        return cannot_read();
+    if (const QString damage = damage_of(*bytes); !damage.isEmpty()) {
+        damage_report(path, damage);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 } // namespace
 
 const QString Store_game_group = QStringLiteral("setting");
@@ -97,32 +177,15 @@ void Store_reports_reset()
 
 std::optional<QString> Store_read(const QString& key, const QString& group)
 {
-    bool& said = read_said;
     const QString path = Store_path();
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    if (!store_bytes(path))
         return std::nullopt;
-    if (!not_a_store(path).isEmpty() || !info.isReadable()) {
-        report_once(said,
-            QStringLiteral("%1: cannot read the settings; using the defaults")
-                .arg(QDir::toNativeSeparators(path)));
-        return std::nullopt;
-    }
-    if (info.size() > Size_limit) {
-        report_once(said,
-            QStringLiteral("%1: the settings are damaged (over 1 MB); the defaults are used, and "
-                           "the next save keeps the file as %2.bad")
-                .arg(QDir::toNativeSeparators(path), info.fileName()));
-        return std::nullopt;
-    }
     QSettings settings(path, QSettings::IniFormat);
     // Qt keeps what it could parse, and only the first reader of a file sees the error, so
     // every read takes what is there, the same each time. Only a format error is damage: Qt
     // also answers an access error to the read that follows a write that failed.
     if (settings.status() == QSettings::FormatError)
-        report_once(said,
-            QStringLiteral("%1: the settings are damaged; what cannot be read takes its default")
-                .arg(QDir::toNativeSeparators(path)));
+        format_report(path);
     const QVariant value = settings.value(group + QLatin1Char('/') + key);
     if (!value.isValid())
         return std::nullopt;
@@ -130,6 +193,18 @@ std::optional<QString> Store_read(const QString& key, const QString& group)
     if (value.typeId() == QMetaType::QStringList)
         return value.toStringList().join(QLatin1Char(','));
     return value.toString();
+}
+
+std::optional<QString> Store_read_text(const QString& key, const QString& group)
+{
+    const QString path = Store_path();
+    const std::optional<QByteArray> bytes = store_bytes(path);
+    if (!bytes)
+        return std::nullopt;
+    const IniValue value = Ini_value(*bytes, group, key);
+    if (!value.well_formed)
+        format_report(path);
+    return value.text;
 }
 
 bool Store_write(const QString& key, const QString& value, const QString& group)
@@ -149,23 +224,57 @@ bool Store_write(const QString& key, const QString& value, const QString& group)
     if (!refused.isEmpty())
         return refuse(refused);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (QFileInfo(path).size() > Size_limit) {
-        const QString kept = path + QStringLiteral(".bad");
-        QFile::remove(kept);
-        if (!QFile::rename(path, kept))
-            return refuse(QStringLiteral("it is over 1 MB and cannot be moved aside"));
+    // The lock that Qt takes to write a settings file, held from the read of the store to the
+    // rename of the new one, so that no write of another nemori is lost between them; and while
+    // it is held no temporary of the store is abandoned (Store_tidy).
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.lock())
+        return refuse(lock.error() == QLockFile::PermissionError
+                ? QString::fromLocal8Bit(std::strerror(EACCES))
+                : QStringLiteral("its lock cannot be taken"));
+    QByteArray bytes;
+    if (QFileInfo::exists(path)) {
+        // A damaged store is kept as it was found, for the reader to look at, and the new one
+        // starts empty.
+        QString damage;
+        if (QFileInfo(path).size() > Size_limit) {
+            damage = QStringLiteral("over 1 MB");
+        } else {
+            QString problem;
+            const std::optional<QByteArray> read
+                = File_read(QFile::encodeName(path), &problem, Size_limit);
+            if (!read)
+                return refuse(problem);
+            damage = damage_of(*read);
+            if (damage.isEmpty())
+                bytes = *read;
+        }
+        if (!damage.isEmpty()) {
+            damage_report(path, damage);
+            const QString kept = path + QStringLiteral(".bad");
+            QFile::remove(kept);
+            if (!QFile::rename(path, kept))
+                return refuse(QStringLiteral("it is %1 and cannot be moved aside").arg(damage));
+        }
     }
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(group + QLatin1Char('/') + key, value);
-    settings.sync();
-    // A format error is the old file's, which the write has replaced; only access fails it.
-    if (settings.status() == QSettings::AccessError) {
-        report_once(said,
-            QStringLiteral("%1: cannot save the settings; progress and options "
-                           "will not be kept")
-                .arg(QDir::toNativeSeparators(path)));
-        return false;
-    }
+    // Qt writes the new settings into a copy of the store, by a name of nemori's own, which then
+    // replaces the store: a write cut short leaves only names that Store_tidy can tell apart.
+    const QByteArray store = QFile::encodeName(path);
+    const auto edit = [&](const QString& temporary, QString* problem) {
+        QSettings settings(temporary, QSettings::IniFormat);
+        settings.setValue(group + QLatin1Char('/') + key, value);
+        settings.sync();
+        // A format error is the old file's, which the write replaces; only access fails it.
+        if (settings.status() == QSettings::AccessError) {
+            *problem = QStringLiteral("it cannot be written");
+            return false;
+        }
+        time_after(QFile::encodeName(temporary), store);
+        return true;
+    };
+    QString problem;
+    if (!File_replace(path, bytes, NewFile::Umask, edit, &problem))
+        return refuse(problem);
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include "toolkit/Clock.h"
 #include "toolkit/Library.h"
 #include "toolkit/Report.h"
-#include "toolkit/Store.h"
+#include "toolkit/SettingsGroup.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -28,11 +28,7 @@ const QString Rate_key = QStringLiteral("Rate");
 
 Speech* current_speech = nullptr;
 
-QString damaged(const QString& key, const QString& value, const QString& wanted)
-{
-    return QStringLiteral("%1: [voice] %2=\"%3\" is not %4; using the default")
-        .arg(Store_path(), key, value, wanted);
-}
+const SettingsGroup voice_settings{QStringLiteral("voice")};
 
 // Where the reader types text, V is a letter.
 bool typing_into(const QWidget* widget)
@@ -67,39 +63,22 @@ Speech::~Speech()
 
 bool Speech::on()
 {
-    if (!on_) {
-        on_ = false;
-        if (const std::optional<QString> stored = Store_read(Enabled_key, Voice_group)) {
-            const QString value = stored->trimmed();
-            on_ = value == QLatin1String("1");
-            if (!*on_ && value != QLatin1String("0"))
-                Report(damaged(Enabled_key, *stored, QStringLiteral("0 or 1")));
-        }
-    }
+    if (!on_)
+        on_ = voice_settings.flag(Enabled_key, false);
     return *on_;
 }
 
 int Speech::rate()
 {
-    if (!rate_) {
-        rate_ = 0;
-        if (const std::optional<QString> stored = Store_read(Rate_key, Voice_group)) {
-            bool number = false;
-            const int step = stored->trimmed().toInt(&number);
-            if (number && std::abs(step) <= Speaker_rate_steps)
-                rate_ = step;
-            else
-                Report(damaged(Rate_key, *stored,
-                    QStringLiteral("a whole number from -%1 to %1").arg(Speaker_rate_steps)));
-        }
-    }
+    if (!rate_)
+        rate_ = voice_settings.number(Rate_key, 0, -Speaker_rate_steps, Speaker_rate_steps);
     return *rate_;
 }
 
 void Speech::set_on(bool on)
 {
     on_ = on;
-    Store_write(Enabled_key, on ? QStringLiteral("1") : QStringLiteral("0"), Voice_group);
+    voice_settings.write_flag(Enabled_key, on);
     if (!on) {
         if (speaker_)
             speaker_->stop();
@@ -113,7 +92,7 @@ void Speech::set_on(bool on)
 void Speech::set_rate(int step)
 {
     rate_ = std::clamp(step, -Speaker_rate_steps, Speaker_rate_steps);
-    Store_write(Rate_key, QString::number(*rate_), Voice_group);
+    voice_settings.write(Rate_key, QString::number(*rate_));
     if (speaker_)
         speaker_->set_rate(*rate_);
     say(QStringLiteral("この速さで読み上げます"));

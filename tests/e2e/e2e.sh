@@ -384,13 +384,14 @@ echo "e2e: the kill left beside the store: $(ls -A "$folder" | grep -vx pk_nemr.
 # Whatever that was, the next start must clear what a cut write leaves, and only that: a
 # temporary of the new contents, the lock of the killed process, and none of the reader's files.
 [ -e "$folder/pk_nemr.ini.lock" ] || printf '%s\nnemori\n%s\n' "$killed" "$(uname -n)" >"$folder/pk_nemr.ini.lock"
-printf '[setting]\nChapter_no=1\nChara_nm=So' >"$folder/pk_nemr.ini.QzWxEc"
+printf '[setting]\nChapter_no=1\nChara_nm=So' >"$folder/.pk_nemr.ini.nemori-tmp-Qz3xEc"
 printf 'mine\n' >"$folder/pk_nemr.ini.bak"
+printf 'mine too\n' >"$folder/pk_nemr.ini.backup"
 
 # ---- second run: continue, chapter select, replay, closing the game window ---------------
 step "continue after a restart"
 start
-[ "$(ls -A "$folder" | sort | tr '\n' ' ')" = "pk_nemr.ini pk_nemr.ini.bak " ] \
+[ "$(ls -A "$folder" | sort | tr '\n' ' ')" = "pk_nemr.ini pk_nemr.ini.backup pk_nemr.ini.bak " ] \
     || fail "the start left beside the store: $(ls -A "$folder" | tr '\n' ' ')"
 grep '^nemori: .*the settings' "$work/nemori.log" && fail "the store did not read back whole"
 shot title1
