@@ -282,7 +282,7 @@ Backlog::Backlog(Form1& game)
         if (game_.pace() != Pace::Timeless)
             history_.Title_add(title);
     });
-    game.Menu_entries_join(MenuPlace::Screen, this, [this](QMenu* menu) { Menu_entry_add(menu); });
+    game.Menu_entries_join(MenuPlace::Screen, this, [this](QMenu* menu) { Menu_entries_add(menu); });
 }
 
 Backlog::~Backlog()
@@ -340,7 +340,7 @@ void Backlog::close()
         loop_->quit();
 }
 
-void Backlog::Menu_entry_add(QMenu* menu)
+void Backlog::Menu_entries_add(QMenu* menu)
 {
     QAction* entry = menu->addAction(QStringLiteral("Backlog\tPage Up"));
     entry->setEnabled(!history_.empty() && !open_);

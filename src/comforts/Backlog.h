@@ -74,7 +74,7 @@ public:
     QWidget* panel() const;
 
     // "Backlog\tPage Up".
-    void Menu_entry_add(QMenu* menu);
+    void Menu_entries_add(QMenu* menu);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

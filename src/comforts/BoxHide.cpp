@@ -17,7 +17,7 @@ BoxHide::BoxHide(Form1& game)
     // The reading goes on, or the window goes: the reader must see the box.
     connect(&game, &Form1::Box_cleared, this, &BoxHide::show);
     connect(&game, &Form1::Window_closing, this, &BoxHide::show);
-    game.Menu_entries_join(MenuPlace::Screen, this, [this](QMenu* menu) { Menu_entry_add(menu); });
+    game.Menu_entries_join(MenuPlace::Screen, this, [this](QMenu* menu) { Menu_entries_add(menu); });
 }
 
 BoxHide::~BoxHide()
@@ -76,7 +76,7 @@ bool BoxHide::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-void BoxHide::Menu_entry_add(QMenu* menu)
+void BoxHide::Menu_entries_add(QMenu* menu)
 {
     QAction* entry = menu->addAction(QStringLiteral("Hide the message box\tDelete"));
     entry->setEnabled(!game_.typing() && !hidden());

@@ -21,7 +21,7 @@ public:
     bool hidden() const { return !hidden_.isEmpty(); }
 
     // "Hide the message box\tDelete".
-    void Menu_entry_add(QMenu* menu);
+    void Menu_entries_add(QMenu* menu);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
