@@ -445,18 +445,10 @@ FileLock::~FileLock()
 
 namespace {
 
+// Writes all of `bytes` and syncs them.
 bool write_all(int fd, const QByteArray& bytes)
 {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += n;
-    }
-    return ::fsync(fd) == 0;
+    return write_bytes(fd, bytes) && ::fsync(fd) == 0;
 }
 
 } // namespace
