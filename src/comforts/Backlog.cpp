@@ -282,7 +282,8 @@ Backlog::Backlog(Form1& game)
         if (game_.pace() != Pace::Timeless)
             history_.Title_add(title);
     });
-    game.Menu_entries_join(MenuPlace::Screen, this, [this](QMenu* menu) { Menu_entries_add(menu); });
+    game.Menu_entries_join(
+        MenuPlace::Screen, this, [this](QMenu* menu) { Menu_entries_add(menu); });
 }
 
 Backlog::~Backlog()

@@ -17,7 +17,8 @@ BoxHide::BoxHide(Form1& game)
     // The reading goes on, or the window goes: the reader must see the box.
     connect(&game, &Form1::Box_cleared, this, &BoxHide::show);
     connect(&game, &Form1::Window_closing, this, &BoxHide::show);
-    game.Menu_entries_join(MenuPlace::Screen, this, [this](QMenu* menu) { Menu_entries_add(menu); });
+    game.Menu_entries_join(
+        MenuPlace::Screen, this, [this](QMenu* menu) { Menu_entries_add(menu); });
 }
 
 BoxHide::~BoxHide()
