@@ -9,11 +9,14 @@
 #include "screens/Form0.h"
 #include "screens/Form5.h"
 #include "state/Module1.h"
-#include "toolkit/ClickLabel.h"
+#include "toolkit/Art.h"
+#include "toolkit/Controls.h"
+#include "toolkit/DrawnPicture.h"
 
 #include <QApplication>
 #include <QKeySequence>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -43,9 +46,21 @@ protected:
     }
 };
 
-bool shown(const ClickLabel* element)
+bool shown(const DrawnPicture* element)
 {
     return !element->isHidden();
+}
+
+// The mouse moved to `offset` inside an element, in the window; the window takes the mouse of
+// the pictures it draws.
+void move_to(Form0& form, const DrawnPicture* element, QPoint offset)
+{
+    QTest::mouseMove(&form, element->geometry().topLeft() + offset);
+}
+
+void click_on(Form0& form, const DrawnPicture* element)
+{
+    QTest::mouseClick(&form, Qt::LeftButton, {}, element->geometry().center());
 }
 
 // Element 0 of the five entries, in the table's order: new, continue, quit, version, profile.
@@ -101,6 +116,9 @@ private Q_SLOTS:
     void enter_or_space_chooses_the_lit_entry_data();
     void enter_or_space_chooses_the_lit_entry();
     void mouse_and_keys_agree();
+    void a_click_is_a_press_and_release_on_one_entry_data();
+    void a_click_is_a_press_and_release_on_one_entry();
+    void a_held_button_keeps_the_mouse_where_it_went_down();
     void new_game_plays_the_prologue_and_shows_continue();
     void new_game_starts_from_the_defaults();
     void entries_are_never_hidden_again();
@@ -166,14 +184,30 @@ void TestForm0::window_layout()
         {form.pic_end, {119, 177, 63, 24}}, {form.pic_info, {228, 281, 67, 16}},
         {form.pic_aboutnn, {0, 280, 115, 16}}};
     for (const auto& p : places) {
-        for (const ClickLabel* element : p.entry) {
+        for (const DrawnPicture* element : p.entry) {
             QCOMPARE(element->geometry(), p.place);
             QCOMPARE(element->pixmap().size(), p.place.size()); // the artwork fits its box
         }
-        // The lit picture lies over the normal one.
-        const QObjectList& children = form.children();
-        QVERIFY(children.indexOf(p.entry[1]) > children.indexOf(p.entry[0]));
     }
+    // The window as its pictures lie: the background, each normal picture, the lit one over
+    // it, the frame around everything.
+    form.pic_new[1]->show();
+    form.pic_info[1]->show();
+    QImage expected = Art_image(QStringLiteral("title_back.gif"))
+                          .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&expected);
+        for (const auto& p : places) {
+            for (const DrawnPicture* element : p.entry) {
+                if (!element->isHidden())
+                    painter.drawPixmap(p.place.topLeft(), element->pixmap());
+            }
+        }
+    }
+    const QImage drawn = form.grab().toImage().convertToFormat(expected.format());
+    const QRect inside = form.rect().adjusted(3, 3, -3, -3); // the frame is DialogFrame's
+    QCOMPARE(drawn.copy(inside), expected.copy(inside));
+    QCOMPARE(drawn.pixelColor(0, 0), Face_color);
 }
 
 void TestForm0::hover_lights_until_the_background()
@@ -181,14 +215,14 @@ void TestForm0::hover_lights_until_the_background()
     Sandbox box;
     Form0 form(box.services);
     form.show();
-    QTest::mouseMove(form.pic_new[0], {10, 10});
+    move_to(form, form.pic_new[0], {10, 10});
     QCOMPARE(lit(form), (QList<bool>{true, false, false, false, false}));
     // Moving over the lit picture keeps it lit.
-    QTest::mouseMove(form.pic_new[1], {12, 10});
+    move_to(form, form.pic_new[1], {12, 10});
     QCOMPARE(lit(form), (QList<bool>{true, false, false, false, false}));
     // Straight onto another entry: both stay lit.
-    QTest::mouseMove(form.pic_end[0], {5, 5});
-    QTest::mouseMove(form.pic_info[0], {5, 5});
+    move_to(form, form.pic_end[0], {5, 5});
+    move_to(form, form.pic_info[0], {5, 5});
     QCOMPARE(lit(form), (QList<bool>{true, false, true, true, false}));
     QTest::mouseMove(&form, {150, 240});
     QCOMPARE(lit(form), None);
@@ -302,11 +336,11 @@ void TestForm0::mouse_and_keys_agree()
     form.Program_end = [&] { ++ends; };
     form.show();
     // The keys go on from the entry the mouse lit, and light one entry at a time.
-    QTest::mouseMove(form.pic_load[0], {5, 5});
+    move_to(form, form.pic_load[0], {5, 5});
     QTest::keyClick(&form, Qt::Key_Down);
     QCOMPARE(lit_names(form), QStringList{"end"});
     // The mouse lights as it always did, beside the key's light; the keys go on from it.
-    QTest::mouseMove(form.pic_info[0], {5, 5});
+    move_to(form, form.pic_info[0], {5, 5});
     QCOMPARE(lit_names(form), (QStringList{"end", "info"}));
     QTest::keyClick(&form, Qt::Key_Tab);
     QCOMPARE(lit_names(form), QStringList{"new"});
@@ -317,9 +351,83 @@ void TestForm0::mouse_and_keys_agree()
     QTest::keyClick(&form, Qt::Key_Up);
     QCOMPARE(lit_names(form), QStringList{"new"});
     // Enter chooses what the mouse lit last.
-    QTest::mouseMove(form.pic_end[0], {5, 5});
+    move_to(form, form.pic_end[0], {5, 5});
     QTest::keyClick(&form, Qt::Key_Return);
     QCOMPARE(ends, 1);
+}
+
+void TestForm0::a_click_is_a_press_and_release_on_one_entry_data()
+{
+    // Where the button goes down and comes up: an entry, or "background".
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("quits");
+    QTest::newRow("on quit") << "end"
+                             << "end" << Qt::LeftButton << 1;
+    QTest::newRow("the right button") << "end"
+                                      << "end" << Qt::RightButton << 0;
+    QTest::newRow("down on quit, up on new game") << "end"
+                                                  << "new" << Qt::LeftButton << 0;
+    QTest::newRow("down on new game, up on quit") << "new"
+                                                  << "end" << Qt::LeftButton << 0;
+    QTest::newRow("down on the background, up on quit") << "background"
+                                                        << "end" << Qt::LeftButton << 0;
+    QTest::newRow("down on quit, up on the background") << "end"
+                                                        << "background" << Qt::LeftButton << 0;
+}
+
+void TestForm0::a_click_is_a_press_and_release_on_one_entry()
+{
+    QFETCH(QString, press);
+    QFETCH(QString, release);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, quits);
+    Sandbox box;
+    ModalHandler modal;
+    Form0 form(box.services);
+    int ends = 0;
+    form.Program_end = [&] { ++ends; };
+    form.show();
+    const auto at = [&form](const QString& name) {
+        return name == QLatin1String("new") ? form.pic_new[0]->geometry().center()
+            : name == QLatin1String("end")  ? form.pic_end[0]->geometry().center()
+                                            : QPoint(150, 240);
+    };
+    QTest::mousePress(&form, button, {}, at(press));
+    QTest::mouseMove(&form, at(release));
+    QTest::mouseRelease(&form, button, {}, at(release));
+    QCOMPARE(ends, quits);
+    QCOMPARE(modal.seen, QStringList()); // no new game either
+}
+
+void TestForm0::a_held_button_keeps_the_mouse_where_it_went_down()
+{
+    Sandbox box;
+    Form0 form(box.services);
+    int ends = 0;
+    form.Program_end = [&] { ++ends; };
+    form.show();
+    const QPoint end = form.pic_end[0]->geometry().center();
+    const QPoint background(150, 240);
+    // Held down on the background, the entries do not light.
+    QTest::mousePress(&form, Qt::LeftButton, {}, background);
+    QTest::mouseMove(&form, end);
+    QCOMPARE(lit(form), None);
+    QTest::mouseRelease(&form, Qt::LeftButton, {}, end);
+    QCOMPARE(ends, 0);
+    // Held down on an entry, the background does not clear it, nor light another; back on it,
+    // the release is its click.
+    QTest::mousePress(&form, Qt::LeftButton, {}, end);
+    QTest::mouseMove(&form, background);
+    QTest::mouseMove(&form, form.pic_new[0]->geometry().center());
+    QCOMPARE(lit_names(form), QStringList{"end"});
+    QTest::mouseMove(&form, end);
+    QTest::mouseRelease(&form, Qt::LeftButton, {}, end);
+    QCOMPARE(ends, 1);
+    // Released, the mouse lights what it is over again.
+    QTest::mouseMove(&form, background);
+    QCOMPARE(lit(form), None);
 }
 
 void TestForm0::new_game_plays_the_prologue_and_shows_continue()
@@ -339,8 +447,8 @@ void TestForm0::new_game_plays_the_prologue_and_shows_continue()
     });
     Form0 form(box.services);
     form.show();
-    QTest::mouseMove(form.pic_new[0], {5, 5});
-    QTest::mouseClick(form.pic_new[1], Qt::LeftButton);
+    move_to(form, form.pic_new[0], {5, 5});
+    click_on(form, form.pic_new[1]);
     QCOMPARE(modal.seen, (QStringList{"Form1", "Form2"}));
     QCOMPARE(name_in_chapter_one, QStringLiteral("ミナ"));
     QCOMPARE(Progress_read(), std::int16_t(1));
@@ -363,7 +471,7 @@ void TestForm0::new_game_starts_from_the_defaults()
     });
     Form0 form(box.services);
     Game_state.Replay_flag = 1;
-    QTest::mouseClick(form.pic_new[0], Qt::LeftButton);
+    click_on(form, form.pic_new[0]);
     QCOMPARE(modal.seen, QStringList{"Form1"});
     QCOMPARE(parent, &form);
     QCOMPARE(during.Chapter_no, std::int16_t(0));
@@ -384,11 +492,11 @@ void TestForm0::entries_are_never_hidden_again()
     ModalHandler modal([&](QDialog*) { Progress_write(write); });
     Form0 form(box.services);
     QCOMPARE(entries(form), (QList<bool>{true, false, true, true, false}));
-    QTest::mouseClick(form.pic_new[0], Qt::LeftButton);
+    click_on(form, form.pic_new[0]);
     QCOMPARE(entries(form), (QList<bool>{true, true, true, true, true}));
     // A new game that lowers the progress again leaves them shown.
     write = 0;
-    QTest::mouseClick(form.pic_new[0], Qt::LeftButton);
+    click_on(form, form.pic_new[0]);
     QCOMPARE(Game_state.Chapter_no, std::int16_t(0));
     QCOMPARE(entries(form), (QList<bool>{true, true, true, true, true}));
 }
@@ -399,8 +507,8 @@ void TestForm0::continue_opens_the_select_and_refreshes_the_profile()
     box.store_set(QStringLiteral("Chapter_no"), QStringLiteral("4"));
     ModalHandler modal([&](QDialog*) { Progress_write(5); });
     Form0 form(box.services);
-    QTest::mouseMove(form.pic_load[0], {5, 5});
-    QTest::mouseClick(form.pic_load[1], Qt::LeftButton);
+    move_to(form, form.pic_load[0], {5, 5});
+    click_on(form, form.pic_load[1]);
     QCOMPARE(modal.seen, QStringList{"Form4"});
     QCOMPARE(Game_state.Chapter_no, std::int16_t(5));
     QCOMPARE(entries(form), (QList<bool>{true, true, true, true, true}));
@@ -420,7 +528,7 @@ void TestForm0::profile_opens_at_the_epilogue_and_closes()
     });
     Form0 form(box.services);
     QVERIFY(shown(form.pic_aboutnn[0]));
-    QTest::mouseClick(form.pic_aboutnn[0], Qt::LeftButton);
+    click_on(form, form.pic_aboutnn[0]);
     QCOMPARE(modal.seen, QStringList{"Form5"});
     QVERIFY(closed_by_close);
     QCOMPARE(entries(form), (QList<bool>{true, true, true, true, true}));
@@ -434,8 +542,8 @@ void TestForm0::version_box()
     BoxReader reader;
     QList<bool> lit_while_shown;
     reader.on_show = [&] { lit_while_shown = lit(form); };
-    QTest::mouseMove(form.pic_info[0], {5, 5});
-    QTest::mouseClick(form.pic_info[1], Qt::LeftButton);
+    move_to(form, form.pic_info[0], {5, 5});
+    click_on(form, form.pic_info[1]);
     QCOMPARE(reader.texts, QStringList{QStringLiteral("ピルカ ネモリ Ver.1.20")});
     QCOMPARE(reader.titles, QStringList{QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報")});
     QCOMPARE(lit_while_shown, None);
@@ -449,7 +557,7 @@ void TestForm0::quit_ends_at_once_saving_nothing()
     int ends = 0;
     form.Program_end = [&] { ++ends; };
     Game_state.Message_speed = 2; // changed in memory only
-    QTest::mouseClick(form.pic_end[0], Qt::LeftButton);
+    click_on(form, form.pic_end[0]);
     QCOMPARE(ends, 1);
     QVERIFY(box.store_text().isEmpty());
 }

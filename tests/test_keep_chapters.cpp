@@ -13,7 +13,7 @@
 #include "screens/Form0.h"
 #include "screens/Form4.h"
 #include "state/Module1.h"
-#include "toolkit/ClickLabel.h"
+#include "toolkit/DrawnPicture.h"
 #include "toolkit/Store.h"
 
 #include <QMenu>
@@ -181,7 +181,7 @@ void TestKeepChapters::a_new_game_keeps_the_chapters_reached()
         }
     });
     Form0 title(box.services);
-    QTest::mouseClick(title.pic_new[0], Qt::LeftButton);
+    QTest::mouseClick(&title, Qt::LeftButton, {}, title.pic_new[0]->geometry().center());
     QCOMPARE(modal.seen, (QStringList{"Form1", "Form2"}));
     // The game's own group holds what a new game always wrote.
     const QString setting = box.store_text()

@@ -14,7 +14,7 @@
 #include "screens/Form4.h"
 #include "screens/Form5.h"
 #include "state/Module1.h"
-#include "toolkit/ClickLabel.h"
+#include "toolkit/DrawnPicture.h"
 #include "toolkit/Report.h"
 #include "toolkit/Store.h"
 
@@ -217,12 +217,15 @@ void TestVoice::titles_entries_and_boxes_are_said()
     // The title's entries as they light, once until the light is cleared.
     Form0 title(v.box.services);
     title.show();
-    QTest::mouseMove(title.pic_new[0], QPoint(5, 5));
+    const auto move_to = [&title](const DrawnPicture* element, QPoint offset) {
+        QTest::mouseMove(&title, element->geometry().topLeft() + offset);
+    };
+    move_to(title.pic_new[0], QPoint(5, 5));
     QCOMPARE(v.said(), QStringLiteral("はじめから"));
     const int count = int(v.voice.said.size());
-    QTest::mouseMove(title.pic_new[1], QPoint(6, 6));
+    move_to(title.pic_new[1], QPoint(6, 6));
     QCOMPARE(v.voice.said.size(), count);
-    QTest::mouseMove(title.pic_end[0], QPoint(5, 5));
+    move_to(title.pic_end[0], QPoint(5, 5));
     QCOMPARE(v.said(), QStringLiteral("おわる"));
 
     // The chapter select's buttons.

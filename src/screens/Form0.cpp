@@ -12,9 +12,9 @@
 #include "state/Module1.h"
 #include "toolkit/App.h"
 #include "toolkit/Art.h"
-#include "toolkit/ClickLabel.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DialogFrame.h"
+#include "toolkit/DrawnPicture.h"
 #include "toolkit/Report.h"
 #include "voice/Speech.h"
 
@@ -35,33 +35,27 @@ Form0::Form0(Services& services, QWidget* parent)
     // Moving over the background clears the lit entries, so the window follows the mouse.
     setMouseTracking(true);
 
-    pic_new = entry("new", {119, 114, 63, 22}, &Form0::pic_new_Click);
-    pic_load = entry("load", {119, 141, 63, 24}, &Form0::pic_load_Click);
-    pic_end = entry("end", {119, 177, 63, 24}, &Form0::pic_end_Click);
-    pic_info = entry("info", {228, 281, 67, 16}, &Form0::pic_info_Click);
-    pic_aboutnn = entry("aboutnn", {0, 280, 115, 16}, &Form0::pic_aboutnn_Click);
+    pic_new = entry("new", {119, 114, 63, 22});
+    pic_load = entry("load", {119, 141, 63, 24});
+    pic_end = entry("end", {119, 177, 63, 24});
+    pic_info = entry("info", {228, 281, 67, 16});
+    pic_aboutnn = entry("aboutnn", {0, 280, 115, 16});
     pic_load[0]->hide();
     pic_aboutnn[0]->hide();
 
     Form_Load();
 
-    new DialogFrame(this);
     new WindowPlace(this, QStringLiteral("Form0"));
 }
 
-Form0::Entry Form0::entry(const char* name, const QRect& place, void (Form0::*click)())
+Form0::Entry Form0::entry(const char* name, const QRect& place)
 {
     Entry e{};
     for (int i = 0; i < 2; ++i) {
-        // Made in order, so element 1 lies over element 0.
-        auto* picture = new ClickLabel(this);
-        picture->setGeometry(place);
-        picture->setPixmap(
-            Art_pixmap(QStringLiteral("title_%1%2.gif").arg(QLatin1String(name)).arg(i)));
-        picture->setMouseTracking(true);
-        picture->installEventFilter(this);
-        connect(picture, &ClickLabel::clicked, this, click);
-        e[i] = picture;
+        // Drawn in the order made, so element 1 lies over element 0.
+        pictures_.push_back(std::make_unique<DrawnPicture>(this, place,
+            Art_pixmap(QStringLiteral("title_%1%2.gif").arg(QLatin1String(name)).arg(i))));
+        e[i] = pictures_.back().get();
     }
     e[1]->hide();
     return e;
@@ -160,8 +154,14 @@ void Form0::Light_step(int step)
 
 void Form0::Lit_choose()
 {
+    if (lit_)
+        click(*lit_);
+}
+
+void Form0::click(const Entry& e)
+{
     for (const auto& turn : In_turn) {
-        if (&(this->*turn.entry) == lit_) {
+        if (&(this->*turn.entry) == &e) {
             (this->*turn.click)();
             return;
         }
@@ -242,34 +242,67 @@ void Form0::pic_aboutnn_Click()
     profile.exec();
 }
 
-const Form0::Entry* Form0::entry_of(QObject* element) const
+const Form0::Entry* Form0::entry_at(const QPoint& point) const
 {
     for (const Entry* e : {&pic_new, &pic_load, &pic_end, &pic_info, &pic_aboutnn}) {
-        if ((*e)[0] == element || (*e)[1] == element)
+        if ((*e)[0]->contains(point) || (*e)[1]->contains(point))
             return e;
     }
     return nullptr;
 }
 
-bool Form0::eventFilter(QObject* watched, QEvent* event)
+void Form0::light(const Entry& e)
 {
-    if (event->type() == QEvent::MouseMove) {
-        if (const Entry* e = entry_of(watched)) {
-            if ((*e)[1]->isHidden())
-                Speech_say(Entry_spoken(*e));
-            (*e)[1]->show();
-            lit_ = e;
-            // Taken here, or the move would go on to the background and clear the light again.
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    if (e[1]->isHidden())
+        Speech_say(Entry_spoken(e));
+    e[1]->show();
+    lit_ = &e;
 }
 
 void Form0::mouseMoveEvent(QMouseEvent* event)
 {
-    Hover_clear();
+    const bool held = event->buttons() != Qt::NoButton && (held_ || held_background_);
+    if (const Entry* e = held ? held_ : entry_at(event->position().toPoint()))
+        light(*e);
+    else
+        Hover_clear();
     event->accept();
+}
+
+void Form0::mousePressEvent(QMouseEvent* event)
+{
+    // A press with another button already held goes where that one went down.
+    const bool held
+        = (event->buttons() & ~event->button()) != Qt::NoButton && (held_ || held_background_);
+    const Entry* e = held ? held_ : entry_at(event->position().toPoint());
+    held_ = e;
+    held_background_ = !e;
+    if (!e) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    pressed_ = event->button() == Qt::LeftButton ? e : nullptr;
+    event->accept();
+}
+
+void Form0::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool held = held_ || held_background_;
+    const Entry* e = held ? held_ : entry_at(event->position().toPoint());
+    if (event->buttons() == Qt::NoButton) {
+        held_ = nullptr;
+        held_background_ = false;
+    }
+    if (!e) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const bool was_pressed = pressed_ == e;
+    pressed_ = nullptr;
+    event->accept();
+    if (was_pressed && event->button() == Qt::LeftButton
+        && (*e)[0]->geometry().contains(event->position().toPoint()))
+        click(*e);
 }
 
 void Form0::closeEvent(QCloseEvent* event)
@@ -281,4 +314,7 @@ void Form0::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawPixmap(0, 0, back_);
+    for (const auto& picture : pictures_)
+        picture->paint(p);
+    DialogFrame::paint(p, rect());
 }

@@ -2,18 +2,21 @@
 // The title window and menu: new game, continue (the chapter select), quit, version, and the
 // hero's profile once the story has reached its epilogue. Its entries are pictures that light
 // up under the mouse, or in turn under the arrow keys and Tab; every other window opens from
-// here, modally. Only the quit entry closes it.
+// here, modally. Only the quit entry closes it. The window draws its entries itself and takes
+// their mouse: with no child widget, it maps as soon as a bare window does.
 #pragma once
 
 #include "desktop/MenuEntries.h"
+#include "toolkit/DrawnPicture.h"
 
 #include <QPixmap>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
-class ClickLabel;
 struct Services;
 
 class Form0 : public QWidget, public MenuEntries {
@@ -22,7 +25,7 @@ public:
     explicit Form0(Services& services, QWidget* parent = nullptr);
 
     // Each entry: element 0 the normal picture, element 1 the lit one lying over it.
-    using Entry = std::array<ClickLabel*, 2>;
+    using Entry = std::array<DrawnPicture*, 2>;
     Entry pic_new;
     Entry pic_load; // continue: shown once there is progress
     Entry pic_end;
@@ -57,21 +60,33 @@ public:
 protected:
     // The window system's close request (Alt+F4 and the like) is refused: quit is the way out.
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // Tab and Shift+Tab step through the entries, which take no focus themselves.
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The mouse over an entry lights it, over the background clears every light; a press and
+    // release of the left button on one entry is its click.
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void Form_Load();
     // Shows the entries the stored progress allows; never hides one.
     void Entries_show();
-    Entry entry(const char* name, const QRect& place, void (Form0::*click)());
-    const Entry* entry_of(QObject* element) const;
+    Entry entry(const char* name, const QRect& place);
+    // The shown entry under `point`, or nullptr for the background.
+    const Entry* entry_at(const QPoint& point) const;
+    void light(const Entry& e); // as the mouse lights it: said as it lights, kept lit
+    void click(const Entry& e);
 
     Services& services_;
     QPixmap back_;
+    std::vector<std::unique_ptr<DrawnPicture>> pictures_; // in drawing order
     const Entry* lit_ = nullptr; // the entry lit last, where the keys go on from
+    // While a button is held, the mouse stays with what it was pressed on, as with a widget
+    // under it: an entry, or the background (`held_background_`).
+    const Entry* held_ = nullptr;
+    bool held_background_ = false;
+    const Entry* pressed_ = nullptr; // the left button went down on it
 };

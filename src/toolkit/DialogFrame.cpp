@@ -30,7 +30,11 @@ bool DialogFrame::eventFilter(QObject* watched, QEvent* event)
 void DialogFrame::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QRect r = rect();
+    paint(p, rect());
+}
+
+void DialogFrame::paint(QPainter& p, const QRect& r)
+{
     // From the outside in: face and dark shadow, white and shadow, then the face.
     const struct {
         QColor top_left, bottom_right;
