@@ -19,6 +19,7 @@
 #include "toolkit/Store.h"
 
 #include <QEnterEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void the_options_are_said_as_the_mouse_or_focus_lands_data();
     void the_options_are_said_as_the_mouse_or_focus_lands();
     void titles_entries_and_boxes_are_said();
+    void what_the_keys_light_or_focus_is_said_data();
+    void what_the_keys_light_or_focus_is_said();
     void v_and_the_menu_turn_it_on_and_off_and_it_is_stored();
     void nothing_is_said_while_off();
     void no_speech_service_is_reported_once_and_reading_goes_on();
@@ -263,6 +266,67 @@ void TestVoice::titles_entries_and_boxes_are_said()
     QCOMPARE(v.said(), QStringLiteral("Chapter 1"));
     v.box.clock.advance(1000);
     QCOMPARE(v.said(), QStringLiteral("a。b"));
+}
+
+void TestVoice::what_the_keys_light_or_focus_is_said_data()
+{
+    QTest::addColumn<QString>("window"); // title, select, options
+    QTest::addColumn<int>("progress");
+    QTest::addColumn<QString>("keys"); // as QKeySequence names them, to the focused control
+    QTest::addColumn<QStringList>("said"); // after the window opened
+    QTest::newRow("title, down") << "title" << 0 << "Down" << QStringList{"はじめから"};
+    QTest::newRow("title, down past hidden continue")
+        << "title" << 0 << "Down Down" << QStringList{"はじめから", "おわる"};
+    QTest::newRow("title, tab and back") << "title" << 5 << "Tab Tab Shift+Tab"
+                                         << QStringList{"はじめから", "つづきから", "はじめから"};
+    QTest::newRow("title, up round to version")
+        << "title" << 5 << "Up Up" << QStringList{"はじめから", "バージョン情報"};
+    QTest::newRow("title, the bottom row")
+        << "title" << 5 << "Left Left Left"
+        << QStringList{"はじめから", "バージョン情報", "主人公のプロフィール"};
+    QTest::newRow("title, other keys say nothing")
+        << "title" << 0 << "A F1 Ctrl+Down" << QStringList{};
+    QTest::newRow("select, tab") << "select" << 2 << "Tab Tab" << QStringList{"Chapter 2", "BACK"};
+    QTest::newRow("select, arrows")
+        << "select" << 3 << "Down Up Up" << QStringList{"Chapter 2", "Chapter 1", "BACK"};
+    QTest::newRow("options, tab")
+        << "options" << 0 << "Tab Tab"
+        << QStringList{"表示モード、マニュアル。エンターまたはスペースキーの押下もしくはメッセージ"
+                       "右下に表示される▼をクリックして次のメッセージを表示します",
+               "オートの秒数、3"};
+    QTest::newRow("options, arrows through a row")
+        << "options" << 0 << "Tab Right"
+        << QStringList{"表示モード、マニュアル。エンターまたはスペースキーの押下もしくはメッセージ"
+                       "右下に表示される▼をクリックして次のメッセージを表示します",
+               "表示モード、オート。指定秒数が経過すると次のメッセージを表示します"};
+}
+
+void TestVoice::what_the_keys_light_or_focus_is_said()
+{
+    QFETCH(QString, window);
+    QFETCH(int, progress);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, said);
+    Voiced v;
+    Progress_write(std::int16_t(progress));
+    Game_state.Message_timer = 3;
+    v.on();
+    std::unique_ptr<QWidget> form;
+    if (window == QLatin1String("title"))
+        form = std::make_unique<Form0>(v.box.services);
+    else if (window == QLatin1String("select"))
+        form = std::make_unique<Form4>(v.box.services);
+    else
+        form = std::make_unique<Form2>(v.box.clock);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    v.voice.said.clear(); // what opening it said
+    for (const QString& name : keys.split(QLatin1Char(' '))) {
+        const QKeySequence key(name);
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+        QTest::keyClick(to, key[0].key(), key[0].keyboardModifiers());
+    }
+    QCOMPARE(v.voice.said, said);
 }
 
 void TestVoice::v_and_the_menu_turn_it_on_and_off_and_it_is_stored()

@@ -145,9 +145,13 @@ void Form0::Light_step(int step)
         const Entry& e = this->*In_turn[next].entry;
         if (e[0]->isHidden())
             continue;
+        // A reader who does not see the window hears where the keys went, as under the mouse.
+        const bool again = lit_ == &e && !e[1]->isHidden();
         Hover_clear();
         e[1]->show();
         lit_ = &e;
+        if (!again)
+            Speech_say(Entry_spoken(e));
         return;
     }
 }

@@ -35,7 +35,7 @@ public:
     // Hides the lit picture of every entry.
     void Hover_clear();
     // Lights, alone, the shown entry after (`step` 1) or before (-1) the one lit last by a key
-    // or the mouse; the first when none is lit.
+    // or the mouse; the first when none is lit. The entry lit is read aloud, as under the mouse.
     void Light_step(int step);
     // The click of the entry lit last, if one is lit.
     void Lit_choose();

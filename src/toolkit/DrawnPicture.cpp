@@ -25,5 +25,6 @@ void DrawnPicture::paint(QPainter& painter) const
         return;
     // At its natural size from the top-left corner of its place, as a label shows a picture;
     // the painter enlarges it without smoothing.
-    painter.drawPixmap(QRect(place_.topLeft(), picture_.deviceIndependentSize().toSize()), picture_);
+    painter.drawPixmap(
+        QRect(place_.topLeft(), picture_.deviceIndependentSize().toSize()), picture_);
 }
