@@ -66,7 +66,6 @@ Stage::Stage(QWidget* form)
     : main(new Surface(form, Stage_size + QSize(4, 0), Qt::black, 2))
     , back(Stage_size, Qt::black)
     , view(Stage_size, Qt::white)
-    , work(back) // black too; it gets an image of its own at its first drawing
 {
     main->move(0, 0);
     // The holders share one white image until a picture is loaded into one (the image is copied
@@ -147,9 +146,8 @@ void Stage::Event_draw(int n)
     } else if (Event_overlay == 0) {
         copy(main->image(), view.image);
     } else {
-        copy(work.image, back.image);
-        Draw_transparent(work.image, 0, 0, Stage_width, Stage_height, view_picture);
-        copy(main->image(), work.image);
+        copy(main->image(), back.image);
+        Draw_transparent(main->image(), 0, 0, Stage_width, Stage_height, view_picture);
     }
     main->refresh();
 }
@@ -168,12 +166,10 @@ void Stage::Chara_put(int code, int n)
 void Stage::Chara_draw(int code, bool mirrored, const Picture& picture)
 {
     const int x = (code - 5) * Column_width;
-    copy(work.image, main->image());
-    copy(work.image, x, 0, back.image, x, 0, Column_width, Stage_height);
+    copy(main->image(), x, 0, back.image, x, 0, Column_width, Stage_height);
     if (!picture.empty())
         Draw_transparent(
-            work.image, x, 0, mirrored ? -Column_width : Column_width, Stage_height, picture);
-    copy(main->image(), work.image);
+            main->image(), x, 0, mirrored ? -Column_width : Column_width, Stage_height, picture);
     main->refresh();
 }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The 600 x 400 stage of the game window: the visible picture box `main` and its hidden
 // buffers. Every picture command edits the current image through the buffers and copies the
-// result to `main`; nothing is redrawn from a scene description.
+// result to `main`; nothing is redrawn from a scene description. The original composed in a
+// hidden buffer of its own, as drawing on the visible box would have flickered; `main` draws from
+// an off-screen image that shows only at its refresh, so the composing goes straight into that
+// image, with the same pixels and without a fourth 600 x 400 image.
 #pragma once
 
 #include "player/GameData.h"
@@ -26,7 +29,6 @@ public:
     Surface* main; // the visible stage, with its border
     Buffer back; // the current background
     Buffer view; // the current event picture
-    Buffer work; // compositing
     std::array<Buffer, Chara_holders>
         chara; // the pictures of the character list, slot i in chara[i]
     // The pictures the buffers were last loaded with: an overlay event and the characters are
