@@ -72,6 +72,7 @@ private Q_SLOTS:
     void a_file_gone_bad_is_reported();
     void the_least_recently_used_go_first();
     void a_picture_larger_than_the_limit_is_not_kept();
+    void pictures_nothing_shows_keep_to_a_limit_of_their_own();
 };
 
 void TestPictureCache::init()
@@ -82,6 +83,7 @@ void TestPictureCache::init()
 void TestPictureCache::cleanup()
 {
     Picture_cache_limit_set(Picture_cache_default_limit);
+    Picture_cache_unshown_limit_set(Picture_cache_default_unshown_limit);
     Picture_cache_clear();
 }
 
@@ -222,6 +224,37 @@ void TestPictureCache::a_picture_larger_than_the_limit_is_not_kept()
     QCOMPARE(again.image.pixel(5, 5), Red);
     QVERIFY(again.image.cacheKey() != first.image.cacheKey());
     QCOMPARE(Picture_cache_bytes(), 0);
+}
+
+void TestPictureCache::pictures_nothing_shows_keep_to_a_limit_of_their_own()
+{
+    Sandbox sandbox;
+    for (const char* name : {"ed01", "ed02", "ed03", "ed04"}) {
+        sandbox.write_file(QStringLiteral("img/") + QLatin1String(name), bmp(Red));
+        set_time(sandbox.folder() + QStringLiteral("/img/") + QLatin1String(name), An_hour_ago);
+    }
+    const qint64 one = filled(10, 10, Red).sizeInBytes();
+    Picture_cache_unshown_limit_set(one);
+    // Held, as the stage holds what it shows: kept whatever their number.
+    const Picture held1 = load(QStringLiteral("ed01"));
+    const Picture held2 = load(QStringLiteral("ed02"));
+    const qint64 a = load(QStringLiteral("ed03")).image.cacheKey(); // let go at once
+    QCOMPARE(Picture_cache_bytes(), 3 * one);
+    QCOMPARE(load(QStringLiteral("ed01")).image.cacheKey(), held1.image.cacheKey());
+    QCOMPARE(load(QStringLiteral("ed02")).image.cacheKey(), held2.image.cacheKey());
+    // ed03 is kept within the limit, until a second one let go passes it: at the next use the
+    // older goes.
+    QCOMPARE(load(QStringLiteral("ed03")).image.cacheKey(), a);
+    const qint64 b = load(QStringLiteral("ed04")).image.cacheKey();
+    QCOMPARE(Picture_cache_bytes(), 4 * one);
+    QCOMPARE(load(QStringLiteral("ed01")).image.cacheKey(), held1.image.cacheKey());
+    QCOMPARE(Picture_cache_bytes(), 3 * one);
+    QCOMPARE(load(QStringLiteral("ed04")).image.cacheKey(), b);
+    QVERIFY(load(QStringLiteral("ed03")).image.cacheKey() != a);
+    // Without a limit of their own, nothing let go is kept.
+    Picture_cache_unshown_limit_set(0);
+    QCOMPARE(Picture_cache_bytes(), 2 * one); // the two held
+    QVERIFY(last_problem.isEmpty());
 }
 
 QTEST_MAIN(TestPictureCache)

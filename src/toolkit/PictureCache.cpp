@@ -37,18 +37,20 @@ public:
             quint64(st.st_ino)};
     }
 
-    const Picture* get(const QByteArray& path, const Stamp& stamp)
+    std::optional<Picture> get(const QByteArray& path, const Stamp& stamp)
     {
         const auto it = find(path);
         if (it == entries_.end())
-            return nullptr;
+            return std::nullopt;
         if (it->stamp != stamp) {
             bytes_ -= it->bytes;
             entries_.erase(it);
-            return nullptr;
+            return std::nullopt;
         }
         entries_.splice(entries_.begin(), entries_, it);
-        return &entries_.front().picture;
+        Picture kept = entries_.front().picture; // held now, so the trim leaves it
+        trim();
+        return kept;
     }
 
     void put(const QByteArray& path, const Stamp& stamp, const Picture& picture)
@@ -68,6 +70,12 @@ public:
     void limit_set(qint64 bytes)
     {
         limit_ = std::max<qint64>(0, bytes);
+        trim();
+    }
+
+    void unshown_limit_set(qint64 bytes)
+    {
+        unshown_limit_ = std::max<qint64>(0, bytes);
         trim();
     }
 
@@ -101,17 +109,35 @@ private:
             entries_.begin(), entries_.end(), [&](const Cached& c) { return c.path == path; });
     }
 
+    // Nothing but the cache holds its pixels.
+    static bool unshown(const Cached& c) { return c.picture.image.isDetached(); }
+
+    // Pictures come out as others let them go, so the unshown are counted here, at each use.
     void trim()
     {
         while (bytes_ > limit_ && !entries_.empty()) {
             bytes_ -= entries_.back().bytes;
             entries_.pop_back();
         }
+        qint64 unshown_bytes = 0;
+        for (const Cached& c : entries_) {
+            if (unshown(c))
+                unshown_bytes += c.bytes;
+        }
+        for (auto it = entries_.end(); unshown_bytes > unshown_limit_ && it != entries_.begin();) {
+            --it;
+            if (!unshown(*it))
+                continue;
+            unshown_bytes -= it->bytes;
+            bytes_ -= it->bytes;
+            it = entries_.erase(it);
+        }
     }
 
     std::list<Cached> entries_; // most recently used first
     qint64 bytes_ = 0;
     qint64 limit_ = Picture_cache_default_limit;
+    qint64 unshown_limit_ = Picture_cache_default_unshown_limit;
 };
 
 PictureCache& cache()
@@ -125,6 +151,11 @@ PictureCache& cache()
 void Picture_cache_limit_set(qint64 bytes)
 {
     cache().limit_set(bytes);
+}
+
+void Picture_cache_unshown_limit_set(qint64 bytes)
+{
+    cache().unshown_limit_set(bytes);
 }
 
 qint64 Picture_cache_bytes()
@@ -142,7 +173,7 @@ Picture Picture_cached(const QByteArray& path, const std::function<Picture()>& l
     // Stamped before reading: a file that changes meanwhile is read again next time.
     const std::optional<PictureCache::Stamp> stamp = PictureCache::stamp_of(path);
     if (stamp) {
-        if (const Picture* kept = cache().get(path, *stamp))
+        if (std::optional<Picture> kept = cache().get(path, *stamp))
             return *kept;
     }
     Picture picture = load();

@@ -17,6 +17,12 @@ constexpr qint64 Picture_cache_default_limit = qint64(64) << 20;
 // In bytes of decoded pixels; 0 keeps nothing.
 void Picture_cache_limit_set(qint64 bytes);
 qint64 Picture_cache_bytes();
+// A picture the stage still holds costs nothing more to keep; one that nothing else holds is
+// memory of the cache's own. Of those, it keeps the ones used last up to this limit (a
+// background's worth), so that a background shown again after another is not decoded again,
+// while a long story does not pile up its pictures.
+constexpr qint64 Picture_cache_default_unshown_limit = qint64(1) << 20;
+void Picture_cache_unshown_limit_set(qint64 bytes);
 void Picture_cache_clear();
 
 // The picture kept for the file at `path` (native bytes) while the file is unchanged; otherwise
