@@ -190,10 +190,16 @@ typing() {
 }
 
 benchmarks() {
-    QT_QPA_PLATFORM=offscreen "$build/bench/nemori_bench" \
-        --benchmark_filter='memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|chapter|memcpy_stage_3x|memcpy_screen_4k|stage_change|resume' \
-        --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
-        --benchmark_format=csv >"$work/bench.csv" 2>/dev/null || { say "nemori_bench failed"; return 1; }
+    # The resume cases give a counter of their own, and the CSV writer wants every row's
+    # counters alike: they run apart, and their rows are appended.
+    local filter
+    : >"$work/bench.csv"
+    for filter in 'memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|chapter|memcpy_stage_3x|memcpy_screen_4k|stage_change' \
+        'resume'; do
+        QT_QPA_PLATFORM=offscreen "$build/bench/nemori_bench" --benchmark_filter="$filter" \
+            --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
+            --benchmark_format=csv >>"$work/bench.csv" 2>/dev/null || { say "nemori_bench failed"; return 1; }
+    done
     # name,iterations,real_time,cpu_time,time_unit,bytes_per_second,...: medians in µs and MB/s
     awk -F, '$1 ~ /_median"$/ {
         name = $1; gsub(/"/, "", name); sub(/_median$/, "", name); sub(/^BM_/, "", name)
