@@ -287,6 +287,7 @@ private Q_SLOTS:
     void resume_leaves_what_reading_leaves_data();
     void resume_leaves_what_reading_leaves();
     void resume_reports_the_pictures_that_stay();
+    void resume_keeps_the_pictures_within_the_budget();
     void closing_stores_the_place_finishing_and_new_game_forget_it();
     void the_place_is_kept_as_the_reading_goes();
     void menus_offer_the_place_data();
@@ -483,6 +484,44 @@ void TestResume::resume_reports_the_pictures_that_stay()
     QVERIFY(game.waiting());
     QCOMPARE(box.reports,
         QStringList{QStringLiteral("dat/n02:5: img/nibent07: file not found: \"4,7\"")});
+}
+
+void TestResume::resume_keeps_the_pictures_within_the_budget()
+{
+    // The budget refused the character of holder 0 (nothing is drawn in its column), and a later
+    // list refilled the holder before the place: the resumed stage is as reading left it, and
+    // says why as reading did.
+    const QStringList chapter = {"3,1", "B,1", "5,1", "B,2", "8,1,a,x", "8,1,b,y"};
+    Sandbox box;
+    fixture(box, chapter);
+    box.write_file(QStringLiteral("img/ed01"), Encoded(filled(200, 400, qRgb(200, 0, 0)), "bmp"));
+    box.write_file(QStringLiteral("img/ed02"), Encoded(filled(100, 100, qRgb(0, 0, 200)), "bmp"));
+    const qint64 budget = 200 << 10; // ed01 takes 320 KB decoded, ed02 40 KB
+    Game_state.Chapter_no = 2;
+    Game_state.Message_speed = 3;
+    std::optional<Seen> read;
+    QStringList read_reports;
+    {
+        Game game(box);
+        game.form.stage.picture_budget = budget;
+        game.start();
+        game.read_on(1);
+        read.emplace(game);
+        read_reports = box.reports;
+        game.form.close();
+    }
+    QCOMPARE(read_reports.size(), 1);
+    box.reports.clear();
+    const std::optional<ResumePoint> point = Resume_read();
+    QVERIFY(point);
+    Resume_prepare(*point);
+    Game_state.Message_speed = 3;
+    Game game(box);
+    game.form.stage.picture_budget = budget;
+    game.comforts.resume.set_point(*point);
+    game.start();
+    compare_shown(Seen(game), *read);
+    QCOMPARE(box.reports, read_reports);
 }
 
 void TestResume::closing_stores_the_place_finishing_and_new_game_forget_it()
