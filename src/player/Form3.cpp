@@ -110,7 +110,8 @@ void Form3::reject()
 void Form3::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // The default name is offered selected, so typing replaces it and Enter keeps it.
+    // The default name is offered selected, so typing replaces it; Enter keeps it only once the
+    // reader has typed or moved in the box (NameBox), OK at any time.
     Text1->setFocus();
     Text1->selectAll();
     Speech_say(Label4->text() + QStringLiteral("。") + Text1->text());
