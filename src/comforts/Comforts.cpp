@@ -3,7 +3,13 @@
 
 #include "player/Form1.h"
 
+#include <QHash>
+
 #include <memory>
+
+namespace {
+QHash<const Form1*, Comforts*> attached;
+}
 
 Comforts::Comforts(Form1& game)
     : backlog(game)
@@ -11,7 +17,19 @@ Comforts::Comforts(Form1& game)
     , skip(game)
     , typing_finish(game)
     , resume(game)
+    , game_(game)
 {
+    attached.insert(&game, this);
+}
+
+Comforts::~Comforts()
+{
+    attached.remove(&game_);
+}
+
+Comforts* Comforts_of(const Form1& game)
+{
+    return attached.value(&game, nullptr);
 }
 
 Comforts& Comforts_attach(Form1& game)

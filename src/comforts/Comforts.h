@@ -17,6 +17,7 @@ class Form1;
 class Comforts final : public QObject {
 public:
     explicit Comforts(Form1& game);
+    ~Comforts() override;
 
     // In the order of their menu entries: the backlog and hiding the box (before the window's
     // screenshot), then the skip and finishing the typing.
@@ -25,7 +26,13 @@ public:
     Skip skip; // Ctrl held
     TypingFinish typing_finish; // Enter, Space, a click on the message area
     Resume resume; // where a chapter closed in its middle is remembered, and resumed
+
+private:
+    const Form1& game_;
 };
+
+// The comforts attached to `game`, or nullptr: for the game menu, which offers some of them.
+Comforts* Comforts_of(const Form1& game);
 
 // Gives `game` its comforts for as long as it lives; every game window the reader plays in gets
 // them.

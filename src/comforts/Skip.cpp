@@ -4,6 +4,7 @@
 #include "comforts/ReaderFlags.h"
 #include "player/Form1.h"
 #include "state/Module1.h"
+#include "toolkit/Language.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -137,9 +138,9 @@ bool Skip::eventFilter(QObject* watched, QEvent* event)
 void Skip::Menu_entries_add(QMenu* menu)
 {
     menu->addSeparator();
-    QAction* skip = menu->addAction(QStringLiteral("Skip read text\tCtrl (hold)"));
+    QAction* skip = menu->addAction(Tr("Skip read text") + QLatin1Char('\t') + Tr("Ctrl (hold)"));
     skip->setEnabled(false); // it says which key to hold
-    QAction* unread = menu->addAction(QString::fromLatin1(Reader_skip_unread.caption));
+    QAction* unread = menu->addAction(Tr(Reader_skip_unread.caption));
     unread->setCheckable(true);
     unread->setChecked(Reader_flag_on(Reader_skip_unread));
     connect(unread, &QAction::triggered, this, [this](bool on) {

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+// The Japanese of nemori's own texts, by their English (toolkit/Language.h). Kept as a table in
+// the code rather than translation files so that the build needs no translation tools;
+// tests/check_translations.py fails when a text given to Tr() is missing here, when an entry
+// is no longer used, or when a translation loses a %1.
+
+struct Translation {
+    const char* english;
+    const char* japanese;
+};
+
+extern const Translation Translations[];
+extern const int Translations_count;
+
+const Translation Translations[] = {
+    // The context menu
+    {"Fullscreen", "全画面表示"},
+    {"Automatic scale", "自動の倍率"},
+    {"Scale %1×", "倍率 %1×"},
+    {"at the next start", "次の起動から"},
+    {"Now at %1×", "現在 %1×"},
+    {"Backlog", "バックログ"},
+    {"Hide the message box", "メッセージ枠を隠す"},
+    {"Skip read text", "既読をスキップ"},
+    {"Ctrl (hold)", "Ctrl（押し続ける）"},
+    {"Skip unread text too", "未読もスキップする"},
+    {"Enter, Space or a click on the message box finishes a typing message",
+        "Enter・Space・メッセージ枠のクリックで表示中の文をすぐに全部出す"},
+    {"The chapter select keeps every chapter ever reached",
+        "章選択にこれまで到達したすべての章を残す"},
+    {"Screenshot", "スクリーンショット"},
+    {"Saved: ", "保存しました: "},
+    {"Read aloud", "読み上げ"},
+    {"the service's rate", "サービスの速さ"},
+    {"now %1%2", "現在 %1%2"},
+    {"Read slower", "ゆっくり読む"},
+    {"Read faster", "速く読む"},
+    // Resume
+    {"the prologue", "プロローグ"},
+    {"the epilogue", "エピローグ"},
+    {"chapter %1", "第%1章"},
+    {"Resume %1 where you left it", "%1を中断した所から再開"},
+    {"Cannot resume %1: %2 ", "%1を再開できません: %2 "},
+    {"is missing", "がありません"},
+    {"changed since you left it", "は中断したあとに変わりました"},
+    {"cannot be read", "を読めません"},
+    // Reading aloud
+    {"speech: the speech service did not begin to speak within %1 s; reading goes on "
+     "without waiting for it",
+        "読み上げ: 読み上げサービスが %1 秒以内に話し始めませんでした。待たずに読み進めます"},
+    {"speech: the speech service did not answer within %1 s; reading goes on without "
+     "waiting for it",
+        "読み上げ: 読み上げサービスが %1 秒以内に応答しませんでした。待たずに読み進めます"},
+    {"speech is not available (%1). Reading aloud needs speech-dispatcher with a voice: on "
+     "Debian, the packages qt6-speech-speechd-plugin, speech-dispatcher and "
+     "speech-dispatcher-espeak-ng. Reading goes on in silence.",
+        "読み上げは使えません（%1）。読み上げには声のある speech-dispatcher が要ります。Debian "
+        "ではパッケージ qt6-speech-speechd-plugin、speech-dispatcher、"
+        "speech-dispatcher-espeak-ng です。音声なしで読み進めます。"},
+    // The settings window
+    {"nemori settings", "nemori の設定"},
+    {"Pages", "ページ"},
+    {"Close", "閉じる"},
+    {"Back to the defaults", "初期設定に戻す"},
+    {"Screen", "画面"},
+    {"Reading", "読み進め"},
+    {"Voice", "音声"},
+    {"Language", "言語"},
+    {"Keys", "キー"},
+    {"Where", "場所"},
+    {"Key or click", "キー・クリック"},
+    {"Menu entry", "メニュー項目"},
+    {"What it does", "働き"},
+    {"Scale of every window", "すべてのウィンドウの倍率"},
+    {"Automatic", "自動"},
+    {"At the next start: the windows are made at their scale as nemori starts.",
+        "次の起動から: ウィンドウは nemori の起動時にその倍率で作られます。"},
+    {"The game window fills the screen", "ゲームウィンドウを全画面にする"},
+    {"When a game window opens: none is open here.",
+        "ゲームウィンドウを開いたときから: いまは開いていません。"},
+    {"Read aloud what the windows show", "ウィンドウの表示を読み上げる"},
+    {"Speech rate (0: the service's own)", "読み上げの速さ（0: サービスの設定のまま）"},
+    {"Language of nemori's own texts", "nemori 自身の表示の言語"},
+    {"The desktop's", "デスクトップに合わせる"},
+    {"For menus and windows opened from now on; the story's own texts stay as written.",
+        "これから開くメニューとウィンドウから。物語の文はそのままです。"},
+    {"The story is shown in its own language: no translation is installed.",
+        "物語は元の言語で表示されます: 翻訳は入っていません。"},
+    // The game menu
+    {"Game menu", "ゲームメニュー"},
+    {"Options…", "オプション…"},
+    {"Save…", "セーブ…"},
+    {"Load…", "ロード…"},
+    {"Settings…", "設定…"},
+    {"Close the game window", "ゲームウィンドウを閉じる"},
+    // The keys table
+    {"game window", "ゲームウィンドウ"},
+    {"any window", "どのウィンドウでも"},
+    {"settings window", "設定ウィンドウ"},
+    {"backlog", "バックログ"},
+    {"title", "タイトル"},
+    {"title, chapter select", "タイトル、章選択"},
+    {"chapter select, options, profile", "章選択、オプション、プロフィール"},
+    {"chapter select, profile", "章選択、プロフィール"},
+    {"click on the wait marker", "待ちマークのクリック"},
+    {"click on the stage", "画面のクリック"},
+    {"right click", "右クリック"},
+    {"Page Up, wheel up", "Page Up、ホイール上"},
+    {"wheel, Up, Down, Page Up, Page Down, Home, End",
+        "ホイール、Up、Down、Page Up、Page Down、Home、End"},
+    {"Escape, right click", "Escape、右クリック"},
+    {"Ctrl (held)", "Ctrl（押し続ける）"},
+    {"key held as it opens", "開くときに押されていたキー"},
+    {"\"Options…\", \"Save…\", \"Load…\", \"Close the game window\"",
+        "「オプション…」「セーブ…」「ロード…」「ゲームウィンドウを閉じる」"},
+    {"\"Settings…\"", "「設定…」"},
+    {"\"Backlog\"", "「バックログ」"},
+    {"\"Skip read text\"", "「既読をスキップ」"},
+    {"\"Skip unread text too\"", "「未読もスキップする」"},
+    {"\"Enter, Space or a click on the message box finishes a typing message\"",
+        "「Enter・Space・メッセージ枠のクリックで表示中の文をすぐに全部出す」"},
+    {"\"Hide the message box\"", "「メッセージ枠を隠す」"},
+    {"\"Screenshot\"", "「スクリーンショット」"},
+    {"\"Fullscreen\"", "「全画面表示」"},
+    {"\"Automatic scale\", \"Scale 1×\", \"Scale 2×\", \"Scale 3×\", \"Scale 4×\"",
+        "「自動の倍率」「倍率 1×」「倍率 2×」「倍率 3×」「倍率 4×」"},
+    {"\"Resume chapter N where you left it\"", "「第N章を中断した所から再開」"},
+    {"\"The chapter select keeps every chapter ever reached\"",
+        "「章選択にこれまで到達したすべての章を残す」"},
+    {"\"Read aloud\"", "「読み上げ」"},
+    {"\"Read slower\", \"Read faster\"", "「ゆっくり読む」「速く読む」"},
+    {"at a waiting message, the next one", "待っているメッセージで、次へ進む"},
+    {"the next message", "次のメッセージ"},
+    {"the options dialog", "オプションの画面"},
+    {"the game menu: the options, saves, the backlog, the settings, reading aloud, "
+     "fullscreen and closing; Escape again closes it",
+        "ゲームメニュー: オプション、セーブ、バックログ、設定、読み上げ、全画面、閉じる。もう一度 "
+        "Escape で閉じます"},
+    {"its menu: the window's own entries, then the settings, reading aloud, fullscreen and "
+     "the scales",
+        "そのウィンドウのメニュー: ウィンドウ自身の項目、設定、読み上げ、全画面、倍率"},
+    {"the settings window; the reading waits while it is open",
+        "設定ウィンドウ。開いている間は読み進めが止まります"},
+    {"move the focus and change the focused choice", "フォーカスを動かし、選んだ項目を変える"},
+    {"close it", "閉じる"},
+    {"the backlog: the messages shown so far", "バックログ: これまでのメッセージ"},
+    {"scroll it; past the newest message it closes", "スクロール。最新のメッセージより先で閉じる"},
+    {"skip read text; a mark shows while it skips", "既読をスキップ。スキップ中は印が出ます"},
+    {"Ctrl skips messages never read as well", "Ctrl で未読のメッセージもスキップする"},
+    {"the text completes at once and waits at its marker",
+        "文がすぐに全部出て、待ちマークで止まる"},
+    {"the message box hides until the next key or click",
+        "次のキーかクリックまでメッセージ枠を隠す"},
+    {"a PNG of the window in the pictures folder", "ウィンドウの PNG を画像フォルダーに保存"},
+    {"the game window fills the screen, and back", "ゲームウィンドウを全画面にし、また戻す"},
+    {"the scale of every window, from the next start", "すべてのウィンドウの倍率（次の起動から）"},
+    {"the game window opens at the message it was closed at",
+        "閉じたときのメッセージからゲームウィンドウを開く"},
+    {"a new game no longer hides the chapters reached before it",
+        "新しいゲームでも前に到達した章を隠さない"},
+    {"light the entries in turn", "項目を順に選ぶ"},
+    {"choose the lit entry", "選んでいる項目を決める"},
+    {"move the focus", "フォーカスを動かす"},
+    {"press the focused button or choice", "フォーカスのあるボタンや選択肢を押す"},
+    {"press the focused button", "フォーカスのあるボタンを押す"},
+    {"reads aloud what the windows show", "ウィンドウの表示を読み上げる"},
+    {"the speech rate, while reading aloud is on", "読み上げの速さ（読み上げ中）"},
+    {"nothing until it is pressed again there", "そこでもう一度押すまで何もしない"},
+};
+
+const int Translations_count = int(sizeof(Translations) / sizeof(Translations[0]));
