@@ -41,7 +41,8 @@ private Q_SLOTS:
             Store_write(QStringLiteral("Program_language"), stored, QStringLiteral("reader"));
         Language_desktop_set(desktop_japanese ? Language::Japanese : Language::English);
         QCOMPARE(Language_program() == Language::Japanese, japanese);
-        QCOMPARE(Tr("Fullscreen"), japanese ? QStringLiteral("全画面表示") : QStringLiteral("Fullscreen"));
+        QCOMPARE(Tr("Fullscreen"),
+            japanese ? QStringLiteral("全画面表示") : QStringLiteral("Fullscreen"));
         QCOMPARE(box.reports.size(), reported ? 1 : 0);
         if (reported)
             QVERIFY2(box.reports.first().contains(QStringLiteral("Program_language")),

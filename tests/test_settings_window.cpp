@@ -166,13 +166,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("shows");
         QTest::addColumn<bool>("reported");
-        QTest::newRow("scale 2") << 0 << "2" << "2" << false;
-        QTest::newRow("scale damaged") << 0 << "7" << "auto" << true;
-        QTest::newRow("fullscreen on") << 1 << "1" << "1" << false;
-        QTest::newRow("flag damaged") << 2 << "yes" << "0" << true;
-        QTest::newRow("rate -3") << 6 << "-3" << "-3" << false;
-        QTest::newRow("rate out of range") << 6 << "9" << "0" << true;
-        QTest::newRow("language damaged") << 7 << "fr" << "auto" << true;
+        QTest::newRow("scale 2") << 0 << "2"
+                                 << "2" << false;
+        QTest::newRow("scale damaged") << 0 << "7"
+                                       << "auto" << true;
+        QTest::newRow("fullscreen on") << 1 << "1"
+                                       << "1" << false;
+        QTest::newRow("flag damaged") << 2 << "yes"
+                                      << "0" << true;
+        QTest::newRow("rate -3") << 6 << "-3"
+                                 << "-3" << false;
+        QTest::newRow("rate out of range") << 6 << "9"
+                                           << "0" << true;
+        QTest::newRow("language damaged") << 7 << "fr"
+                                          << "auto" << true;
     }
     void stored_values()
     {

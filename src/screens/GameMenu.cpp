@@ -56,8 +56,8 @@ QMenu* Game_menu_open(Form1& game)
         aloud->setCheckable(true);
         aloud->setChecked(speech->on());
     }
-    QAction* full = add(Tr("Fullscreen") + QStringLiteral("\tF11"),
-        [](Form1& g) { g.fullscreen.toggle(); });
+    QAction* full
+        = add(Tr("Fullscreen") + QStringLiteral("\tF11"), [](Form1& g) { g.fullscreen.toggle(); });
     full->setCheckable(true);
     full->setChecked(game.fullscreen.active());
     menu->addSeparator();
@@ -69,7 +69,8 @@ QMenu* Game_menu_open(Form1& game)
             alive->resume_reading();
     });
     const QRect stage = game.stage.main->geometry();
-    menu->popup(game.content->mapToGlobal(stage.center()) - QPoint(menu->sizeHint().width() / 2, menu->sizeHint().height() / 2));
+    menu->popup(game.content->mapToGlobal(stage.center())
+        - QPoint(menu->sizeHint().width() / 2, menu->sizeHint().height() / 2));
     menu->setActiveAction(menu->actions().first());
     return menu;
 }

@@ -7,10 +7,8 @@ namespace {
 
 // In the order of docs/reading.md's keys table.
 const KeyRow Rows[] = {
-    {Tr_mark("game window"), "Space, Enter", "",
-        Tr_mark("at a waiting message, the next one")},
-    {Tr_mark("game window"), Tr_mark("click on the wait marker"), "",
-        Tr_mark("the next message")},
+    {Tr_mark("game window"), "Space, Enter", "", Tr_mark("at a waiting message, the next one")},
+    {Tr_mark("game window"), Tr_mark("click on the wait marker"), "", Tr_mark("the next message")},
     {Tr_mark("game window"), Tr_mark("click on the stage"), "", Tr_mark("the options dialog")},
     {Tr_mark("game window"), "Escape",
         Tr_mark("\"Options…\", \"Save…\", \"Load…\", \"Close the game window\""),
@@ -53,12 +51,11 @@ const KeyRow Rows[] = {
     {Tr_mark("title"), "Up, Down, Left, Right, Tab, Shift+Tab", "",
         Tr_mark("light the entries in turn")},
     {Tr_mark("title"), "Enter, Space", "", Tr_mark("choose the lit entry")},
-    {Tr_mark("chapter select, options, profile"), "Tab, Shift+Tab, Up, Down, Left, Right",
-        "", Tr_mark("move the focus")},
+    {Tr_mark("chapter select, options, profile"), "Tab, Shift+Tab, Up, Down, Left, Right", "",
+        Tr_mark("move the focus")},
     {Tr_mark("chapter select, options, profile"), "Space", "",
         Tr_mark("press the focused button or choice")},
-    {Tr_mark("chapter select, profile"), "Enter", "",
-        Tr_mark("press the focused button")},
+    {Tr_mark("chapter select, profile"), "Enter", "", Tr_mark("press the focused button")},
     {Tr_mark("any window"), "V", Tr_mark("\"Read aloud\""),
         Tr_mark("reads aloud what the windows show")},
     {Tr_mark("any window"), "", Tr_mark("\"Read slower\", \"Read faster\""),

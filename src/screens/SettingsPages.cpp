@@ -65,8 +65,8 @@ std::vector<SettingsPage> pages_make(QWidget* over)
         .group = &window_settings,
         .key = QStringLiteral("Fullscreen"),
         .fallback = QStringLiteral("0"),
-        .applies = view_of(over) ? nullptr
-                                 : Tr_mark("When a game window opens: none is open here."),
+        .applies
+        = view_of(over) ? nullptr : Tr_mark("When a game window opens: none is open here."),
         .write = [window](const QString& value) {
             const bool on = value == QLatin1String("1");
             FullscreenView* view = window ? view_of(window) : nullptr;
@@ -95,17 +95,19 @@ std::vector<SettingsPage> pages_make(QWidget* over)
         .group = &voice_settings,
         .key = QStringLiteral("Enabled"),
         .fallback = QStringLiteral("0"),
-        .read = [] {
-            Speech* speech = Speech_current();
-            return speech ? flag_text(speech->on())
-                          : flag_text(voice_settings.flag(QStringLiteral("Enabled"), false));
-        },
-        .write = [](const QString& value) {
-            if (Speech* speech = Speech_current())
-                speech->set_on(value == QLatin1String("1"));
-            else
-                voice_settings.write(QStringLiteral("Enabled"), value);
-        }};
+        .read =
+            [] {
+                Speech* speech = Speech_current();
+                return speech ? flag_text(speech->on())
+                              : flag_text(voice_settings.flag(QStringLiteral("Enabled"), false));
+            },
+        .write =
+            [](const QString& value) {
+                if (Speech* speech = Speech_current())
+                    speech->set_on(value == QLatin1String("1"));
+                else
+                    voice_settings.write(QStringLiteral("Enabled"), value);
+            }};
     SettingChoice rate{.label = Tr_mark("Speech rate (0: the service's own)"),
         .kind = SettingChoice::Kind::Steps,
         .group = &voice_settings,
@@ -113,18 +115,20 @@ std::vector<SettingsPage> pages_make(QWidget* over)
         .fallback = QStringLiteral("0"),
         .low = -Speaker_rate_steps,
         .high = Speaker_rate_steps,
-        .read = [] {
-            Speech* speech = Speech_current();
-            return QString::number(speech ? speech->rate()
-                                          : voice_settings.number(QStringLiteral("Rate"), 0,
-                                              -Speaker_rate_steps, Speaker_rate_steps));
-        },
-        .write = [](const QString& value) {
-            if (Speech* speech = Speech_current())
-                speech->set_rate(value.toInt());
-            else
-                voice_settings.write(QStringLiteral("Rate"), value);
-        }};
+        .read =
+            [] {
+                Speech* speech = Speech_current();
+                return QString::number(speech ? speech->rate()
+                                              : voice_settings.number(QStringLiteral("Rate"), 0,
+                                                  -Speaker_rate_steps, Speaker_rate_steps));
+            },
+        .write =
+            [](const QString& value) {
+                if (Speech* speech = Speech_current())
+                    speech->set_rate(value.toInt());
+                else
+                    voice_settings.write(QStringLiteral("Rate"), value);
+            }};
     // The voice by name, its pitch and volume, and whether speaker names are read join here as
     // the speech module learns to set them.
     pages.push_back({Tr_mark("Voice"), {aloud, rate}});
@@ -140,9 +144,11 @@ std::vector<SettingsPage> pages_make(QWidget* over)
         .applies = Tr_mark("For menus and windows opened from now on; the story's own texts "
                            "stay as written."),
         .read = [] { return Language_choice_text(Language_choice()); },
-        .write = [](const QString& value) {
-            Language_choice_write(Language_choice_parse(value).value_or(LanguageChoice::Automatic));
-        }};
+        .write =
+            [](const QString& value) {
+                Language_choice_write(
+                    Language_choice_parse(value).value_or(LanguageChoice::Automatic));
+            }};
     // The story's language (a translation of the chapters) joins here when translations land.
     pages.push_back({Tr_mark("Language"), {language},
         Tr_mark("The story is shown in its own language: no translation is installed.")});

@@ -39,7 +39,10 @@ QLabel* note_make(const QString& text, QWidget* parent)
 {
     auto* note = new QLabel(text, parent);
     note->setWordWrap(true);
-    note->setEnabled(false); // greyed: it tells, it takes nothing
+    // Read as plainly as the choices: a greyed note is the hardest text to read.
+    QFont font = note->font();
+    font.setItalic(true);
+    note->setFont(font);
     return note;
 }
 
@@ -73,7 +76,8 @@ SettingsWindow::SettingsWindow(QWidget* over)
         page_list->addItem(Tr(pages_[i].title));
         page_stack->addWidget(page_make(i));
     }
-    connect(page_list, &QListWidget::currentRowChanged, page_stack, &QStackedWidget::setCurrentIndex);
+    connect(
+        page_list, &QListWidget::currentRowChanged, page_stack, &QStackedWidget::setCurrentIndex);
     page_list->setCurrentRow(0);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
@@ -87,7 +91,7 @@ SettingsWindow::SettingsWindow(QWidget* over)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row, 1);
     layout->addWidget(buttons);
-    resize(620, 420);
+    resize(800, 500);
     page_list->setFocus();
 }
 
@@ -111,10 +115,10 @@ QWidget* SettingsWindow::page_make(int index)
         switch (choice.kind) {
         case SettingChoice::Kind::Check: {
             auto* box = new QCheckBox(label, widget);
-            shows_[index].push_back(
-                [box, &choice] {
+            shows_[index].push_back([box, &choice] {
                 const QSignalBlocker quiet(box);
-                box->setChecked(Setting_value(choice) == QLatin1String("1")); });
+                box->setChecked(Setting_value(choice) == QLatin1String("1"));
+            });
             connect(box, &QCheckBox::toggled, this, [&choice](bool on) {
                 Setting_set(choice, on ? QStringLiteral("1") : QStringLiteral("0"));
             });
@@ -127,7 +131,8 @@ QWidget* SettingsWindow::page_make(int index)
             spin->setRange(choice.low, choice.high);
             shows_[index].push_back([spin, &choice] {
                 const QSignalBlocker quiet(spin);
-                spin->setValue(Setting_value(choice).toInt()); });
+                spin->setValue(Setting_value(choice).toInt());
+            });
             connect(spin, &QSpinBox::valueChanged, this,
                 [&choice](int value) { Setting_set(choice, QString::number(value)); });
             form->addRow(label, spin);
@@ -142,9 +147,8 @@ QWidget* SettingsWindow::page_make(int index)
                 const QSignalBlocker quiet(list);
                 list->setCurrentIndex(std::max(0, list->findData(Setting_value(choice))));
             });
-            connect(list, &QComboBox::activated, this, [list, &choice](int at) {
-                Setting_set(choice, list->itemData(at).toString());
-            });
+            connect(list, &QComboBox::activated, this,
+                [list, &choice](int at) { Setting_set(choice, list->itemData(at).toString()); });
             form->addRow(label, list);
             control = list;
             break;
@@ -192,8 +196,12 @@ QWidget* SettingsWindow::keys_page_make()
             table->setItem(r, c, new QTableWidgetItem(*cells[c] ? Tr(cells[c]) : QString()));
     }
     table->horizontalHeader()->setStretchLastSection(true);
-    table->resizeColumnsToContents();
-    table->resizeRowsToContents();
+    // The description column takes what is left, its text wrapped: no sideways scrolling.
+    const int widths[] = {120, 150, 170};
+    for (int c = 0; c < 3; ++c)
+        table->setColumnWidth(c, widths[c]);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return table;
 }
 
