@@ -16,6 +16,7 @@ Comforts::Comforts(Form1& game)
     , box_hide(game)
     , skip(game)
     , typing_finish(game)
+    , marks(game, skip)
     , resume(game)
     , game_(game)
 {

@@ -8,6 +8,7 @@
 #include "comforts/BoxHide.h"
 #include "comforts/Resume.h"
 #include "comforts/Skip.h"
+#include "comforts/StatusMarks.h"
 #include "comforts/TypingFinish.h"
 
 #include <QObject>
@@ -25,6 +26,7 @@ public:
     BoxHide box_hide; // Delete
     Skip skip; // Ctrl held
     TypingFinish typing_finish; // Enter, Space, a click on the message area
+    StatusMarks marks; // what the skip and automatic mode are doing
     Resume resume; // where a chapter closed in its middle is remembered, and resumed
 
 private:

@@ -41,6 +41,11 @@ Skip::~Skip()
     read.save();
 }
 
+bool Skip::game_closed() const
+{
+    return game_.closed();
+}
+
 bool Skip::active() const
 {
     return held_ && !at_unread_ && !game_.closed();
@@ -56,14 +61,14 @@ void Skip::Chapter_opened(const QString& shown, const QByteArray& digest)
     line_ = 0;
     // A chapter never read is unread from its first line: its title and waits show as usual.
     at_unread_ = !unread_too_ && !read.chapter_read();
-    game_.set_hurried(active());
+    hurry();
 }
 
 void Skip::Message_begins(int line)
 {
     line_ = line;
     at_unread_ = !unread_too_ && !read.contains(line);
-    game_.set_hurried(active());
+    hurry();
 }
 
 void Skip::Message_shown()
@@ -88,7 +93,7 @@ void Skip::stop()
 {
     held_ = false;
     glimpse_.set_enabled(false);
-    game_.set_hurried(false);
+    hurry();
 }
 
 void Skip::Window_closing()
@@ -97,9 +102,16 @@ void Skip::Window_closing()
     read.save();
 }
 
-void Skip::go_on()
+void Skip::hurry()
 {
     game_.set_hurried(active());
+    if (changed)
+        changed();
+}
+
+void Skip::go_on()
+{
+    hurry();
     if (active() && game_.Key_preview)
         glimpse_.set_enabled(true);
 }

@@ -35,6 +35,10 @@ const Translation Translations[] = {
     {"now %1%2", "現在 %1%2"},
     {"Read slower", "ゆっくり読む"},
     {"Read faster", "速く読む"},
+    {"Skip ▶▶", "スキップ ▶▶"},
+    {"Auto ▶", "オート ▶"},
+    {"unread text: skip stops here; Settings → Reading to skip it too",
+        "未読の文: スキップはここで止まります。未読も飛ばすには 設定 → 読み進め"},
     // Resume
     {"the prologue", "プロローグ"},
     {"the epilogue", "エピローグ"},
