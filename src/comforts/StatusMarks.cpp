@@ -19,6 +19,8 @@ QLabel* label_make(QWidget* parent)
     Label_place(label, QRect(0, 0, 0, 0),
         {.font = Font_make(Font_pgothic, 9.75), .text = Qt::white, .back = QColor(40, 40, 40)});
     label->setMargin(3);
+    // A click on a mark is a click on the stage under it.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->hide();
     return label;
 }
@@ -39,6 +41,12 @@ StatusMarks::StatusMarks(Form1& game, Skip& skip)
     connect(&game, &Form1::Box_cleared, this, &StatusMarks::update);
     connect(&game, &Form1::Reading_stopped, this, &StatusMarks::update);
     game.installEventFilter(this);
+    // Nothing of the window's runs once it closes.
+    connect(&game, &Form1::Window_closing, this, [this] {
+        note_timer_.set_enabled(false);
+        note->hide();
+        mark->hide();
+    });
 }
 
 void StatusMarks::update()

@@ -39,6 +39,7 @@ const Translation Translations[] = {
     {"Auto ▶", "オート ▶"},
     {"unread text: skip stops here; Settings → Reading to skip it too",
         "未読の文: スキップはここで止まります。未読も飛ばすには 設定 → 読み進め"},
+    {"Right click or F1: menu and settings", "右クリックか F1: メニューと設定"},
     // Resume
     {"the prologue", "プロローグ"},
     {"the epilogue", "エピローグ"},
