@@ -12,6 +12,7 @@
 #include "toolkit/Text.h"
 #include "voice/Speech.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -40,6 +41,26 @@ QString spoken(const MessageArg& message)
     if (name.isEmpty() || text.isEmpty())
         return name + text;
     return name + QStringLiteral("。") + text;
+}
+
+// The message whole as the box shows it: its lines, the hero's name in them, what the code
+// page cannot draw as "?".
+QString shown_text(const MessageArg& message)
+{
+    QStringList lines;
+    for (const QString& field : message.lines)
+        lines << Cp932_drawn(with_name(field));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Tells a screen reader or braille display what `widget` now says.
+void accessible_set(QWidget* widget, const QString& text)
+{
+    if (widget->accessibleName() == text)
+        return;
+    widget->setAccessibleName(text);
+    QAccessibleEvent changed(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 const QFont& Text_font()
@@ -102,6 +123,8 @@ void MessageWindow::fonts_load() const
 void MessageWindow::clear()
 {
     msg0->setText(QString());
+    accessible_set(msg0, QString());
+    accessible_set(msg1, QString());
     drawn_.clear();
     msg1->clear();
     msg1->refresh();
@@ -151,6 +174,9 @@ bool MessageWindow::Message_show(const MessageArg& message)
     huki->show();
     // The name is drawn by the rule the text is: as the original's ANSI drawing showed it.
     msg0->setText(Cp932_drawn(with_name(message.name)));
+    // A reader's own screen reader gets the message whole as it begins, as nemori's voice does.
+    accessible_set(msg0, msg0->text());
+    accessible_set(msg1, shown_text(message));
     Speech_say(spoken(message));
     if (!clock_.process_events())
         return false;
@@ -189,6 +215,8 @@ void MessageWindow::Message_draw(const MessageArg& message)
     huki->move(stage_->client_origin() + QPoint((message.column - 1) * Column_width + 10, 364));
     huki->show();
     msg0->setText(Cp932_drawn(with_name(message.name)));
+    accessible_set(msg0, msg0->text());
+    accessible_set(msg1, shown_text(message));
     for (qsizetype i = 0; i < message.lines.size(); ++i) {
         const int top = int(i) * Box_line_step;
         int x = 0;
