@@ -48,6 +48,8 @@ const Kept Choices[] = {
     {"Read aloud what the windows show", "voice", "Enabled", "0", "1"},
     {"Speech rate (0: the service's own)", "voice", "Rate", "0", "5"},
     {"Language of nemori's own texts", "reader", "Program_language", "auto", "ja"},
+    {"High contrast: a dark box, light text, a larger marker", "reader", "Box_high_contrast", "0",
+        "1"},
 };
 
 QWidget* control(SettingsWindow& window, const QString& label)
@@ -217,6 +219,61 @@ private Q_SLOTS:
         change(control(window, QStringLiteral("Language of nemori's own texts")));
         QCOMPARE(Tr("Backlog"), QStringLiteral("バックログ"));
         Language_choice_write(LanguageChoice::English);
+    }
+
+    // [reader] Box_high_contrast as stored, and as chosen in the window over an open game window:
+    // the box's colors, its text's ink, the marker's size; its cells stay where they were.
+    void look_of_the_box_data()
+    {
+        QTest::addColumn<QString>("stored"); // "-": none
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("none") << "-" << false << false;
+        QTest::newRow("off") << "0" << false << false;
+        QTest::newRow("high contrast") << "1" << true << false;
+        QTest::newRow("damaged") << "on" << false << true;
+    }
+    void look_of_the_box()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, dark);
+        QFETCH(bool, reported);
+        Sandbox box;
+        if (stored != QLatin1String("-"))
+            Store_write(QStringLiteral("Box_high_contrast"), stored, QStringLiteral("reader"));
+        box.write_chapter(0, {"8,1,ミナ,こんばんは。"});
+        Game_state.Message_speed = 3;
+        GameWindow game(box);
+        game.start();
+        QVERIFY(game.waiting());
+        const MessageWindow& message = game.form.message;
+        // The box's ground, away from any character, and whether its text is light on it.
+        const auto ground = [&] {
+            return message.msg1->image().pixelColor(message.msg1->image().width() - 2, 2);
+        };
+        const auto light_ink = [&] {
+            const QImage& image = message.msg1->image();
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width() / 4; ++x)
+                    if (image.pixelColor(x, y).lightness() > 200 && ground().lightness() < 60)
+                        return true;
+            return false;
+        };
+        const QRect cells = message.msg1->geometry();
+        QCOMPARE(ground().lightness() < 60, dark);
+        QCOMPARE(light_ink(), dark);
+        QCOMPARE(message.Label2->palette().color(QPalette::Window).lightness() < 60, dark);
+        QCOMPARE(message.lbl_Next->font().pixelSize() > 16, dark);
+        QCOMPARE(box.reports.size(), reported ? 1 : 0);
+
+        ModalHandler keep({}, ModalHandler::Then::Keep);
+        SettingsWindow window(&game.form);
+        change(control(
+            window, QStringLiteral("High contrast: a dark box, light text, a larger marker")));
+        QCOMPARE(ground().lightness() < 60, !dark); // at once, the message still shown
+        QCOMPARE(light_ink(), !dark);
+        QCOMPARE(message.msg1->geometry(), cells);
+        QVERIFY(game.waiting());
     }
 
     // The reading waits while the window is open over a game window, and goes on after.

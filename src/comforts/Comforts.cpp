@@ -18,6 +18,7 @@ Comforts::Comforts(Form1& game)
     , typing_finish(game)
     , marks(game, skip)
     , resume(game)
+    , look(game)
     , first_hint(game)
     , game_(game)
 {

@@ -6,6 +6,7 @@
 
 #include "comforts/Backlog.h"
 #include "comforts/BoxHide.h"
+#include "comforts/BoxLookChoice.h"
 #include "comforts/FirstHint.h"
 #include "comforts/Resume.h"
 #include "comforts/Skip.h"
@@ -29,6 +30,7 @@ public:
     TypingFinish typing_finish; // Enter, Space, a click on the message area
     StatusMarks marks; // what the skip and automatic mode are doing
     Resume resume; // where a chapter closed in its middle is remembered, and resumed
+    BoxLookChoice look; // the box as designed or in high contrast
     FirstHint first_hint; // once per user: where the menu and the settings are
 
 private:

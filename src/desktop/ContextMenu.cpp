@@ -57,6 +57,11 @@ QMenu* ContextMenu::Menu_make(QWidget* window)
 {
     auto* menu = new QMenu(window);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* own = dynamic_cast<MenuEntries*>(window)) {
+        own->Menu_entries_add(menu);
+        menu->addSeparator();
+    }
+    // After the window's own, which stay first where the reader knows them.
     if (settings_open()) {
         QPointer<QWidget> over = window;
         QObject::connect(menu->addAction(Tr("Settings…") + QStringLiteral("\tF1")),
@@ -64,11 +69,6 @@ QMenu* ContextMenu::Menu_make(QWidget* window)
                 if (over && settings_open())
                     settings_open()(over);
             });
-        menu->addSeparator();
-    }
-    if (auto* own = dynamic_cast<MenuEntries*>(window)) {
-        own->Menu_entries_add(menu);
-        menu->addSeparator();
     }
     Speech_menu_add(menu);
     menu->addSeparator();

@@ -20,8 +20,8 @@ public:
 
     // The menu for a right click in `window`, not yet shown; deleted when it closes.
     static QMenu* Menu_make(QWidget* window);
-    // What "Settings…" (F1), the menu's first entry, opens over a window; the settings window
-    // sits above this folder, so it tells the menu at start.
+    // What "Settings…" (F1), after the window's own entries, opens over a window; the settings
+    // window sits above this folder, so it tells the menu at start.
     static void Settings_entry_set(std::function<void(QWidget* window)> open);
 
 protected:

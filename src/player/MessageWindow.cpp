@@ -120,6 +120,38 @@ void MessageWindow::fonts_load() const
         scratch.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("あ"));
 }
 
+void MessageWindow::labels_color()
+{
+    for (QLabel* label : {Label2, msg0}) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::Window, look_.paper);
+        pal.setColor(QPalette::WindowText, look_.name); // the name, and the box's border
+        label->setPalette(pal);
+    }
+    QPalette pal = lbl_Next->palette();
+    pal.setColor(QPalette::WindowText, look_.marker);
+    lbl_Next->setPalette(pal);
+    QFont marker = lbl_Next->font();
+    marker.setPixelSize(int(look_.marker_points * 4 / 3 + 0.5));
+    lbl_Next->setFont(marker);
+    lbl_Next->adjustSize();
+}
+
+void MessageWindow::set_look(const BoxLook& look)
+{
+    if (look == look_)
+        return;
+    const QPoint corner = lbl_Next->geometry().bottomRight();
+    look_ = look;
+    labels_color();
+    lbl_Next->move(corner - QPoint(lbl_Next->width() - 1, lbl_Next->height() - 1));
+    msg1->set_back_color(look_.paper);
+    msg1->clear();
+    for (const Drawn& d : drawn_)
+        draw_into(msg1->image(), d.shown, d.x, d.top);
+    msg1->refresh();
+}
+
 void MessageWindow::clear()
 {
     msg0->setText(QString());
@@ -143,13 +175,13 @@ void MessageWindow::draw_char(QChar c, int x, int top)
     draw_into(image, shown, x, top);
 }
 
-void MessageWindow::draw_into(QImage& image, QChar shown, int x, int top)
+void MessageWindow::draw_into(QImage& image, QChar shown, int x, int top) const
 {
     const QRect rect(QPoint(x, top), QPoint(Box_clip_right - 1, Box_clip_bottom - 1));
     QPainter p(&image);
     p.setClipRect(rect);
     p.setFont(Text_font());
-    p.setPen(QColor(64, 64, 64));
+    p.setPen(look_.ink);
     p.drawText(QRect(x, top, Box_clip_right - x, Box_clip_bottom - top + Box_line_step),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString(shown));
 }

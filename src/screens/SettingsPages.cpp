@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "screens/SettingsPages.h"
 
+#include "comforts/BoxLookChoice.h"
+#include "comforts/Comforts.h"
 #include "comforts/ReaderFlags.h"
 #include "desktop/FullscreenView.h"
 #include "desktop/Startup.h"
@@ -132,6 +134,26 @@ std::vector<SettingsPage> pages_make(QWidget* over)
     // The voice by name, its pitch and volume, and whether speaker names are read join here as
     // the speech module learns to set them.
     pages.push_back({Tr_mark("Voice"), {aloud, rate}});
+
+    // ---- Look ----
+    SettingChoice contrast{
+        .label = Tr_mark("High contrast: a dark box, light text, a larger marker"),
+        .kind = SettingChoice::Kind::Check,
+        .group = &Reader_settings,
+        .key = QStringLiteral("Box_high_contrast"),
+        .fallback = QStringLiteral("0"),
+        .write = [](const QString& value) {
+            Look_high_contrast_write(value == QLatin1String("1"));
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* game = qobject_cast<Form1*>(top))
+                    if (Comforts* comforts = Comforts_of(*game))
+                        comforts->look.apply();
+        }};
+    // The message font (any installed font with every character the chapters use) and the
+    // letter spacing join here.
+    pages.push_back({Tr_mark("Look"), {contrast},
+        Tr_mark("The message box lies below the picture and never hides it; its lines and "
+                "columns stay the same in every look.")});
 
     // ---- Language ----
     SettingChoice language{.label = Tr_mark("Language of nemori's own texts"),

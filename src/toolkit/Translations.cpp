@@ -71,6 +71,12 @@ const Translation Translations[] = {
     {"Reading", "読み進め"},
     {"Voice", "音声"},
     {"Language", "言語"},
+    {"Look", "見た目"},
+    {"High contrast: a dark box, light text, a larger marker",
+        "高コントラスト: 暗い枠、明るい文字、大きな待ちマーク"},
+    {"The message box lies below the picture and never hides it; its lines and columns stay "
+     "the same in every look.",
+        "メッセージ枠は絵の下にあり、絵を隠しません。どの見た目でも行と桁は同じです。"},
     {"Keys", "キー"},
     {"Where", "場所"},
     {"Key or click", "キー・クリック"},
