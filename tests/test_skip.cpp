@@ -94,6 +94,7 @@ private Q_SLOTS:
     void a_damaged_file_is_reported_once_and_replaced();
     void finishing_typing_data();
     void finishing_typing();
+    void finishing_typing_follows_a_choice_written_meanwhile();
     void menu_entries();
 };
 
@@ -527,6 +528,33 @@ void TestSkip::finishing_typing_data()
     QTest::newRow("on: Alt+Enter, which is Enter") << true << "Alt+Enter";
     QTest::newRow("on: a click on the text") << true << "click";
     QTest::newRow("on: a click on the name") << true << "click name";
+}
+
+// The settings window writes the choice while a game window is open, which had read it
+// already: the next key follows the choice written.
+void TestSkip::finishing_typing_follows_a_choice_written_meanwhile()
+{
+    Sandbox box;
+    Game_state.Message_speed = 1;
+    box.write_chapter(0, {"8,1,a,あいうえおかきくけこ", "8,1,b,x"});
+    Game game(box);
+    int pauses = 0;
+    box.clock.on_pause = [&](PauseInput) {
+        if (!game.form.message.typing())
+            return;
+        ++pauses;
+        if (pauses == 2) {
+            send_key(&game.form, QEvent::KeyPress, Qt::Key_Return, false, 100); // off: nothing
+            send_key(&game.form, QEvent::KeyRelease, Qt::Key_Return, false, 110);
+            Reader_flag_write(Reader_finish_typing, true);
+        } else if (pauses == 3) {
+            send_key(&game.form, QEvent::KeyPress, Qt::Key_Return, false, 300);
+        }
+    };
+    game.start();
+    box.clock.on_pause = nullptr;
+    QCOMPARE(pauses, 3);
+    QVERIFY(game.waiting());
 }
 
 void TestSkip::finishing_typing()
