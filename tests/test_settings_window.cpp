@@ -416,6 +416,19 @@ private Q_SLOTS:
             QVERIFY(Settings_window());
             Settings_window()->close();
         }
+        {
+            // F1 in the open menu: the window opens over the game window, and outlives the menu.
+            ModalHandler keep({}, ModalHandler::Then::Keep);
+            QMenu* menu = open();
+            QTest::keyClick(menu, Qt::Key_F1);
+            QPointer<SettingsWindow> window = Settings_window();
+            QVERIFY(window);
+            QCOMPARE(window->parentWidget(), &game.form);
+            menu->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(window);
+            window->close();
+        }
         choose(open(), QStringLiteral("Close the game window"));
         QVERIFY(game.form.closed());
     }

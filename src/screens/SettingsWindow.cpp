@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -216,12 +217,13 @@ void SettingsWindow::Page_defaults(int index)
 
 SettingsWindow* Settings_window()
 {
-    return open_window;
+    // One closed waits to be deleted: it is open no more.
+    return open_window && open_window->isVisible() ? open_window.data() : nullptr;
 }
 
 SettingsWindow* Settings_open(QWidget* from)
 {
-    if (open_window) {
+    if (Settings_window()) {
         open_window->raise();
         open_window->activateWindow();
         return open_window;
@@ -253,7 +255,11 @@ protected:
             return false;
         QWidget* window = widget->window();
         if (key->key() == Qt::Key_F1 && !qobject_cast<SettingsWindow*>(window)) {
-            Settings_open(window);
+            // Over the window a menu was opened from: the menu goes, and would take it along.
+            QWidget* over = window;
+            while (qobject_cast<QMenu*>(over) && over->parentWidget())
+                over = over->parentWidget()->window();
+            Settings_open(over);
             return true;
         }
         if (key->key() == Qt::Key_Escape)
