@@ -9,6 +9,9 @@
 #include "toolkit/Language.h"
 #include "toolkit/Store.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTest>
 
@@ -29,6 +32,9 @@ private Q_SLOTS:
         QTest::newRow("blanks around") << " ja " << false << true << false;
         QTest::newRow("damaged reads as auto") << "japanese" << true << true << true;
         QTest::newRow("damaged, English desktop") << "1" << false << false << true;
+        // Read as the file's text: a picture stored as Qt writes one is never made (there may be
+        // no application yet), only damage.
+        QTest::newRow("a stored picture") << "=" << true << true << true;
     }
     void choice()
     {
@@ -37,8 +43,15 @@ private Q_SLOTS:
         QFETCH(bool, japanese);
         QFETCH(bool, reported);
         Sandbox box;
-        if (stored != QLatin1String("-"))
+        if (stored == QLatin1String("=")) {
+            // As the file holds it: Store_write would escape it into a plain text.
+            QDir().mkpath(QFileInfo(Store_path()).path());
+            QFile file(Store_path());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[reader]\nProgram_language=@Variant(\\0\\0\\0\\x41\\0)\n");
+        } else if (stored != QLatin1String("-")) {
             Store_write(QStringLiteral("Program_language"), stored, QStringLiteral("reader"));
+        }
         Language_desktop_set(desktop_japanese ? Language::Japanese : Language::English);
         QCOMPARE(Language_program() == Language::Japanese, japanese);
         QCOMPARE(Tr("Fullscreen"),
@@ -46,6 +59,9 @@ private Q_SLOTS:
         QCOMPARE(box.reports.size(), reported ? 1 : 0);
         if (reported)
             QVERIFY2(box.reports.first().contains(QStringLiteral("Program_language")),
+                qPrintable(box.reports.first()));
+        if (stored == QLatin1String("=")) // the file's text, not a value made of it
+            QVERIFY2(box.reports.first().contains(QStringLiteral("@Variant(")),
                 qPrintable(box.reports.first()));
     }
 

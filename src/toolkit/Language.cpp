@@ -8,7 +8,9 @@
 
 namespace {
 
-const SettingsGroup reader_settings{QStringLiteral("reader")};
+// As the file's text: a text may be translated before the application exists (a report of
+// start-up), when a stored object must not be made.
+const SettingsGroup reader_settings{QStringLiteral("reader"), SettingsGroup::Reading::Text};
 const QString Choice_key = QStringLiteral("Program_language");
 
 std::optional<Language> desktop_fixed;
