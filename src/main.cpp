@@ -9,6 +9,7 @@
 #include "desktop/Startup.h"
 #include "player/Form1.h"
 #include "screens/Form0.h"
+#include "screens/SettingsWindow.h"
 #include "toolkit/App.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Scale.h"
@@ -50,6 +51,9 @@ int main(int argc, char* argv[])
     Services services{clock, sound};
     // Reading aloud: its module and the speech service are loaded when it is first turned on.
     Speech speech(clock, Speech_module_speaker);
+
+    // F1 and "Settings…" in every window, Escape's game menu in the game window.
+    Settings_install();
 
     // The title reads only the store; chapters and pictures wait until a game starts.
     Form0 title(services);

@@ -5,6 +5,7 @@
 #include "player/GameData.h"
 #include "state/Module1.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Language.h"
 #include "toolkit/Text.h"
 
 #include <QApplication>
@@ -343,7 +344,7 @@ void Backlog::close()
 
 void Backlog::Menu_entries_add(QMenu* menu)
 {
-    QAction* entry = menu->addAction(QStringLiteral("Backlog\tPage Up"));
+    QAction* entry = menu->addAction(Tr("Backlog") + QStringLiteral("\tPage Up"));
     entry->setEnabled(!history_.empty() && !open_);
     // Once the menu has closed, as the key would.
     connect(entry, &QAction::triggered, this,

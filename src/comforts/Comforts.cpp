@@ -3,15 +3,36 @@
 
 #include "player/Form1.h"
 
+#include <QHash>
+
 #include <memory>
+
+namespace {
+QHash<const Form1*, Comforts*> attached;
+}
 
 Comforts::Comforts(Form1& game)
     : backlog(game)
     , box_hide(game)
     , skip(game)
     , typing_finish(game)
+    , marks(game, skip)
     , resume(game)
+    , look(game)
+    , first_hint(game)
+    , game_(game)
 {
+    attached.insert(&game, this);
+}
+
+Comforts::~Comforts()
+{
+    attached.remove(&game_);
+}
+
+Comforts* Comforts_of(const Form1& game)
+{
+    return attached.value(&game, nullptr);
 }
 
 Comforts& Comforts_attach(Form1& game)

@@ -9,6 +9,7 @@
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Files.h"
+#include "toolkit/Language.h"
 #include "toolkit/Text.h"
 
 #include <QEvent>
@@ -24,17 +25,17 @@ Lookup chapter_lookup(int n)
 QString chapter_named(int chapter)
 {
     if (chapter == 0)
-        return QStringLiteral("the prologue");
+        return Tr("the prologue");
     if (chapter == Epilogue)
-        return QStringLiteral("the epilogue");
-    return QStringLiteral("chapter %1").arg(chapter);
+        return Tr("the epilogue");
+    return Tr("chapter %1").arg(chapter);
 }
 
 } // namespace
 
 QString Resume_caption(int chapter)
 {
-    return QStringLiteral("Resume %1 where you left it").arg(chapter_named(chapter));
+    return Tr("Resume %1 where you left it").arg(chapter_named(chapter));
 }
 
 Resume::Resume(Form1& game)
@@ -121,11 +122,11 @@ ResumeOffer Resume_offer()
         return {};
     const Lookup found = chapter_lookup(point->chapter);
     const QString cannot
-        = QStringLiteral("Cannot resume %1: %2 ").arg(chapter_named(point->chapter), found.shown);
+        = Tr("Cannot resume %1: %2 ").arg(chapter_named(point->chapter), found.shown);
     if (!found.found())
-        return {std::nullopt, cannot + QStringLiteral("is missing")};
+        return {std::nullopt, cannot + Tr("is missing")};
     if (File_stamp(found.path) != point->stamp)
-        return {std::nullopt, cannot + QStringLiteral("changed since you left it")};
+        return {std::nullopt, cannot + Tr("changed since you left it")};
     // Whether the place is a waiting message of the file is looked up once for a file of this
     // size and time: a menu opened again reads nothing, however long the chapter.
     static struct {
@@ -137,7 +138,7 @@ ResumeOffer Resume_offer()
     if (looked.path != found.path || looked.stamp != point->stamp || looked.line != point->line) {
         ChapterFile file;
         if (!file.open(found.path))
-            return {std::nullopt, cannot + QStringLiteral("cannot be read")};
+            return {std::nullopt, cannot + Tr("cannot be read")};
         looked = {found.path, point->stamp, point->line, Waiting_message_at(file, point->line)};
     }
     if (!looked.waiting) {

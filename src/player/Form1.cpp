@@ -12,6 +12,7 @@
 #include "toolkit/ClickLabel.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Language.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Text.h"
@@ -521,7 +522,7 @@ void Form1::Screenshot_take()
         said = true;
         return;
     }
-    screenshot_note->setText(QStringLiteral("Saved: ") + *path);
+    screenshot_note->setText(Tr("Saved: ") + *path);
     screenshot_note->adjustSize();
     screenshot_note->show();
     screenshot_note->raise();
@@ -537,7 +538,7 @@ void Form1::Menu_entries_add(QMenu* menu)
                 joined.add(menu);
     };
     add_at(MenuPlace::Screen);
-    connect(menu->addAction(QStringLiteral("Screenshot\tF12")), &QAction::triggered, this,
+    connect(menu->addAction(Tr("Screenshot") + QStringLiteral("\tF12")), &QAction::triggered, this,
         &Form1::Screenshot_take);
     add_at(MenuPlace::Reading);
 }

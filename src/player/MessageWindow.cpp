@@ -12,6 +12,7 @@
 #include "toolkit/Text.h"
 #include "voice/Speech.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -40,6 +41,26 @@ QString spoken(const MessageArg& message)
     if (name.isEmpty() || text.isEmpty())
         return name + text;
     return name + QStringLiteral("。") + text;
+}
+
+// The message whole as the box shows it: its lines, the hero's name in them, what the code
+// page cannot draw as "?".
+QString shown_text(const MessageArg& message)
+{
+    QStringList lines;
+    for (const QString& field : message.lines)
+        lines << Cp932_drawn(with_name(field));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Tells a screen reader or braille display what `widget` now says.
+void accessible_set(QWidget* widget, const QString& text)
+{
+    if (widget->accessibleName() == text)
+        return;
+    widget->setAccessibleName(text);
+    QAccessibleEvent changed(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 const QFont& Text_font()
@@ -99,9 +120,43 @@ void MessageWindow::fonts_load() const
         scratch.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("あ"));
 }
 
+void MessageWindow::labels_color()
+{
+    for (QLabel* label : {Label2, msg0}) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::Window, look_.paper);
+        pal.setColor(QPalette::WindowText, look_.name); // the name, and the box's border
+        label->setPalette(pal);
+    }
+    QPalette pal = lbl_Next->palette();
+    pal.setColor(QPalette::WindowText, look_.marker);
+    lbl_Next->setPalette(pal);
+    QFont marker = lbl_Next->font();
+    marker.setPixelSize(int(look_.marker_points * 4 / 3 + 0.5));
+    lbl_Next->setFont(marker);
+    lbl_Next->adjustSize();
+}
+
+void MessageWindow::set_look(const BoxLook& look)
+{
+    if (look == look_)
+        return;
+    const QPoint corner = lbl_Next->geometry().bottomRight();
+    look_ = look;
+    labels_color();
+    lbl_Next->move(corner - QPoint(lbl_Next->width() - 1, lbl_Next->height() - 1));
+    msg1->set_back_color(look_.paper);
+    msg1->clear();
+    for (const Drawn& d : drawn_)
+        draw_into(msg1->image(), d.shown, d.x, d.top);
+    msg1->refresh();
+}
+
 void MessageWindow::clear()
 {
     msg0->setText(QString());
+    accessible_set(msg0, QString());
+    accessible_set(msg1, QString());
     drawn_.clear();
     msg1->clear();
     msg1->refresh();
@@ -120,13 +175,13 @@ void MessageWindow::draw_char(QChar c, int x, int top)
     draw_into(image, shown, x, top);
 }
 
-void MessageWindow::draw_into(QImage& image, QChar shown, int x, int top)
+void MessageWindow::draw_into(QImage& image, QChar shown, int x, int top) const
 {
     const QRect rect(QPoint(x, top), QPoint(Box_clip_right - 1, Box_clip_bottom - 1));
     QPainter p(&image);
     p.setClipRect(rect);
     p.setFont(Text_font());
-    p.setPen(QColor(64, 64, 64));
+    p.setPen(look_.ink);
     p.drawText(QRect(x, top, Box_clip_right - x, Box_clip_bottom - top + Box_line_step),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString(shown));
 }
@@ -151,6 +206,9 @@ bool MessageWindow::Message_show(const MessageArg& message)
     huki->show();
     // The name is drawn by the rule the text is: as the original's ANSI drawing showed it.
     msg0->setText(Cp932_drawn(with_name(message.name)));
+    // A reader's own screen reader gets the message whole as it begins, as nemori's voice does.
+    accessible_set(msg0, msg0->text());
+    accessible_set(msg1, shown_text(message));
     Speech_say(spoken(message));
     if (!clock_.process_events())
         return false;
@@ -189,6 +247,8 @@ void MessageWindow::Message_draw(const MessageArg& message)
     huki->move(stage_->client_origin() + QPoint((message.column - 1) * Column_width + 10, 364));
     huki->show();
     msg0->setText(Cp932_drawn(with_name(message.name)));
+    accessible_set(msg0, msg0->text());
+    accessible_set(msg1, shown_text(message));
     for (qsizetype i = 0; i < message.lines.size(); ++i) {
         const int top = int(i) * Box_line_step;
         int x = 0;

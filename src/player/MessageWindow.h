@@ -4,6 +4,7 @@
 
 #include "player/Script.h"
 
+#include <QColor>
 #include <QImage>
 
 #include <functional>
@@ -14,6 +15,17 @@ class ClickLabel;
 class QLabel;
 class QWidget;
 class Surface;
+
+// The colors the box is drawn in: as designed by default; the reader's look (comforts) may
+// give others. The box's lines and columns never change with them.
+struct BoxLook {
+    QColor paper = Qt::white; // the box, the name's ground
+    QColor name = Qt::black;
+    QColor ink = QColor(64, 64, 64); // the text
+    QColor marker = QColor(0x21, 0x5E, 0xDA); // the wait marker
+    double marker_points = 12;
+    bool operator==(const BoxLook&) const = default;
+};
 
 class MessageWindow {
 public:
@@ -43,12 +55,17 @@ public:
     void clear();
     // Loads the fonts that names, texts and the wait marker are drawn in.
     void fonts_load() const;
+    // Draws the box, and what it shows now, in `look`.
+    void set_look(const BoxLook& look);
+    const BoxLook& look() const { return look_; }
 
 private:
     bool typing_ = false;
     bool finish_ = false;
     void draw_char(QChar c, int x, int top);
-    static void draw_into(QImage& image, QChar shown, int x, int top);
+    void draw_into(QImage& image, QChar shown, int x, int top) const;
+    void labels_color();
+    BoxLook look_;
 
     // What msg1 holds, in the order drawn: drawn again at a new device ratio, it stays sharp.
     struct Drawn {
