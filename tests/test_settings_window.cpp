@@ -48,7 +48,7 @@ const Kept Choices[] = {
     {"Read aloud what the windows show", "voice", "Enabled", "0", "1"},
     {"Speech rate (0: the service's own)", "voice", "Rate", "0", "5"},
     {"Language of nemori's own texts", "reader", "Program_language", "auto", "ja"},
-    {"High contrast: a dark box, light text, a larger marker", "reader", "Box_high_contrast", "0",
+    {"High contrast: a dark box, light text, a larger marker", "look", "Box_high_contrast", "0",
         "1"},
 };
 
@@ -221,7 +221,7 @@ private Q_SLOTS:
         Language_choice_write(LanguageChoice::English);
     }
 
-    // [reader] Box_high_contrast as stored, and as chosen in the window over an open game window:
+    // [look] Box_high_contrast as stored, and as chosen in the window over an open game window:
     // the box's colors, its text's ink, the marker's size; its cells stay where they were.
     void look_of_the_box_data()
     {
@@ -240,7 +240,7 @@ private Q_SLOTS:
         QFETCH(bool, reported);
         Sandbox box;
         if (stored != QLatin1String("-"))
-            Store_write(QStringLiteral("Box_high_contrast"), stored, QStringLiteral("reader"));
+            Store_write(QStringLiteral("Box_high_contrast"), stored, QStringLiteral("look"));
         box.write_chapter(0, {"8,1,ミナ,こんばんは。"});
         Game_state.Message_speed = 3;
         GameWindow game(box);

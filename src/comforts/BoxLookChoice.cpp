@@ -5,18 +5,20 @@
 #include "player/Form1.h"
 #include "toolkit/SettingsGroup.h"
 
+const SettingsGroup Look_settings{QStringLiteral("look")};
+
 namespace {
 const QString High_contrast_key = QStringLiteral("Box_high_contrast");
 } // namespace
 
 bool Look_high_contrast()
 {
-    return Reader_settings.flag(High_contrast_key, false);
+    return Look_settings.flag(High_contrast_key, false);
 }
 
 bool Look_high_contrast_write(bool on)
 {
-    return Reader_settings.write_flag(High_contrast_key, on);
+    return Look_settings.write_flag(High_contrast_key, on);
 }
 
 BoxLook Look_stored()

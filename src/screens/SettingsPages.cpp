@@ -139,7 +139,7 @@ std::vector<SettingsPage> pages_make(QWidget* over)
     SettingChoice contrast{
         .label = Tr_mark("High contrast: a dark box, light text, a larger marker"),
         .kind = SettingChoice::Kind::Check,
-        .group = &Reader_settings,
+        .group = &Look_settings,
         .key = QStringLiteral("Box_high_contrast"),
         .fallback = QStringLiteral("0"),
         .write = [](const QString& value) {
