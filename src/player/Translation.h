@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+// The translation layer: texts of a translation (tl/LANG/*.po beside dat/) shown in the place of
+// the original's, which is never changed. One translation is chosen for the process; what it
+// lacks, and everything when none is chosen, shows as the original.
+#pragma once
+
+#include "player/Script.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The context of the entries that translate speakers' names.
+extern const QString Speaker_context; // "speaker"
+
+// The translated texts of one file: by context (the speaker's name for a message, empty for
+// none) and source text (a message's lines joined with "\n", "＠" kept).
+class TranslationTable {
+public:
+    // An empty `text` is no translation: the entry is left out.
+    void insert(const QString& context, const QString& source, const QString& text);
+    // The translation, or null when there is none.
+    const QString* find(const QString& context, const QString& source) const;
+    // The translation of `source` in any context: for the program's texts.
+    const QString* find_any(const QString& source) const;
+    qsizetype size() const { return texts_.size(); }
+
+private:
+    QHash<QString, QString> texts_; // context "\x04" source, as gettext keys them
+    QHash<QString, QString> any_;
+};
+
+// A message as the translation shows it. A part without translation is the original's.
+struct TranslatedMessage {
+    std::optional<QString> name; // the speaker's name, "＠" kept
+    std::optional<QString> text; // "\n" between lines, "＠" kept
+};
+
+// Reads tl/LANG/`file` ("n01.po", "program.po") into a table. Nullopt, with `problem` set to the
+// whole report, when the file cannot be read; a file with damaged entries gives the others.
+using TranslationReader
+    = std::function<std::optional<TranslationTable>(const QString& file, QString* problem)>;
+
+// ---- The choice, for the whole process ----
+
+// Chooses the translation in tl/`language`, or the original for an empty one; shown at once.
+// False when `language` is no name a folder of tl/ can have (it then chooses the original).
+bool Translation_choose(const QString& language);
+// The chosen language, empty for the original.
+const QString& Translation_language();
+// Whether the translation shows: one is chosen and T has not turned to the original.
+bool Translation_shown();
+void Translation_show(bool on);
+// Each tl/LANG/ beside dat/ that holds a PO file, sorted.
+QStringList Translation_languages();
+// Whether `language` can name a folder of tl/: letters, digits, "_", "-", "@" and ".".
+bool Translation_language_valid(const QString& language);
+
+// The message of chapter `chapter` as it shows: nullopt when the original shows (no
+// translation shown, or none of its parts translated). The chapter's file is read at its first
+// message and kept while the chapter is read.
+std::optional<TranslatedMessage> Translation_message(int chapter, const MessageArg& message);
+// A text of the program (a caption, a prompt, a dialog's text) as it shows.
+QString Program_text(const QString& source);
+
+// How the files are read (tests give tables); the choice made, its files are read anew.
+void Translation_set_reader(TranslationReader reader);
+
+// The name of chapter `chapter`'s file in tl/LANG/: "n01.po".
+QString Translation_chapter_file(int chapter);

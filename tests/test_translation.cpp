@@ -1,0 +1,321 @@
+// SPDX-License-Identifier: MIT
+// The translation layer in the game window: translated messages and names shown in the
+// original's place, laid out to the box; the original wherever the translation has no entry;
+// T turning between them.
+
+#include "GameWindow.h"
+#include "Testing.h"
+
+#include "comforts/Language.h"
+#include "player/TextLayout.h"
+#include "player/Translation.h"
+#include "state/Module1.h"
+#include "toolkit/Surface.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// A translation "xx" of chapter 0 given as a table, chosen for as long as it lives.
+struct Chosen {
+    explicit Chosen(const TranslationTable& table)
+    {
+        Translation_set_reader(
+            [table](const QString& file, QString*) -> std::optional<TranslationTable> {
+                if (file == Translation_chapter_file(0))
+                    return table;
+                return TranslationTable();
+            });
+        Translation_choose(QStringLiteral("xx"));
+    }
+    ~Chosen()
+    {
+        Translation_set_reader(nullptr);
+        Translation_choose(QString());
+    }
+};
+
+TranslationTable table_of(const QString& context, const QString& source, const QString& text)
+{
+    TranslationTable table;
+    table.insert(context, source, text);
+    return table;
+}
+
+// `lines` drawn straight onto a box of the same kind as `like`, as a translated text is drawn.
+QImage drawn_directly(const QImage& like, const QStringList& lines)
+{
+    QImage image(like.size(), like.format());
+    image.setDevicePixelRatio(like.devicePixelRatio());
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(Box_text_font());
+    p.setPen(QColor(64, 64, 64));
+    p.setClipRect(QRect(0, 0, Box_clip_right, Box_clip_bottom));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        p.drawText(QRectF(0, i * Box_line_step, Box_clip_right, 2 * Box_line_step),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lines[i]);
+    return image;
+}
+
+// One waiting message read in a fresh game window with every comfort, typed to its end.
+struct Read {
+    explicit Read(const QString& line, int speed = 3)
+        : game(box)
+    {
+        box.write_chapter(0, {line, QStringLiteral("8,1,,next")});
+        Game_state.Message_speed = std::int16_t(speed);
+        Game_state.Chara_nm = QStringLiteral("Mina");
+        game.start();
+        for (int i = 0; i < 500 && !game.waiting(); ++i)
+            box.clock.advance(10);
+    }
+    QImage image() const { return game.form.message.msg1->image(); }
+    void key(Qt::Key key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&game.form, &press);
+    }
+
+    Sandbox box;
+    GameWindow game;
+};
+
+// What the original shows of `line`, with no translation chosen.
+QImage original_of(const QString& line, QString* name = nullptr)
+{
+    Read read(line);
+    if (name)
+        *name = read.game.name();
+    return read.image();
+}
+
+} // namespace
+
+class TestTranslation : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void the_translation_shows_in_place_data();
+    void the_translation_shows_in_place();
+    void the_original_shows_without_an_entry_data();
+    void the_original_shows_without_an_entry();
+    void t_turns_between_translation_and_original_data();
+    void t_turns_between_translation_and_original();
+    void a_file_that_cannot_be_read_is_reported_once();
+    void the_menu_chooses_among_the_translations_found();
+    void the_command_line_comes_before_the_stored_choice_data();
+    void the_command_line_comes_before_the_stored_choice();
+};
+
+void TestTranslation::the_translation_shows_in_place_data()
+{
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("at once") << "Hello there." << 3 << QStringList{"Hello there."};
+    QTest::newRow("typed") << "Hello there." << 0 << QStringList{"Hello there."};
+    QTest::newRow("its own breaks") << "One\nTwo" << 1 << QStringList{"One", "Two"};
+    QTest::newRow("wrapped at the box's width")
+        << "The quick brown fox jumps over the lazy dog and keeps on running far away" << 3
+        << QStringList{"The quick brown fox jumps over the lazy dog and keeps on running far",
+               "away"};
+    QTest::newRow("the hero's name") << "Hi, ＠." << 2 << QStringList{"Hi, Mina."};
+    QTest::newRow("characters code page 932 lacks")
+        << "Café, naïve ☃" << 0 << QStringList{"Café, naïve ☃"};
+}
+
+void TestTranslation::the_translation_shows_in_place()
+{
+    QFETCH(QString, translation);
+    QFETCH(int, speed);
+    QFETCH(QStringList, lines);
+    TranslationTable table = table_of(QStringLiteral("ミナ"), QStringLiteral("おはよう\nございます"), translation);
+    table.insert(Speaker_context, QStringLiteral("ミナ"), QStringLiteral("Mina (é)"));
+    const Chosen chosen(table);
+    const Read read(QStringLiteral("8,1,ミナ,おはよう,ございます"), speed);
+    QVERIFY(read.game.waiting());
+    QCOMPARE(read.game.name(), QStringLiteral("Mina (é)"));
+    QCOMPARE(read.image(), drawn_directly(read.image(), lines));
+}
+
+void TestTranslation::the_original_shows_without_an_entry_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("no entry") << "ミナ"
+                              << "ほかの言葉";
+    QTest::newRow("another speaker's") << "ユキ"
+                                       << "おはよう";
+    QTest::newRow("without the speaker") << ""
+                                         << "おはよう";
+}
+
+void TestTranslation::the_original_shows_without_an_entry()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    const QString line = QStringLiteral("8,1,ミナ,おはよう");
+    QString original_name;
+    const QImage original = original_of(line, &original_name);
+    const Chosen chosen(table_of(context, source, QStringLiteral("Good morning.")));
+    const Read read(line);
+    QCOMPARE(read.game.name(), original_name);
+    QCOMPARE(read.image(), original);
+}
+
+void TestTranslation::t_turns_between_translation_and_original_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("typed_ms"); // how long it typed before T
+    QTest::newRow("shown whole") << 3 << 0;
+    QTest::newRow("while it types") << 0 << 30;
+}
+
+void TestTranslation::t_turns_between_translation_and_original()
+{
+    QFETCH(int, speed);
+    QFETCH(int, typed_ms);
+    const QString line = QStringLiteral("8,1,ミナ,おはよう、みんな");
+    QString original_name;
+    const QImage original = original_of(line, &original_name);
+    TranslationTable table = table_of(QStringLiteral("ミナ"), QStringLiteral("おはよう、みんな"),
+        QStringLiteral("Good morning, everyone."));
+    table.insert(Speaker_context, QStringLiteral("ミナ"), QStringLiteral("Mina"));
+    const Chosen chosen(table);
+
+    Sandbox box;
+    GameWindow game(box);
+    box.write_chapter(0, {line, QStringLiteral("8,1,,next")});
+    Game_state.Message_speed = std::int16_t(speed);
+    game.start();
+    box.clock.advance(typed_ms);
+    const auto t = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_T, Qt::NoModifier);
+        QApplication::sendEvent(&game.form, &press);
+        for (int i = 0; i < 100 && !game.waiting(); ++i)
+            box.clock.advance(10);
+    };
+    const QImage& image = game.form.message.msg1->image();
+
+    t();
+    QVERIFY(game.waiting());
+    QVERIFY(!Translation_shown());
+    QCOMPARE(image, original);
+    QCOMPARE(game.name(), original_name);
+    t();
+    QVERIFY(Translation_shown());
+    QCOMPARE(image, drawn_directly(image, {QStringLiteral("Good morning, everyone.")}));
+    QCOMPARE(game.name(), QStringLiteral("Mina"));
+}
+
+void TestTranslation::a_file_that_cannot_be_read_is_reported_once()
+{
+    Sandbox box;
+    Translation_set_reader([](const QString& file, QString* problem) {
+        *problem = QStringLiteral("tl/xx/%1:3: cut short").arg(file);
+        return std::optional<TranslationTable>();
+    });
+    Translation_choose(QStringLiteral("xx"));
+    const MessageArg message{1, QStringLiteral("ミナ"), {QStringLiteral("おはよう")}};
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!Translation_message(0, message));
+    Translation_message(1, message);
+    Translation_message(0, message);
+    QCOMPARE(box.reports,
+        QStringList({"tl/xx/program.po:3: cut short", "tl/xx/n00.po:3: cut short",
+            "tl/xx/n01.po:3: cut short"}));
+    Translation_set_reader(nullptr);
+    Translation_choose(QString());
+}
+
+void TestTranslation::the_menu_chooses_among_the_translations_found()
+{
+    // The entries of the menu as it opens now; they live until the next look.
+    std::unique_ptr<QMenu> menu;
+    const auto entries = [&menu](Form1& form) {
+        menu = std::make_unique<QMenu>();
+        form.Menu_entries_add(menu.get());
+        for (QAction* a : menu->actions())
+            if (a->menu() && a->text() == QStringLiteral("Language"))
+                return a->menu()->actions();
+        return QList<QAction*>();
+    };
+    const auto texts = [](const QList<QAction*>& actions) {
+        QStringList shown;
+        for (const QAction* a : actions)
+            shown << (a->isSeparator()
+                    ? QStringLiteral("-")
+                    : a->text() + (a->isChecked() ? QStringLiteral(" *") : QString()));
+        return shown;
+    };
+    Sandbox box;
+    box.write_chapter(0, {"8,1,a,b"});
+    {
+        GameWindow game(box);
+        QVERIFY(entries(game.form).isEmpty()); // no tl/ beside dat/: no entry
+    }
+    box.write_file(QStringLiteral("tl/yy/program.po"), "");
+    box.write_file(QStringLiteral("tl/xx/n00.po"), "");
+    box.write_file(QStringLiteral("tl/empty/notes.txt"), "");
+    GameWindow game(box);
+    QCOMPARE(texts(entries(game.form)), QStringList({"Original *", "xx", "yy"}));
+    entries(game.form)[2]->trigger();
+    QCOMPARE(Translation_language(), QStringLiteral("yy"));
+    QVERIFY(box.store_text().contains(QStringLiteral("[reader]\nLanguage=yy")));
+    QCOMPARE(texts(entries(game.form)),
+        QStringList({"Original", "xx", "yy *", "-", "Show the original\tT"}));
+    entries(game.form)[4]->trigger();
+    QVERIFY(!Translation_shown());
+    entries(game.form)[0]->trigger();
+    QCOMPARE(Translation_language(), QString());
+    QVERIFY(box.store_text().contains(QStringLiteral("Language=\n")));
+}
+
+void TestTranslation::the_command_line_comes_before_the_stored_choice_data()
+{
+    QTest::addColumn<QString>("stored"); // "-" for none
+    QTest::addColumn<QString>("given"); // "-" for none
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<int>("reports");
+    QTest::newRow("none") << "-"
+                          << "-"
+                          << "" << 0;
+    QTest::newRow("stored") << "en"
+                            << "-"
+                            << "en" << 0;
+    QTest::newRow("given over stored") << "en"
+                                       << "fr"
+                                       << "fr" << 0;
+    QTest::newRow("given the original") << "en"
+                                        << ""
+                                        << "" << 0;
+    QTest::newRow("a name that leaves tl/") << "-"
+                                            << "../dat"
+                                            << "" << 1;
+    QTest::newRow("a damaged stored name") << "a/b"
+                                           << "-"
+                                           << "" << 1;
+}
+
+void TestTranslation::the_command_line_comes_before_the_stored_choice()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, given);
+    QFETCH(QString, chosen);
+    QFETCH(int, reports);
+    Sandbox box;
+    if (stored != QStringLiteral("-"))
+        Language_write(stored);
+    Language_start(given == QStringLiteral("-") ? std::nullopt : std::optional<QString>(given));
+    QCOMPARE(Translation_language(), chosen);
+    QCOMPARE(box.reports.size(), reports);
+    Translation_choose(QString());
+}
+
+QTEST_MAIN(TestTranslation)
+#include "test_translation.moc"
