@@ -72,9 +72,10 @@ void TestPo::entries_read_back_as_written_data()
     plain.references = QStringList{QStringLiteral("dat/n00:12"), QStringLiteral("dat/n00:40")};
     plain.extracted = QStringLiteral("speaker: none\nbox: 4 lines");
     QTest::newRow("references and extracted comments") << plain;
-    QTest::newRow("context") << entry(QStringLiteral("＠、起きて"), QStringLiteral("＠, wake up"),
-        QStringLiteral("美咲"));
-    QTest::newRow("empty context") << entry(QStringLiteral("a"), QStringLiteral("b"), QString(), true);
+    QTest::newRow("context") << entry(
+        QStringLiteral("＠、起きて"), QStringLiteral("＠, wake up"), QStringLiteral("美咲"));
+    QTest::newRow("empty context")
+        << entry(QStringLiteral("a"), QStringLiteral("b"), QString(), true);
     QTest::newRow("multi-line") << entry(
         QStringLiteral("一行目\n二行目\n"), QStringLiteral("line one\nline two\n"));
     QTest::newRow("escapes") << entry(QStringLiteral("tab\there \"q\" back\\slash\rcr\x01"),
@@ -85,7 +86,8 @@ void TestPo::entries_read_back_as_written_data()
     fuzzy.flags << QStringLiteral("no-wrap");
     fuzzy.comments = QStringLiteral("checked with the editor\n");
     QTest::newRow("fuzzy with previous, flags, comments") << fuzzy;
-    PoEntry obsolete = entry(QStringLiteral("gone\nnow"), QStringLiteral("kept"), QStringLiteral("c"));
+    PoEntry obsolete
+        = entry(QStringLiteral("gone\nnow"), QStringLiteral("kept"), QStringLiteral("c"));
     obsolete.obsolete = true;
     QTest::newRow("obsolete") << obsolete;
     QTest::newRow("untranslated") << entry(QStringLiteral("まだ"), QString());
@@ -137,31 +139,28 @@ void TestPo::damaged_files_lose_only_their_damaged_entries_data()
     const QStringList both{QStringLiteral("one"), QStringLiteral("three")};
     QTest::newRow("bad escape") << good + "msgid \"t\\qwo\"\nmsgstr \"2\"\n" + last << both
                                 << QStringList{QStringLiteral("x.po:4: bad escape \"\\q\"")};
-    QTest::newRow("unterminated string")
-        << good + "msgid \"two\nmsgstr \"2\"\n" + last << both
-        << QStringList{QStringLiteral("x.po:4: the string is not closed")};
+    QTest::newRow("unterminated string") << good + "msgid \"two\nmsgstr \"2\"\n"
+            + last << both << QStringList{QStringLiteral("x.po:4: the string is not closed")};
     QTest::newRow("not UTF-8") << good + "msgid \"two\"\nmsgstr \"\xff\xfe\"\n" + last << both
                                << QStringList{QStringLiteral("x.po:5: bytes that are not UTF-8")};
-    QTest::newRow("not a PO line")
-        << good + "msgid \"two\"\nhello there\nmsgstr \"2\"\n" + last << both
-        << QStringList{QStringLiteral("x.po:5: not a PO line: \"hello there\"")};
-    QTest::newRow("msgstr without msgid")
-        << good + "msgstr \"2\"\n" + last << both
-        << QStringList{QStringLiteral("x.po:4: msgstr out of place")};
+    QTest::newRow("not a PO line") << good + "msgid \"two\"\nhello there\nmsgstr \"2\"\n"
+            + last << both << QStringList{QStringLiteral("x.po:5: not a PO line: \"hello there\"")};
+    QTest::newRow("msgstr without msgid") << good + "msgstr \"2\"\n"
+            + last << both << QStringList{QStringLiteral("x.po:4: msgstr out of place")};
     QTest::newRow("duplicate") << good + "msgid \"one\"\nmsgstr \"again\"\n" + last << both
                                << QStringList{QStringLiteral("x.po:4: a second entry for \"one\"")};
     QTest::newRow("cut short in the id")
         << good + "msgid \"tw" << QStringList{QStringLiteral("one")}
         << QStringList{QStringLiteral("x.po:4: the string is not closed")};
     QTest::newRow("cut short before msgstr")
-        << good + "msgctxt \"c\"\nmsgid \"two\"\n" << QStringList{QStringLiteral("one")}
+        << good + "msgctxt \"c\"\nmsgid \"two\"\n"
+        << QStringList{QStringLiteral("one")}
         << QStringList{QStringLiteral("x.po:5: the file ends inside an entry")};
     QTest::newRow("NUL escape") << good + "msgid \"a\\0b\"\nmsgstr \"\"\n" + last << both
                                 << QStringList{QStringLiteral("x.po:4: bad escape \"\\0\"")};
     QTest::newRow("charset") << QByteArray("msgid \"\"\nmsgstr \"Content-Type: text/plain; "
                                            "charset=Shift_JIS\\n\"\n\n")
-            + good
-                             << QStringList{QString(), QStringLiteral("one")}
+            + good << QStringList{QString(), QStringLiteral("one")}
                              << QStringList{QStringLiteral(
                                     "x.po:1: the charset is Shift_JIS; nemori reads PO files in "
                                     "UTF-8 (msgconv --to-code=UTF-8 converts one)")};
@@ -192,7 +191,8 @@ void TestPo::files_that_cannot_be_read_give_one_problem()
     QByteArray big(Po_size_limit + 1, '#');
     const QByteArray large = File_write(dir, "large.po", big);
     big.clear();
-    const PoFile missing = Po_read(dir.filePath(QStringLiteral("none.po")).toLocal8Bit(), "none.po");
+    const PoFile missing
+        = Po_read(dir.filePath(QStringLiteral("none.po")).toLocal8Bit(), "none.po");
     const PoFile folder = Po_read(dir.path().toLocal8Bit(), QStringLiteral("tl"));
     const PoFile huge = Po_read(large, QStringLiteral("large.po"));
     const PoFile device = Po_read("/dev/zero", QStringLiteral("zero.po"));
@@ -248,13 +248,13 @@ void TestPo::merge_keeps_translations_as_msgmerge_does()
     const std::vector<Want> want{
         {QString(), header(QStringLiteral("de")).str, false, false, {}}, // the old header stays
         {QStringLiteral("same"), QStringLiteral("SAME"), false, false, {}},
-        {QStringLiteral("the text changed here"), QStringLiteral("MOVED"), true, false,
-            QStringLiteral("moved text")}, // by its place
+        {QStringLiteral("the text changed here"), QString(), false, false, {}}, // not alike
         {QStringLiteral("The quick brown fox jumped."), QStringLiteral("FOX"), true, false,
             QStringLiteral("The quick brown fox jumps.")}, // by its likeness
         {QStringLiteral("kept fuzzy"), QStringLiteral("KF"), true, false, {}},
         {QStringLiteral("美咲"), QStringLiteral("Misaki"), false, false, {}},
         {QStringLiteral("brand new"), QString(), false, false, {}},
+        {QStringLiteral("moved text"), QStringLiteral("MOVED"), false, true, {}},
         {QStringLiteral("removed"), QStringLiteral("GONE"), false, true, {}},
     };
     QCOMPARE(merged.size(), want.size());
@@ -269,7 +269,7 @@ void TestPo::merge_keeps_translations_as_msgmerge_does()
     // The references and comments are the new export's; the translator's comment stays.
     QCOMPARE(merged[1].references, QStringList{QStringLiteral("dat/n00:10")});
     QCOMPARE(merged[1].comments, QStringLiteral("mine"));
-    QVERIFY(merged[7].references.isEmpty());
+    QVERIFY(merged[8].references.isEmpty());
     // Merging the result again changes nothing.
     QCOMPARE(Po_write(Po_merge(merged, fresh)), Po_write(merged));
 }

@@ -18,7 +18,10 @@ QString key_of(const QString& context, bool has_context, const QString& id)
     return has_context ? context + QChar(4) + id : id;
 }
 
-QString key_of(const PoEntry& e) { return key_of(e.context, e.has_context, e.id); }
+QString key_of(const PoEntry& e)
+{
+    return key_of(e.context, e.has_context, e.id);
+}
 
 // The string of one PO string line, `text` starting at its opening quote; nullopt, with `why`
 // set, for a bad escape or a missing closing quote.
@@ -45,14 +48,33 @@ std::optional<QString> unquote(QStringView text, QString* why)
         }
         const char16_t e = text[i].unicode();
         switch (e) {
-        case u'n': out += QLatin1Char('\n'); break;
-        case u't': out += QLatin1Char('\t'); break;
-        case u'r': out += QLatin1Char('\r'); break;
-        case u'a': out += QChar(7); break;
-        case u'b': out += QChar(8); break;
-        case u'f': out += QChar(12); break;
-        case u'v': out += QChar(11); break;
-        case u'"': case u'\\': case u'\'': case u'?': out += QChar(e); break;
+        case u'n':
+            out += QLatin1Char('\n');
+            break;
+        case u't':
+            out += QLatin1Char('\t');
+            break;
+        case u'r':
+            out += QLatin1Char('\r');
+            break;
+        case u'a':
+            out += QChar(7);
+            break;
+        case u'b':
+            out += QChar(8);
+            break;
+        case u'f':
+            out += QChar(12);
+            break;
+        case u'v':
+            out += QChar(11);
+            break;
+        case u'"':
+        case u'\\':
+        case u'\'':
+        case u'?':
+            out += QChar(e);
+            break;
         case u'x': {
             uint v = 0;
             int digits = 0;
@@ -116,7 +138,8 @@ public:
     {
         number_ = number;
         if (bad_utf8)
-            entry_bad_ = entry_bad_ ? entry_bad_ : problem(QStringLiteral("bytes that are not UTF-8"));
+            entry_bad_
+                = entry_bad_ ? entry_bad_ : problem(QStringLiteral("bytes that are not UTF-8"));
         const QStringView trimmed = text.trimmed();
         if (trimmed.isEmpty()) {
             finish();
@@ -162,7 +185,8 @@ private:
     {
         ++file_.problem_count;
         if (file_.problems.size() < Po_problems_kept)
-            file_.problems << QStringLiteral("%1:%2: %3").arg(shown_).arg(at ? at : number_).arg(what);
+            file_.problems
+                << QStringLiteral("%1:%2: %3").arg(shown_).arg(at ? at : number_).arg(what);
         return true;
     }
 
@@ -173,7 +197,8 @@ private:
         if (state_ == State::None)
             begin();
         if (state_ != State::Comments) {
-            entry_bad_ = entry_bad_ ? entry_bad_ : problem(QStringLiteral("a comment inside an entry"));
+            entry_bad_
+                = entry_bad_ ? entry_bad_ : problem(QStringLiteral("a comment inside an entry"));
             return;
         }
         const QStringView rest = body.mid(2).trimmed();
@@ -252,9 +277,9 @@ private:
                 finish();
             if (state_ == State::None)
                 begin();
-            entry_bad_ = entry_bad_ ? entry_bad_
-                                    : problem(QStringLiteral("not a PO line: \"%1\"")
-                                                  .arg(body.left(40).toString()));
+            entry_bad_ = entry_bad_
+                ? entry_bad_
+                : problem(QStringLiteral("not a PO line: \"%1\"").arg(body.left(40).toString()));
             state_ = State::Comments; // skip to the next entry
             skipping_ = true;
             return;
@@ -274,17 +299,24 @@ private:
         }
         const bool expected = [&] {
             switch (next) {
-            case State::Context: return state_ == State::Comments;
-            case State::Id: return state_ == State::Comments || state_ == State::Context;
-            case State::Plural: return state_ == State::Id;
-            case State::Str: return state_ == State::Id;
-            case State::PluralStr: return state_ == State::Plural || state_ == State::PluralStr;
-            default: return false;
+            case State::Context:
+                return state_ == State::Comments;
+            case State::Id:
+                return state_ == State::Comments || state_ == State::Context;
+            case State::Plural:
+                return state_ == State::Id;
+            case State::Str:
+                return state_ == State::Id;
+            case State::PluralStr:
+                return state_ == State::Plural || state_ == State::PluralStr;
+            default:
+                return false;
             }
         }();
         if (!expected)
-            entry_bad_ = entry_bad_ ? entry_bad_
-                                    : problem(QStringLiteral("%1 out of place").arg(word.toString()));
+            entry_bad_ = entry_bad_
+                ? entry_bad_
+                : problem(QStringLiteral("%1 out of place").arg(word.toString()));
         if (next == State::Context || next == State::Id)
             entry_.line = entry_.line ? entry_.line : number_;
         if (next == State::Str || (next == State::PluralStr && word == u"msgstr[0]"))
@@ -304,7 +336,8 @@ private:
         if (skipping_)
             return;
         if (state_ == State::None || state_ == State::Comments) {
-            entry_bad_ = entry_bad_ ? entry_bad_ : problem(QStringLiteral("a string outside any entry"));
+            entry_bad_
+                = entry_bad_ ? entry_bad_ : problem(QStringLiteral("a string outside any entry"));
             return;
         }
         string(body);
@@ -319,17 +352,26 @@ private:
             return;
         }
         switch (state_) {
-        case State::Context: entry_.context += *s; break;
-        case State::Id: entry_.id += *s; break;
-        case State::Plural: entry_.plural += *s; break;
-        case State::Str: entry_.str += *s; break;
+        case State::Context:
+            entry_.context += *s;
+            break;
+        case State::Id:
+            entry_.id += *s;
+            break;
+        case State::Plural:
+            entry_.plural += *s;
+            break;
+        case State::Str:
+            entry_.str += *s;
+            break;
         case State::PluralStr:
             if (entry_.plural_strs.isEmpty())
                 entry_.str += *s;
             else
                 entry_.plural_strs.last() += *s;
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -387,11 +429,21 @@ void quoted(QByteArray& out, const QByteArray& prefix, const char* keyword, cons
         s.reserve(part.size() + 8);
         for (const QChar c : part) {
             switch (c.unicode()) {
-            case u'\\': s += QLatin1String("\\\\"); break;
-            case u'"': s += QLatin1String("\\\""); break;
-            case u'\n': s += QLatin1String("\\n"); break;
-            case u'\t': s += QLatin1String("\\t"); break;
-            case u'\r': s += QLatin1String("\\r"); break;
+            case u'\\':
+                s += QLatin1String("\\\\");
+                break;
+            case u'"':
+                s += QLatin1String("\\\"");
+                break;
+            case u'\n':
+                s += QLatin1String("\\n");
+                break;
+            case u'\t':
+                s += QLatin1String("\\t");
+                break;
+            case u'\r':
+                s += QLatin1String("\\r");
+                break;
             default:
                 if (c.unicode() < 0x20 || c.unicode() == 0x7f)
                     s += QStringLiteral("\\%1").arg(c.unicode(), 3, 8, QLatin1Char('0'));
@@ -578,10 +630,10 @@ double Po_similarity(const QString& a, const QString& b)
     return 2.0 * shared / double(a.size() - 1 + b.size() - 1);
 }
 
-std::vector<PoEntry> Po_merge(const std::vector<PoEntry>& existing, const std::vector<PoEntry>& fresh)
+std::vector<PoEntry> Po_merge(
+    const std::vector<PoEntry>& existing, const std::vector<PoEntry>& fresh)
 {
     QHash<QString, qsizetype> by_key; // live entries first, obsolete ones where no live one is
-    QHash<QString, qsizetype> by_reference;
     for (qsizetype i = 0; i < qsizetype(existing.size()); ++i) {
         const PoEntry& e = existing[size_t(i)];
         if (e.is_header())
@@ -590,9 +642,6 @@ std::vector<PoEntry> Po_merge(const std::vector<PoEntry>& existing, const std::v
         const auto it = by_key.constFind(key);
         if (it == by_key.constEnd() || (existing[size_t(*it)].obsolete && !e.obsolete))
             by_key.insert(key, i);
-        if (!e.obsolete)
-            for (const QString& r : e.references)
-                by_reference.insert(r, i);
     }
     std::vector<bool> used(existing.size(), false);
     std::vector<PoEntry> out;
@@ -625,7 +674,7 @@ std::vector<PoEntry> Po_merge(const std::vector<PoEntry>& existing, const std::v
         out.push_back(std::move(e));
     }
 
-    // Changed sources: the old entry at the same place, else the closest old text.
+    // Changed sources: the closest old text in the same context.
     const auto take = [&](PoEntry& e, qsizetype from) {
         const PoEntry& old = existing[size_t(from)];
         used[size_t(from)] = true;
@@ -635,28 +684,11 @@ std::vector<PoEntry> Po_merge(const std::vector<PoEntry>& existing, const std::v
         e.fuzzy = !old.str.isEmpty();
         e.previous = e.fuzzy ? old.id : QString();
     };
-    std::vector<qsizetype> still;
-    for (const qsizetype at : unmatched) {
-        PoEntry& e = out[size_t(at)];
-        std::optional<qsizetype> from;
-        for (const QString& r : e.references) {
-            const auto it = by_reference.constFind(r);
-            if (it != by_reference.constEnd() && !used[size_t(*it)]
-                && existing[size_t(*it)].context == e.context
-                && existing[size_t(*it)].has_context == e.has_context
-                && !existing[size_t(*it)].str.isEmpty()) {
-                from = *it;
-                break;
-            }
-        }
-        if (from)
-            take(e, *from);
-        else
-            still.push_back(at);
-    }
+    const std::vector<qsizetype>& still = unmatched;
     std::vector<qsizetype> free;
     for (qsizetype i = 0; i < qsizetype(existing.size()); ++i)
-        if (!used[size_t(i)] && !existing[size_t(i)].is_header() && !existing[size_t(i)].str.isEmpty())
+        if (!used[size_t(i)] && !existing[size_t(i)].is_header()
+            && !existing[size_t(i)].str.isEmpty())
             free.push_back(i);
     // Comparing every pair is quadratic: past a few million pairs the rest stay untranslated.
     if (double(still.size()) * double(free.size()) <= 4e6) {

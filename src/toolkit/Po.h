@@ -66,11 +66,11 @@ QString Po_header_field(const QString& header, const QString& field);
 
 // `fresh` (a newly exported file) with the translations of `existing` carried over, as msgmerge
 // does: an entry whose context and id are unchanged keeps its translation, flags and comments; one
-// whose source changed takes the translation of the old entry that stood at the same reference,
-// else of a close enough old text in the same context, marked fuzzy with the old source as its
-// previous id; old entries that nothing took become obsolete (untranslated ones are dropped). The
-// header of `existing` is kept when it has one.
-std::vector<PoEntry> Po_merge(const std::vector<PoEntry>& existing, const std::vector<PoEntry>& fresh);
+// whose source changed takes the translation of a close enough old text in the same context,
+// marked fuzzy with the old source as its previous id; old entries that nothing took become
+// obsolete (untranslated ones are dropped). The header of `existing` is kept when it has one.
+std::vector<PoEntry> Po_merge(
+    const std::vector<PoEntry>& existing, const std::vector<PoEntry>& fresh);
 
 // How alike two texts are, 0 to 1 (shared character pairs); msgmerge's notion of "close enough"
 // is at least 0.6.
