@@ -2,6 +2,7 @@
 #include "player/MessageWindow.h"
 
 #include "player/GameData.h"
+#include "player/TextLayout.h"
 #include "state/Module1.h"
 #include "toolkit/Art.h"
 #include "toolkit/ClickLabel.h"
@@ -40,12 +41,6 @@ QString spoken(const MessageArg& message)
     if (name.isEmpty() || text.isEmpty())
         return name + text;
     return name + QStringLiteral("。") + text;
-}
-
-const QFont& Text_font()
-{
-    static const QFont font = Font_make(Font_gothic, 12);
-    return font;
 }
 
 } // namespace
@@ -94,7 +89,7 @@ void MessageWindow::fonts_load() const
     QImage scratch(QSize(Box_pen_step, Box_line_step) * box.devicePixelRatio(), box.format());
     scratch.setDevicePixelRatio(box.devicePixelRatio());
     QPainter p(&scratch);
-    p.setFont(Text_font());
+    p.setFont(Box_text_font());
     p.drawText(
         scratch.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("あ"));
 }
@@ -125,7 +120,7 @@ void MessageWindow::draw_into(QImage& image, QChar shown, int x, int top)
     const QRect rect(QPoint(x, top), QPoint(Box_clip_right - 1, Box_clip_bottom - 1));
     QPainter p(&image);
     p.setClipRect(rect);
-    p.setFont(Text_font());
+    p.setFont(Box_text_font());
     p.setPen(QColor(64, 64, 64));
     p.drawText(QRect(x, top, Box_clip_right - x, Box_clip_bottom - top + Box_line_step),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString(shown));
