@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "checker/Checker.h"
 
+#include "checker/PoExport.h"
+
 #include "player/GameData.h"
 #include "player/Script.h"
 #include "state/Module1.h"
@@ -26,7 +28,7 @@ namespace {
 
 const QString Usage
     = QStringLiteral("usage: nemori [[--scale auto|1|2|3|4] [--fullscreen] | --check [FOLDER] "
-                     "[--quiet] | --help | --version]");
+                     "[--quiet] | --export-po LANG [FOLDER] | --help | --version]");
 
 QString counted(qint64 n, const char* what)
 {
@@ -35,23 +37,6 @@ QString counted(qint64 n, const char* what)
         .arg(QLatin1String(what))
         .arg(QLatin1String(n == 1 ? "" : "s"));
 }
-
-// The checker is told where the game is, as the player is told by its own location; the
-// lookups read it from there, so it is set for the run and put back afterwards.
-class AppFolderGuard {
-public:
-    explicit AppFolderGuard(const QString& folder)
-        : previous_(App_folder())
-    {
-        App_folder_set(folder);
-    }
-    ~AppFolderGuard() { App_folder_set(previous_); }
-    AppFolderGuard(const AppFolderGuard&) = delete;
-    AppFolderGuard& operator=(const AppFolderGuard&) = delete;
-
-private:
-    QString previous_;
-};
 
 // Sounds are checked by really loading them in the player's mixer; SDL's silent driver keeps
 // the run quiet and off the sound device.
@@ -306,12 +291,23 @@ private:
     bool lf_said_ = false;
 };
 
-void print(std::FILE* to, const QString& text)
+} // namespace
+
+AppFolderGuard::AppFolderGuard(const QString& folder)
+    : previous_(App_folder())
+{
+    App_folder_set(folder);
+}
+
+AppFolderGuard::~AppFolderGuard()
+{
+    App_folder_set(previous_);
+}
+
+void Check_print(std::FILE* to, const QString& text)
 {
     std::fputs((Controls_shown(text) + QLatin1Char('\n')).toUtf8().constData(), to);
 }
-
-} // namespace
 
 CheckResult Check_folder(const QString& folder, const CheckOptions& options)
 {
@@ -373,19 +369,24 @@ CheckResult Check_folder(const QString& folder, const CheckOptions& options)
 int Check_main(const QStringList& arguments)
 {
     bool check = false;
+    std::optional<QString> export_lang;
     bool help = false;
     bool version = false;
     CheckOptions options;
     std::optional<QString> folder;
     const auto refuse = [](const QString& why) {
-        print(stderr, QStringLiteral("nemori: %1; %2").arg(why, Usage));
+        Check_print(stderr, QStringLiteral("nemori: %1; %2").arg(why, Usage));
         return 2;
     };
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QLatin1String("--check"))
             check = true;
-        else if (a == QLatin1String("--quiet"))
+        else if (a == QLatin1String("--export-po")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-')))
+                return refuse(QStringLiteral("--export-po needs a language, such as en"));
+            export_lang = arguments[++i];
+        } else if (a == QLatin1String("--quiet"))
             options.quiet = true;
         else if (a == QLatin1String("--help"))
             help = true;
@@ -401,7 +402,7 @@ int Check_main(const QStringList& arguments)
             return refuse(QStringLiteral("--scale goes alone or with --fullscreen, for playing"));
         } else if (a.startsWith(QLatin1Char('-')))
             return refuse(QStringLiteral("unknown option \"%1\"").arg(a));
-        else if (!check || folder)
+        else if ((!check && !export_lang) || folder)
             return refuse(QStringLiteral("unexpected argument \"%1\"").arg(a));
         else
             folder = a;
@@ -418,6 +419,11 @@ int Check_main(const QStringList& arguments)
             QStringLiteral("                    errors, 1 with errors, 2 when FOLDER cannot be "
                            "read"),
             QStringLiteral("  --quiet           with --check: print only the summary"),
+            QStringLiteral("  --export-po LANG [FOLDER]"),
+            QStringLiteral("                    write the story's text to translation files "
+                           "tl/LANG/*.po beside"),
+            QStringLiteral("                    FOLDER's dat (default: nemori's folder), merged "
+                           "over those there"),
             QStringLiteral("  --scale auto|1|2|3|4"),
             QStringLiteral("                    play with every window at that scale (default: "
                            "the stored one,"),
@@ -430,24 +436,35 @@ int Check_main(const QStringList& arguments)
             QStringLiteral("  --version         show the version"),
         };
         for (const QString& line : help)
-            print(stdout, line);
+            Check_print(stdout, line);
         return 0;
     }
     if (version) {
-        print(stdout, QStringLiteral("nemori %1").arg(QCoreApplication::applicationVersion()));
+        Check_print(
+            stdout, QStringLiteral("nemori %1").arg(QCoreApplication::applicationVersion()));
         return 0;
+    }
+    if (check && export_lang)
+        return refuse(QStringLiteral("--check and --export-po go one at a time"));
+    if (export_lang) {
+        const ExportResult result = Po_export(folder.value_or(App_folder()), *export_lang);
+        for (const QString& line : result.output)
+            Check_print(stdout, line);
+        for (const QString& problem : result.problems)
+            Check_print(stderr, QStringLiteral("nemori: ") + problem);
+        return result.status;
     }
     if (!check)
         return refuse(arguments.size() > 1 ? QStringLiteral("--quiet goes with --check")
                                            : QStringLiteral("nothing to do"));
 
     options.print = [](const QString& line) {
-        print(stdout, line);
+        Check_print(stdout, line);
         std::fflush(stdout);
     };
     const CheckResult result = Check_folder(folder.value_or(App_folder()), options);
     if (result.status == 2) {
-        print(stderr, QStringLiteral("nemori: ") + result.problem);
+        Check_print(stderr, QStringLiteral("nemori: ") + result.problem);
         return 2;
     }
     return result.status;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -55,3 +56,19 @@ CheckResult Check_folder(const QString& folder, const CheckOptions& options = {}
 // --version. Prints to stdout and stderr and returns the exit status: that of the check, 0 for
 // help and version, 2 for an argument it does not know. Needs a QCoreApplication, no window.
 int Check_main(const QStringList& arguments);
+
+// The checker is told where the game is, as the player is told by its own location; the
+// lookups read it from there, so it is set for the run and put back afterwards.
+class AppFolderGuard {
+public:
+    explicit AppFolderGuard(const QString& folder);
+    ~AppFolderGuard();
+    AppFolderGuard(const AppFolderGuard&) = delete;
+    AppFolderGuard& operator=(const AppFolderGuard&) = delete;
+
+private:
+    QString previous_;
+};
+
+// One line of output, control characters shown visibly.
+void Check_print(std::FILE* to, const QString& text);
