@@ -25,12 +25,9 @@ namespace {
 struct Chosen {
     explicit Chosen(const TranslationTable& table)
     {
-        Translation_set_reader(
-            [table](const QString& file, QString*) -> std::optional<TranslationTable> {
-                if (file == Translation_chapter_file(0))
-                    return table;
-                return TranslationTable();
-            });
+        Translation_set_reader([table](const QString&, const QString& file, QStringList*) {
+            return file == Translation_file(0) ? table : TranslationTable();
+        });
         Translation_choose(QStringLiteral("xx"));
     }
     ~Chosen()
@@ -43,8 +40,13 @@ struct Chosen {
 TranslationTable table_of(const QString& context, const QString& source, const QString& text)
 {
     TranslationTable table;
-    table.insert(context, source, text);
+    table.insert({context, !context.isEmpty(), source}, text);
     return table;
+}
+
+TranslationKey speaker(const QString& name)
+{
+    return {QStringLiteral("speaker"), true, name};
 }
 
 // `lines` drawn straight onto a box of the same kind as `like`, as a translated text is drawn.
@@ -100,6 +102,12 @@ QImage original_of(const QString& line, QString* name = nullptr)
 class TestTranslation : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Whatever a test chose, the next starts with the original.
+    void cleanup()
+    {
+        Translation_set_reader(nullptr);
+        Translation_choose(QString());
+    }
     void the_translation_shows_in_place_data();
     void the_translation_shows_in_place();
     void the_original_shows_without_an_entry_data();
@@ -107,6 +115,8 @@ private Q_SLOTS:
     void t_turns_between_translation_and_original_data();
     void t_turns_between_translation_and_original();
     void a_file_that_cannot_be_read_is_reported_once();
+    void po_entries_show_when_translated_and_not_fuzzy_data();
+    void po_entries_show_when_translated_and_not_fuzzy();
     void the_menu_chooses_among_the_translations_found();
     void the_command_line_comes_before_the_stored_choice_data();
     void the_command_line_comes_before_the_stored_choice();
@@ -122,8 +132,8 @@ void TestTranslation::the_translation_shows_in_place_data()
     QTest::newRow("its own breaks") << "One\nTwo" << 1 << QStringList{"One", "Two"};
     QTest::newRow("wrapped at the box's width")
         << "The quick brown fox jumps over the lazy dog and keeps on running far away" << 3
-        << QStringList{"The quick brown fox jumps over the lazy dog and keeps on running far",
-               "away"};
+        << QStringList{
+               "The quick brown fox jumps over the lazy dog and keeps on running far", "away"};
     QTest::newRow("the hero's name") << "Hi, ＠." << 2 << QStringList{"Hi, Mina."};
     QTest::newRow("characters code page 932 lacks")
         << "Café, naïve ☃" << 0 << QStringList{"Café, naïve ☃"};
@@ -134,8 +144,9 @@ void TestTranslation::the_translation_shows_in_place()
     QFETCH(QString, translation);
     QFETCH(int, speed);
     QFETCH(QStringList, lines);
-    TranslationTable table = table_of(QStringLiteral("ミナ"), QStringLiteral("おはよう\nございます"), translation);
-    table.insert(Speaker_context, QStringLiteral("ミナ"), QStringLiteral("Mina (é)"));
+    TranslationTable table
+        = table_of(QStringLiteral("ミナ"), QStringLiteral("おはよう\nございます"), translation);
+    table.insert(speaker(QStringLiteral("ミナ")), QStringLiteral("Mina (é)"));
     const Chosen chosen(table);
     const Read read(QStringLiteral("8,1,ミナ,おはよう,ございます"), speed);
     QVERIFY(read.game.waiting());
@@ -185,7 +196,7 @@ void TestTranslation::t_turns_between_translation_and_original()
     const QImage original = original_of(line, &original_name);
     TranslationTable table = table_of(QStringLiteral("ミナ"), QStringLiteral("おはよう、みんな"),
         QStringLiteral("Good morning, everyone."));
-    table.insert(Speaker_context, QStringLiteral("ミナ"), QStringLiteral("Mina"));
+    table.insert(speaker(QStringLiteral("ミナ")), QStringLiteral("Mina"));
     const Chosen chosen(table);
 
     Sandbox box;
@@ -216,9 +227,11 @@ void TestTranslation::t_turns_between_translation_and_original()
 void TestTranslation::a_file_that_cannot_be_read_is_reported_once()
 {
     Sandbox box;
-    Translation_set_reader([](const QString& file, QString* problem) {
-        *problem = QStringLiteral("tl/xx/%1:3: cut short").arg(file);
-        return std::optional<TranslationTable>();
+    Translation_set_reader([](const QString&, const QString& file, QStringList* problems) {
+        *problems << QStringLiteral("tl/xx/%1:3: cut short").arg(file);
+        if (file == Translation_file(1))
+            *problems << QStringLiteral("tl/xx/%1:9: bad escape").arg(file);
+        return TranslationTable();
     });
     Translation_choose(QStringLiteral("xx"));
     const MessageArg message{1, QStringLiteral("ミナ"), {QStringLiteral("おはよう")}};
@@ -228,8 +241,70 @@ void TestTranslation::a_file_that_cannot_be_read_is_reported_once()
     Translation_message(0, message);
     QCOMPARE(box.reports,
         QStringList({"tl/xx/program.po:3: cut short", "tl/xx/n00.po:3: cut short",
-            "tl/xx/n01.po:3: cut short"}));
+            "tl/xx/n01.po:3: cut short",
+            "tl/xx/n01.po: 1 more problem; nemori --check --lang xx lists them"}));
     Translation_set_reader(nullptr);
+    Translation_choose(QString());
+}
+
+void TestTranslation::po_entries_show_when_translated_and_not_fuzzy_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text"); // lines joined with "\n"
+    QTest::addColumn<QString>("shown_name"); // "-" for the original's
+    QTest::addColumn<QString>("shown_text");
+    QTest::newRow("translated") << "ミナ"
+                                << "おはよう\nみんな"
+                                << "Mina"
+                                << "Morning,\nall!";
+    QTest::newRow("narration") << ""
+                               << "風が吹いた"
+                               << "-"
+                               << "The wind blew.";
+    QTest::newRow("fuzzy") << ""
+                           << "雨がふった"
+                           << "-"
+                           << "-";
+    QTest::newRow("untranslated") << ""
+                                  << "雪がふった"
+                                  << "-"
+                                  << "-";
+    QTest::newRow("after a damaged entry") << ""
+                                           << "晴れた"
+                                           << "-"
+                                           << "It cleared up.";
+    QTest::newRow("obsolete") << ""
+                              << "古い"
+                              << "-"
+                              << "-";
+}
+
+void TestTranslation::po_entries_show_when_translated_and_not_fuzzy()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, shown_name);
+    QFETCH(QString, shown_text);
+    Sandbox box;
+    box.write_file(QStringLiteral("tl/xx/n00.po"),
+        "msgid \"\"\n"
+        "msgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+        "msgctxt \"speaker\"\nmsgid \"ミナ\"\nmsgstr \"Mina\"\n\n"
+        "msgctxt \"ミナ\"\nmsgid \"おはよう\\n\"\n\"みんな\"\nmsgstr \"Morning,\\nall!\"\n\n"
+        "msgid \"風が吹いた\"\nmsgstr \"The wind blew.\"\n\n"
+        "#, fuzzy\nmsgid \"雨がふった\"\nmsgstr \"It rained.\"\n\n"
+        "msgid \"雪がふった\"\nmsgstr \"\"\n\n"
+        "msgid \"壊れた\"\nmsgstr \"bad \\q escape\"\n\n"
+        "msgid \"晴れた\"\nmsgstr \"It cleared up.\"\n\n"
+        "#~ msgid \"古い\"\n#~ msgstr \"Old.\"\n");
+    Translation_choose(QStringLiteral("xx"));
+    const MessageArg message{1, name, text.split(QLatin1Char('\n'))};
+    const std::optional<TranslatedMessage> shown = Translation_message(0, message);
+    QCOMPARE(shown && shown->name ? *shown->name : QStringLiteral("-"), shown_name);
+    QCOMPARE(shown && shown->text ? *shown->text : QStringLiteral("-"), shown_text);
+    QCOMPARE(box.reports.size(), 1);
+    QVERIFY2(
+        box.reports[0].startsWith(QStringLiteral("tl/xx/n00.po:")), qPrintable(box.reports[0]));
     Translation_choose(QString());
 }
 

@@ -14,8 +14,7 @@ const QString Language_key = QStringLiteral("Language");
 
 void Language_start(const std::optional<QString>& language)
 {
-    const std::optional<QString> chosen
-        = language ? language : Reader_settings.text(Language_key);
+    const std::optional<QString> chosen = language ? language : Reader_settings.text(Language_key);
     const QString wanted = chosen.value_or(QString()).trimmed();
     if (!Translation_choose(wanted))
         Report(QStringLiteral("\"%1\" is no translation's name (tl/LANG/ beside dat/); showing "

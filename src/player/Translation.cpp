@@ -2,20 +2,24 @@
 #include "player/Translation.h"
 
 #include "toolkit/Files.h"
+#include "toolkit/Po.h"
 #include "toolkit/Report.h"
-#include "toolkit/Text.h"
 
 #include <QRegularExpression>
 #include <QSet>
 
-const QString Speaker_context = QStringLiteral("speaker");
+#include <algorithm>
 
 namespace {
 
-QString key(const QString& context, const QString& source)
+// As gettext keys its catalogues: the context, EOT, the source; no context is not an empty one.
+QString key(const TranslationKey& key)
 {
-    return context + QChar(0x04) + source;
+    return key.has_context ? key.context + QChar(0x04) + key.id : key.id;
 }
+
+// Said once for each file: its first problem, and how many more there are.
+constexpr int Problems_said = 1;
 
 struct Layer {
     QString language;
@@ -36,19 +40,25 @@ Layer& layer()
 TranslationTable table_read(const QString& file)
 {
     Layer& l = layer();
-    if (!l.reader)
-        return {};
-    QString problem;
-    std::optional<TranslationTable> table = l.reader(file, &problem);
-    if (table)
-        return std::move(*table);
-    // Said once: the original shows in its place for as long as the file stays as it is.
+    QStringList problems;
+    TranslationTable table = l.reader ? l.reader(l.language, file, &problems)
+                                      : Translation_po_read(l.language, file, &problems);
+    // Said once: the original shows where the translation cannot be read, for as long as the
+    // file stays as it is.
     const QString shown = QStringLiteral("tl/%1/%2").arg(l.language, file);
-    if (!l.said.contains(shown)) {
+    if (!problems.isEmpty() && !l.said.contains(shown)) {
         l.said.insert(shown);
-        Report(problem.isEmpty() ? shown + QStringLiteral(": cannot be read") : problem);
+        for (qsizetype i = 0; i < std::min<qsizetype>(problems.size(), Problems_said); ++i)
+            Report(problems[i]);
+        if (problems.size() > Problems_said)
+            Report(QStringLiteral("%1: %2 more %3; nemori --check --lang %4 lists them")
+                       .arg(shown)
+                       .arg(problems.size() - Problems_said)
+                       .arg(QLatin1String(
+                           problems.size() - Problems_said == 1 ? "problem" : "problems"))
+                       .arg(l.language));
     }
-    return {};
+    return table;
 }
 
 void tables_load()
@@ -56,23 +66,23 @@ void tables_load()
     Layer& l = layer();
     l.chapter = -1;
     l.texts = {};
-    l.program = l.language.isEmpty() ? TranslationTable() : table_read(QStringLiteral("program.po"));
+    l.program = l.language.isEmpty() ? TranslationTable() : table_read(Program_translation_file);
 }
 
 } // namespace
 
-void TranslationTable::insert(const QString& context, const QString& source, const QString& text)
+void TranslationTable::insert(const TranslationKey& at, const QString& text)
 {
     if (text.isEmpty())
         return;
-    texts_.insert(key(context, source), text);
-    if (!any_.contains(source))
-        any_.insert(source, text);
+    texts_.insert(key(at), text);
+    if (!any_.contains(at.id))
+        any_.insert(at.id, text);
 }
 
-const QString* TranslationTable::find(const QString& context, const QString& source) const
+const QString* TranslationTable::find(const TranslationKey& at) const
 {
-    const auto found = texts_.constFind(key(context, source));
+    const auto found = texts_.constFind(key(at));
     return found == texts_.cend() ? nullptr : &*found;
 }
 
@@ -94,6 +104,7 @@ bool Translation_choose(const QString& language)
     const bool valid = language.isEmpty() || Translation_language_valid(language);
     l.language = valid ? language : QString();
     l.shown = true;
+    l.said.clear(); // a new choice's files say their problems anew
     tables_load();
     return valid;
 }
@@ -117,7 +128,8 @@ QStringList Translation_languages()
 {
     QStringList found;
     for (const QString& name : Folders_in(QStringLiteral("tl")))
-        if (Translation_language_valid(name) && !Files_in(QStringLiteral("tl/") + name, QStringLiteral(".po")).isEmpty())
+        if (Translation_language_valid(name)
+            && !Files_in(QStringLiteral("tl/") + name, QStringLiteral(".po")).isEmpty())
             found << name;
     found.sort();
     return found;
@@ -130,9 +142,24 @@ void Translation_set_reader(TranslationReader reader)
     tables_load();
 }
 
-QString Translation_chapter_file(int chapter)
+TranslationTable Translation_po_read(
+    const QString& language, const QString& file, QStringList* problems)
 {
-    return QStringLiteral("n%1.po").arg(NN(chapter));
+    TranslationTable table;
+    if (language.isEmpty())
+        return table;
+    const Lookup found = File_lookup(QStringLiteral("tl"), language + QLatin1Char('/') + file);
+    if (!found.found()) {
+        if (found.problem != QStringLiteral("file not found"))
+            *problems << found.shown + QStringLiteral(": ") + found.problem;
+        return table;
+    }
+    const PoFile po = Po_read(found.path, found.shown);
+    *problems << po.problems;
+    for (const PoEntry& entry : po.entries)
+        if (entry.translated() && !entry.is_header())
+            table.insert({entry.context, entry.has_context, entry.id}, entry.str);
+    return table;
 }
 
 std::optional<TranslatedMessage> Translation_message(int chapter, const MessageArg& message)
@@ -142,17 +169,17 @@ std::optional<TranslatedMessage> Translation_message(int chapter, const MessageA
     Layer& l = layer();
     if (l.chapter != chapter) {
         l.chapter = chapter;
-        l.texts = table_read(Translation_chapter_file(chapter));
+        l.texts = table_read(Translation_file(chapter));
     }
     TranslatedMessage shown;
-    if (!message.name.isEmpty()) {
-        const QString* name = l.texts.find(Speaker_context, message.name);
+    if (const std::optional<TranslationKey> speaker = Speaker_key(message.name)) {
+        const QString* name = l.texts.find(*speaker);
         if (!name)
-            name = l.program.find(Speaker_context, message.name);
+            name = l.program.find(*speaker);
         if (name)
             shown.name = *name;
     }
-    if (const QString* text = l.texts.find(message.name, message.lines.join(QLatin1Char('\n'))))
+    if (const QString* text = l.texts.find(Message_key(message)))
         shown.text = *text;
     if (!shown.name && !shown.text)
         return std::nullopt;

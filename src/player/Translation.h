@@ -5,6 +5,7 @@
 #pragma once
 
 #include "player/Script.h"
+#include "player/Translatable.h"
 
 #include <QHash>
 #include <QString>
@@ -13,17 +14,13 @@
 #include <functional>
 #include <optional>
 
-// The context of the entries that translate speakers' names.
-extern const QString Speaker_context; // "speaker"
-
-// The translated texts of one file: by context (the speaker's name for a message, empty for
-// none) and source text (a message's lines joined with "\n", "＠" kept).
+// The translated texts of one file, by their keys (player/Translatable.h).
 class TranslationTable {
 public:
     // An empty `text` is no translation: the entry is left out.
-    void insert(const QString& context, const QString& source, const QString& text);
+    void insert(const TranslationKey& key, const QString& text);
     // The translation, or null when there is none.
-    const QString* find(const QString& context, const QString& source) const;
+    const QString* find(const TranslationKey& key) const;
     // The translation of `source` in any context: for the program's texts.
     const QString* find_any(const QString& source) const;
     qsizetype size() const { return texts_.size(); }
@@ -39,10 +36,15 @@ struct TranslatedMessage {
     std::optional<QString> text; // "\n" between lines, "＠" kept
 };
 
-// Reads tl/LANG/`file` ("n01.po", "program.po") into a table. Nullopt, with `problem` set to the
-// whole report, when the file cannot be read; a file with damaged entries gives the others.
-using TranslationReader
-    = std::function<std::optional<TranslationTable>(const QString& file, QString* problem)>;
+// Reads tl/LANG/`file` ("n01.po", "program.po") of `language` into a table: a file with damaged
+// entries gives the others, and `problems` gets what was wrong ("tl/en/n02.po:12: ...", file and
+// line). A missing file is no problem: the original shows.
+using TranslationReader = std::function<TranslationTable(
+    const QString& language, const QString& file, QStringList* problems)>;
+
+// The reader of PO files, the default: the translated entries that are not fuzzy.
+TranslationTable Translation_po_read(
+    const QString& language, const QString& file, QStringList* problems);
 
 // ---- The choice, for the whole process ----
 
@@ -66,8 +68,6 @@ std::optional<TranslatedMessage> Translation_message(int chapter, const MessageA
 // A text of the program (a caption, a prompt, a dialog's text) as it shows.
 QString Program_text(const QString& source);
 
-// How the files are read (tests give tables); the choice made, its files are read anew.
+// How the files are read (tests give tables; nullptr for PO files); the choice made, its files
+// are read anew.
 void Translation_set_reader(TranslationReader reader);
-
-// The name of chapter `chapter`'s file in tl/LANG/: "n01.po".
-QString Translation_chapter_file(int chapter);
