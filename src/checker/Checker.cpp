@@ -27,7 +27,8 @@
 namespace {
 
 const QString Usage
-    = QStringLiteral("usage: nemori [[--scale auto|1|2|3|4] [--fullscreen] | --check [FOLDER] "
+    = QStringLiteral("usage: nemori [[--lang LANG] [--scale auto|1|2|3|4] [--fullscreen] | "
+                     "--check [FOLDER] "
                      "[--quiet] | --export-po LANG [FOLDER] | --help | --version]");
 
 QString counted(qint64 n, const char* what)
@@ -370,6 +371,7 @@ int Check_main(const QStringList& arguments)
 {
     bool check = false;
     std::optional<QString> export_lang;
+    std::optional<QString> language; // --lang
     bool help = false;
     bool version = false;
     CheckOptions options;
@@ -392,7 +394,11 @@ int Check_main(const QStringList& arguments)
             help = true;
         else if (a == QLatin1String("--version"))
             version = true;
-        else if (a == QLatin1String("--fullscreen"))
+        else if (a == QLatin1String("--lang")) {
+            if (i + 1 >= arguments.size())
+                return refuse(QStringLiteral("--lang needs a language, such as en"));
+            language = arguments[++i];
+        } else if (a == QLatin1String("--fullscreen"))
             return refuse(QStringLiteral("--fullscreen goes alone or with --scale, for playing"));
         else if (a == QLatin1String("--scale")) {
             // Alone it plays (main() sees to that); here it came with something else.
@@ -407,6 +413,10 @@ int Check_main(const QStringList& arguments)
         else
             folder = a;
     }
+    // With a language alone it plays (main() sees to that); here it came with something else.
+    if (language && !check && !help && !version)
+        return refuse(
+            QStringLiteral("--lang goes alone or with --scale and --fullscreen, for playing"));
     if (help) {
         const QStringList help{
             Usage,
@@ -424,6 +434,9 @@ int Check_main(const QStringList& arguments)
                            "tl/LANG/*.po beside"),
             QStringLiteral("                    FOLDER's dat (default: nemori's folder), merged "
                            "over those there"),
+            QStringLiteral("  --lang LANG       play with the translation in tl/LANG beside dat "
+                           "(default: the"),
+            QStringLiteral("                    stored choice); an empty LANG plays the original"),
             QStringLiteral("  --scale auto|1|2|3|4"),
             QStringLiteral("                    play with every window at that scale (default: "
                            "the stored one,"),
