@@ -7,8 +7,11 @@
 #include "Testing.h"
 
 #include "comforts/Language.h"
+#include "player/Form2.h"
 #include "player/TextLayout.h"
 #include "player/Translation.h"
+#include "screens/Form4.h"
+#include "screens/Form5.h"
 #include "state/Module1.h"
 #include "toolkit/Surface.h"
 
@@ -117,6 +120,7 @@ private Q_SLOTS:
     void a_file_that_cannot_be_read_is_reported_once();
     void po_entries_show_when_translated_and_not_fuzzy_data();
     void po_entries_show_when_translated_and_not_fuzzy();
+    void the_windows_show_their_texts_translated();
     void the_menu_chooses_among_the_translations_found();
     void the_command_line_comes_before_the_stored_choice_data();
     void the_command_line_comes_before_the_stored_choice();
@@ -306,6 +310,34 @@ void TestTranslation::po_entries_show_when_translated_and_not_fuzzy()
     QVERIFY2(
         box.reports[0].startsWith(QStringLiteral("tl/xx/n00.po:")), qPrintable(box.reports[0]));
     Translation_choose(QString());
+}
+
+void TestTranslation::the_windows_show_their_texts_translated()
+{
+    Sandbox box;
+    box.write_file(QStringLiteral("tl/xx/program.po"),
+        "msgctxt \"chapter select\"\nmsgid \"Chapter 2\"\nmsgstr \"Kapitel 2\"\n\n"
+        "msgctxt \"profile\"\nmsgid \"CLOSE\"\nmsgstr \"SCHLIESSEN\"\n\n"
+        "msgctxt \"options\"\nmsgid \"表示スピード\"\nmsgstr \"Tempo\"\n\n"
+        "msgctxt \"options\"\nmsgid \"エンターまたはスペースキーの押下\\n\"\n"
+        "\"もしくはメッセージ右下に表示される▼をクリックして次のメッセージを表示します\"\n"
+        "msgstr \"Enter oder Leertaste\"\n\n"
+        "#, fuzzy\nmsgctxt \"profile\"\nmsgid \"―― 旅の手帖より\"\nmsgstr \"Aus dem Heft\"\n");
+    const auto texts = [&] {
+        Form4 select(box.services);
+        Form5 profile;
+        Form2 options(box.clock);
+        return QStringList{select.Command1[1]->text(), select.Command1[0]->text(),
+            profile.Command1->text(), profile.Label1[21]->text(), options.Label1->text(),
+            Form2::Option2_help(0).left(20)};
+    };
+    const QStringList original = texts();
+    Translation_choose(QStringLiteral("xx"));
+    QCOMPARE(texts(),
+        QStringList({"Kapitel 2", original[1], "SCHLIESSEN", original[3], "Tempo",
+            "Enter oder Leertaste"}));
+    Translation_show(false); // T: the original from the next window on
+    QCOMPARE(texts(), original);
 }
 
 void TestTranslation::the_menu_chooses_among_the_translations_found()

@@ -188,8 +188,11 @@ std::optional<TranslatedMessage> Translation_message(int chapter, const MessageA
 
 QString Program_text(const QString& source)
 {
-    if (!Translation_shown())
+    if (!Translation_shown() || source.isEmpty())
         return source;
-    const QString* text = layer().program.find_any(source);
+    // The files write a window's CR LF as gettext's "\n".
+    QString id = source;
+    id.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString* text = layer().program.find_any(id);
     return text ? *text : source;
 }
