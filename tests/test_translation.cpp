@@ -6,6 +6,7 @@
 #include "GameWindow.h"
 #include "Testing.h"
 
+#include "comforts/Backlog.h"
 #include "comforts/Language.h"
 #include "player/Form2.h"
 #include "player/TextLayout.h"
@@ -117,6 +118,7 @@ private Q_SLOTS:
     void the_original_shows_without_an_entry();
     void t_turns_between_translation_and_original_data();
     void t_turns_between_translation_and_original();
+    void the_backlog_keeps_the_language_on_screen();
     void a_file_that_cannot_be_read_is_reported_once();
     void po_entries_show_when_translated_and_not_fuzzy_data();
     void po_entries_show_when_translated_and_not_fuzzy();
@@ -226,6 +228,39 @@ void TestTranslation::t_turns_between_translation_and_original()
     QVERIFY(Translation_shown());
     QCOMPARE(image, drawn_directly(image, {QStringLiteral("Good morning, everyone.")}));
     QCOMPARE(game.name(), QStringLiteral("Mina"));
+}
+
+void TestTranslation::the_backlog_keeps_the_language_on_screen()
+{
+    const QString morning = QStringLiteral(
+        "Good morning, everyone and all of you who came up the hill to see the bell today");
+    TranslationTable table = table_of(QStringLiteral("ミナ"), QStringLiteral("おはよう"), morning);
+    table.insert({QStringLiteral("ミナ"), true, QStringLiteral("またね、＠")},
+        QStringLiteral("See you, ＠."));
+    table.insert(speaker(QStringLiteral("ミナ")), QStringLiteral("Mina"));
+    const Chosen chosen(table);
+    Sandbox box;
+    GameWindow game(box);
+    box.write_chapter(0, {"8,1,ミナ,おはよう", "8,1,ミナ,またね、＠", "8,1,,end"});
+    Game_state.Message_speed = 3;
+    Game_state.Chara_nm = QStringLiteral("Rad");
+    game.start();
+    const auto entries = [&] {
+        QStringList shown;
+        for (const BacklogEntry& e : game.comforts.backlog.history().entries())
+            shown << (e.translated ? QStringLiteral("T ") : QStringLiteral("O ")) + e.name + ": "
+                    + e.lines.join(QLatin1Char('|'));
+        return shown;
+    };
+    const QString laid_out = Box_layout(morning).lines.join(QLatin1Char('|'));
+    QVERIFY(laid_out.contains(QLatin1Char('|')));
+    QCOMPARE(entries(), QStringList{"T Mina: " + laid_out});
+    QTest::keyClick(&game.form, Qt::Key_T); // the original while it is on screen
+    QCOMPARE(entries(), QStringList{"O ミナ: おはよう"});
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QCOMPARE(entries(), QStringList({"O ミナ: おはよう", "O ミナ: またね、Rad"}));
+    QTest::keyClick(&game.form, Qt::Key_T);
+    QCOMPARE(entries(), QStringList({"O ミナ: おはよう", "T Mina: See you, Rad."}));
 }
 
 void TestTranslation::a_file_that_cannot_be_read_is_reported_once()

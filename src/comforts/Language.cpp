@@ -41,6 +41,8 @@ void Language::Translation_toggle()
         return;
     Translation_show(!Translation_shown());
     game_.message.Message_redraw();
+    if (changed)
+        changed();
 }
 
 void Language::Language_choose(const QString& language)
@@ -48,6 +50,8 @@ void Language::Language_choose(const QString& language)
     Translation_choose(language);
     Language_write(language);
     game_.message.Message_redraw();
+    if (changed)
+        changed();
 }
 
 void Language::Menu_entries_add(QMenu* menu)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class Form1;
@@ -29,6 +30,8 @@ public:
     void Translation_toggle();
     // Chooses `language` (empty: the original), keeps it and redraws the message on screen.
     void Language_choose(const QString& language);
+    // Told after the language shown changed, the message on screen redrawn.
+    std::function<void()> changed;
     // "Language" and its entries: the original, then each translation found; none without a
     // translation.
     void Menu_entries_add(QMenu* menu);
