@@ -15,6 +15,7 @@
 #include "screens/Form5.h"
 #include "state/Module1.h"
 #include "toolkit/Surface.h"
+#include "voice/Speech.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -119,6 +120,7 @@ private Q_SLOTS:
     void t_turns_between_translation_and_original_data();
     void t_turns_between_translation_and_original();
     void the_backlog_keeps_the_language_on_screen();
+    void a_translation_is_read_aloud_in_its_language();
     void a_file_that_cannot_be_read_is_reported_once();
     void po_entries_show_when_translated_and_not_fuzzy_data();
     void po_entries_show_when_translated_and_not_fuzzy();
@@ -261,6 +263,28 @@ void TestTranslation::the_backlog_keeps_the_language_on_screen()
     QCOMPARE(entries(), QStringList({"O ミナ: おはよう", "O ミナ: またね、Rad"}));
     QTest::keyClick(&game.form, Qt::Key_T);
     QCOMPARE(entries(), QStringList({"O ミナ: おはよう", "T Mina: See you, Rad."}));
+}
+
+void TestTranslation::a_translation_is_read_aloud_in_its_language()
+{
+    TranslationTable table = table_of(QStringLiteral("ミナ"), QStringLiteral("おはよう\nみんな"),
+        QStringLiteral("Good\nmorning."));
+    table.insert(speaker(QStringLiteral("ミナ")), QStringLiteral("Mina"));
+    Sandbox box;
+    RecordingSpeech voice;
+    Speech speech(box.clock, voice.factory());
+    speech.set_on(true);
+    QCoreApplication::processEvents();
+    const Chosen chosen(table);
+    GameWindow game(box);
+    box.write_chapter(0, {"8,1,ミナ,おはよう,みんな", "8,1,ミナ,またね"});
+    game.start();
+    QCOMPARE(voice.said.last(), QStringLiteral("Mina: Good morning."));
+    QCOMPARE(voice.languages, QStringList{"xx"});
+    QTest::keyClick(&game.form, Qt::Key_T);
+    QCOMPARE(voice.languages, QStringList({"xx", ""})); // the original's Japanese
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QCOMPARE(voice.said.last(), QStringLiteral("ミナ。またね"));
 }
 
 void TestTranslation::a_file_that_cannot_be_read_is_reported_once()

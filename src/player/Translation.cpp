@@ -4,6 +4,7 @@
 #include "toolkit/Files.h"
 #include "toolkit/Po.h"
 #include "toolkit/Report.h"
+#include "voice/Speech.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -106,6 +107,7 @@ bool Translation_choose(const QString& language)
     l.shown = true;
     l.said.clear(); // a new choice's files say their problems anew
     tables_load();
+    Speech_language(l.language);
     return valid;
 }
 
@@ -122,6 +124,8 @@ bool Translation_shown()
 void Translation_show(bool on)
 {
     layer().shown = on;
+    // Read aloud in the language on screen.
+    Speech_language(Translation_shown() ? layer().language : QString());
 }
 
 QStringList Translation_languages()
