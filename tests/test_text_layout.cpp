@@ -35,34 +35,29 @@ void TestTextLayout::wraps_within_the_width_data()
     QTest::newRow("a pixel short breaks at the space")
         << "aaaa bbbb"
         << "aaaa bbbb" << -1 << QStringList{"aaaa", "bbbb"};
-    QTest::newRow("the last space that fits")
-        << "aa bb cc dd"
-        << "aa bb cc" << 0 << QStringList{"aa bb cc", "dd"};
-    QTest::newRow("spaces at a break are dropped")
-        << "aaaa    bbbb"
-        << "aaaa" << 0 << QStringList{"aaaa", "bbbb"};
+    QTest::newRow("the last space that fits") << "aa bb cc dd"
+                                              << "aa bb cc" << 0 << QStringList{"aa bb cc", "dd"};
+    QTest::newRow("spaces at a break are dropped") << "aaaa    bbbb"
+                                                   << "aaaa" << 0 << QStringList{"aaaa", "bbbb"};
     QTest::newRow("leading spaces stay") << "  aa"
                                          << "  aa" << 0 << QStringList{"  aa"};
     QTest::newRow("newline breaks") << "ab\ncd"
                                     << "abcdabcd" << 0 << QStringList{"ab", "cd"};
-    QTest::newRow("an empty line inside counts")
-        << "ab\n\ncd"
-        << "abcd" << 0 << QStringList{"ab", "", "cd"};
-    QTest::newRow("trailing empty lines do not")
-        << "ab\n\n"
-        << "abcd" << 0 << QStringList{"ab"};
+    QTest::newRow("an empty line inside counts") << "ab\n\ncd"
+                                                 << "abcd" << 0 << QStringList{"ab", "", "cd"};
+    QTest::newRow("trailing empty lines do not") << "ab\n\n"
+                                                 << "abcd" << 0 << QStringList{"ab"};
     QTest::newRow("no spaces break anywhere")
         << QString(5, a) << QString(3, a) << 0 << QStringList{QString(3, a), QString(2, a)};
-    QTest::newRow("no spaces, a pixel short")
-        << QString(6, a) << QString(3, a) << -1 << QStringList{QString(2, a), QString(2, a), QString(2, a)};
+    QTest::newRow("no spaces, a pixel short") << QString(
+        6, a) << QString(3, a) << -1 << QStringList{QString(2, a), QString(2, a), QString(2, a)};
     QTest::newRow("a word wider than the width breaks inside")
         << "a bbbbbb c"
         << "bbb" << 0 << QStringList{"a", "bbb", "bbb", "c"};
     QTest::newRow("a glyph wider than the width still moves on")
         << QString(2, a) << QString(a) << -1 << QStringList{QString(a), QString(a)};
-    QTest::newRow("a surrogate pair stays whole")
-        << QStringLiteral("😀😀") << QStringLiteral("😀") << 0
-        << QStringList{QStringLiteral("😀"), QStringLiteral("😀")};
+    QTest::newRow("a surrogate pair stays whole") << QStringLiteral(
+        "😀😀") << QStringLiteral("😀") << 0 << QStringList{QStringLiteral("😀"), QStringLiteral("😀")};
     QTest::newRow("a no-break space does not break")
         << QStringLiteral("aa\u00a0bb") << "aab" << 0 << QStringList{"aa\u00a0", "bb"};
     QTest::newRow("empty") << ""
@@ -76,8 +71,7 @@ void TestTextLayout::wraps_within_the_width()
     QFETCH(int, more);
     QFETCH(QStringList, lines);
     const QFont& font = Box_text_font();
-    const int width
-        = int(std::ceil(QFontMetricsF(font).horizontalAdvance(width_of))) + more;
+    const int width = int(std::ceil(QFontMetricsF(font).horizontalAdvance(width_of))) + more;
     const TextLayout layout = Text_layout(text, font, width, 4);
     QCOMPARE(layout.lines, lines);
     QCOMPARE(layout.needed, int(lines.size()));

@@ -2,6 +2,7 @@
 #include "checker/Checker.h"
 
 #include "checker/PoExport.h"
+#include "checker/TranslationCheck.h"
 
 #include "player/GameData.h"
 #include "player/Script.h"
@@ -15,6 +16,7 @@
 #include "toolkit/Text.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <algorithm>
 #include <cstdint>
@@ -28,7 +30,7 @@ namespace {
 
 const QString Usage
     = QStringLiteral("usage: nemori [[--scale auto|1|2|3|4] [--fullscreen] | --check [FOLDER] "
-                     "[--quiet] | --export-po LANG [FOLDER] | --help | --version]");
+                     "[--lang LANG] [--quiet] | --export-po LANG [FOLDER] | --help | --version]");
 
 QString counted(qint64 n, const char* what)
 {
@@ -358,12 +360,35 @@ CheckResult Check_folder(const QString& folder, const CheckOptions& options)
         list(check.listed());
     }
 
+    if (!options.lang.isEmpty()) {
+        const QString tl = QStringLiteral("tl/") + options.lang;
+        if (!Po_language_valid(options.lang)
+            || File_kind(QDir(folder).filePath(tl)) != FileKind::Folder) {
+            result.problem = Po_language_valid(options.lang)
+                ? QStringLiteral("%1: no %2 folder; nemori --export-po %3 writes one")
+                      .arg(folder, tl, options.lang)
+                : QStringLiteral("\"%1\" is not a language code such as en, de or pt_BR")
+                      .arg(options.lang);
+            result.status = 2;
+            return result;
+        }
+        Check_translation(options.lang, result, list, out);
+    }
+
     result.status = result.errors > 0 ? 1 : 0;
-    result.summary = QStringLiteral("%1, %2: %3, %4")
+    result.summary = QStringLiteral("%1, %2%3: %4, %5")
                          .arg(counted(result.files, "file"), counted(result.lines, "line"),
+                             options.lang.isEmpty() ? QString()
+                                                    : QStringLiteral(", ")
+                                     + counted(result.translation_files, "translation file"),
                              counted(result.errors, "error"), counted(result.warnings, "warning"));
     out(result.summary);
     return result;
+}
+
+bool Check_lays_out_text(const QStringList& arguments)
+{
+    return arguments.contains(QLatin1String("--lang"));
 }
 
 int Check_main(const QStringList& arguments)
@@ -386,6 +411,10 @@ int Check_main(const QStringList& arguments)
             if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-')))
                 return refuse(QStringLiteral("--export-po needs a language, such as en"));
             export_lang = arguments[++i];
+        } else if (a == QLatin1String("--lang")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-')))
+                return refuse(QStringLiteral("--lang needs a language, such as en"));
+            options.lang = arguments[++i];
         } else if (a == QLatin1String("--quiet"))
             options.quiet = true;
         else if (a == QLatin1String("--help"))
@@ -419,6 +448,9 @@ int Check_main(const QStringList& arguments)
             QStringLiteral("                    errors, 1 with errors, 2 when FOLDER cannot be "
                            "read"),
             QStringLiteral("  --quiet           with --check: print only the summary"),
+            QStringLiteral("  --lang LANG       with --check: check the translation in "
+                           "tl/LANG too, laid out"),
+            QStringLiteral("                    as the player lays it out"),
             QStringLiteral("  --export-po LANG [FOLDER]"),
             QStringLiteral("                    write the story's text to translation files "
                            "tl/LANG/*.po beside"),
@@ -444,6 +476,8 @@ int Check_main(const QStringList& arguments)
             stdout, QStringLiteral("nemori %1").arg(QCoreApplication::applicationVersion()));
         return 0;
     }
+    if (!options.lang.isEmpty() && !check)
+        return refuse(QStringLiteral("--lang goes alone, for playing, or with --check"));
     if (check && export_lang)
         return refuse(QStringLiteral("--check and --export-po go one at a time"));
     if (export_lang) {
