@@ -2,6 +2,7 @@
 #include "checker/Checker.h"
 
 #include "checker/PoExport.h"
+#include "checker/PoImport.h"
 #include "checker/TranslationCheck.h"
 
 #include "player/GameData.h"
@@ -30,7 +31,8 @@ namespace {
 
 const QString Usage
     = QStringLiteral("usage: nemori [[--scale auto|1|2|3|4] [--fullscreen] | --check [FOLDER] "
-                     "[--lang LANG] [--quiet] | --export-po LANG [FOLDER] | --help | --version]");
+                     "[--lang LANG] [--quiet] | --export-po LANG [FOLDER] | --import-po LANG OUT "
+                     "[FOLDER] | --help | --version]");
 
 QString counted(qint64 n, const char* what)
 {
@@ -395,6 +397,8 @@ int Check_main(const QStringList& arguments)
 {
     bool check = false;
     std::optional<QString> export_lang;
+    std::optional<QString> import_lang;
+    QString import_out;
     bool help = false;
     bool version = false;
     CheckOptions options;
@@ -411,6 +415,13 @@ int Check_main(const QStringList& arguments)
             if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-')))
                 return refuse(QStringLiteral("--export-po needs a language, such as en"));
             export_lang = arguments[++i];
+        } else if (a == QLatin1String("--import-po")) {
+            if (i + 2 >= arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-'))
+                || arguments[i + 2].startsWith(QLatin1Char('-')))
+                return refuse(QStringLiteral("--import-po needs a language and a folder to write "
+                                             "to, such as en /tmp/en-dat"));
+            import_lang = arguments[++i];
+            import_out = arguments[++i];
         } else if (a == QLatin1String("--lang")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-')))
                 return refuse(QStringLiteral("--lang needs a language, such as en"));
@@ -431,7 +442,7 @@ int Check_main(const QStringList& arguments)
             return refuse(QStringLiteral("--scale goes alone or with --fullscreen, for playing"));
         } else if (a.startsWith(QLatin1Char('-')))
             return refuse(QStringLiteral("unknown option \"%1\"").arg(a));
-        else if ((!check && !export_lang) || folder)
+        else if ((!check && !export_lang && !import_lang) || folder)
             return refuse(QStringLiteral("unexpected argument \"%1\"").arg(a));
         else
             folder = a;
@@ -456,6 +467,13 @@ int Check_main(const QStringList& arguments)
                            "tl/LANG/*.po beside"),
             QStringLiteral("                    FOLDER's dat (default: nemori's folder), merged "
                            "over those there"),
+            QStringLiteral("  --import-po LANG OUT [FOLDER]"),
+            QStringLiteral("                    write FOLDER's chapters with the translation "
+                           "tl/LANG in code page"),
+            QStringLiteral("                    932 to the folder OUT (never the game's own dat), "
+                           "listing each"),
+            QStringLiteral("                    message kept in its original text or too long "
+                           "for the box"),
             QStringLiteral("  --scale auto|1|2|3|4"),
             QStringLiteral("                    play with every window at that scale (default: "
                            "the stored one,"),
@@ -478,8 +496,17 @@ int Check_main(const QStringList& arguments)
     }
     if (!options.lang.isEmpty() && !check)
         return refuse(QStringLiteral("--lang goes alone, for playing, or with --check"));
-    if (check && export_lang)
-        return refuse(QStringLiteral("--check and --export-po go one at a time"));
+    if (int(check) + int(bool(export_lang)) + int(bool(import_lang)) > 1)
+        return refuse(QStringLiteral("--check, --export-po and --import-po go one at a time"));
+    if (import_lang) {
+        const ImportResult result
+            = Po_import(folder.value_or(App_folder()), *import_lang, import_out);
+        for (const QString& line : result.output)
+            Check_print(stdout, line);
+        for (const QString& problem : result.problems)
+            Check_print(stderr, QStringLiteral("nemori: ") + problem);
+        return result.status;
+    }
     if (export_lang) {
         const ExportResult result = Po_export(folder.value_or(App_folder()), *export_lang);
         for (const QString& line : result.output)
