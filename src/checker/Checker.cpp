@@ -374,7 +374,7 @@ CheckResult Check_folder(const QString& folder, const CheckOptions& options)
             result.status = 2;
             return result;
         }
-        Check_translation(options.lang, result, list, out);
+        Check_translation(options.lang, options.quiet, result, list, out);
     }
 
     result.status = result.errors > 0 ? 1 : 0;

@@ -214,7 +214,7 @@ bool Font_draws(const QFont& font, char32_t c)
     return drawn;
 }
 
-void Check_translation(const QString& lang, CheckResult& result,
+void Check_translation(const QString& lang, bool quiet, CheckResult& result,
     const std::function<void(std::vector<CheckFinding>)>& list,
     const std::function<void(const QString&)>& out)
 {
@@ -236,14 +236,15 @@ void Check_translation(const QString& lang, CheckResult& result,
         result.errors += findings.errors;
         result.warnings += findings.warnings;
         list(findings.listed());
-        out(QStringLiteral("%1: %2 %3: %4 translated, %5 fuzzy, %6 untranslated; %7 obsolete")
-                .arg(shown)
-                .arg(counts.messages)
-                .arg(QLatin1String(counts.messages == 1 ? "entry" : "entries"))
-                .arg(counts.translated)
-                .arg(counts.fuzzy)
-                .arg(counts.untranslated)
-                .arg(counts.obsolete));
+        if (!quiet)
+            out(QStringLiteral("%1: %2 %3: %4 translated, %5 fuzzy, %6 untranslated; %7 obsolete")
+                    .arg(shown)
+                    .arg(counts.messages)
+                    .arg(QLatin1String(counts.messages == 1 ? "entry" : "entries"))
+                    .arg(counts.translated)
+                    .arg(counts.fuzzy)
+                    .arg(counts.untranslated)
+                    .arg(counts.obsolete));
     };
 
     // The hero's name as the translation's name entry offers it: what "＠" becomes on screen.

@@ -13,9 +13,9 @@
 // lays it out, "＠" as the hero's name the name entry offers, translated when program.po
 // translates it), a "＠" dropped or added, a character no installed font draws, an entry whose
 // source is gone, and a message of the chapter with no entry. A line a file gives its counts,
-// "tl/en/n02.po: 40 messages: 38 translated, 1 fuzzy, 1 untranslated; 2 obsolete". Needs a
-// QGuiApplication (font metrics).
-void Check_translation(const QString& lang, CheckResult& result,
+// "tl/en/n02.po: 40 entries: 38 translated, 1 fuzzy, 1 untranslated; 2 obsolete", unless
+// `quiet`. Needs a QGuiApplication (font metrics).
+void Check_translation(const QString& lang, bool quiet, CheckResult& result,
     const std::function<void(std::vector<CheckFinding>)>& list,
     const std::function<void(const QString&)>& out);
 
