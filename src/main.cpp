@@ -13,6 +13,7 @@
 #include "screens/Form0.h"
 #include "toolkit/App.h"
 #include "toolkit/Clock.h"
+#include "toolkit/Fonts.h"
 #include "toolkit/Scale.h"
 #include "toolkit/Services.h"
 #include "toolkit/Sound.h"
@@ -20,6 +21,7 @@
 #include "voice/Speech.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 int main(int argc, char* argv[])
 {
@@ -38,8 +40,16 @@ int main(int argc, char* argv[])
         playing.remove(at, 2);
     }
     if (argc > 1 && !Scale_options_parse(playing, &scale, &fullscreen)) {
-        // --check, --help, --version: no window, no sound device.
-        QCoreApplication app(argc, argv);
+        // --check, --help, --version: no window, no sound device. A translation's check lays
+        // text out in the player's fonts, which needs a GUI application, but no display.
+        std::unique_ptr<QCoreApplication> app;
+        if (Check_lays_out_text(arguments)) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            app = std::make_unique<QGuiApplication>(argc, argv);
+            Fonts_init();
+        } else {
+            app = std::make_unique<QCoreApplication>(argc, argv);
+        }
         QCoreApplication::setApplicationName(QStringLiteral("nemori"));
         QCoreApplication::setApplicationVersion(App_release_version());
         return Check_main(QCoreApplication::arguments());

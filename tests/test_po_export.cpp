@@ -146,6 +146,11 @@ void TestPoExport::every_file_passes_msgfmt()
         QCOMPARE(po.problems, QStringList());
         QVERIFY(po.entries.size() > 5);
     }
+    // The bundled translation is what such an export becomes once translated.
+    const QString bundled
+        = qEnvironmentVariable("NEMORI_SOURCE_DIR") + QStringLiteral("/data/tl/en/");
+    for (const QString& name : files)
+        QCOMPARE(msgfmt_problem(bundled + name), QString());
     // The windows' texts, each under its window.
     const PoFile program = Po_read(
         File_native(sandbox.folder() + QStringLiteral("/tl/de/program.po")), "program.po");
