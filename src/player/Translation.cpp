@@ -77,8 +77,6 @@ void TranslationTable::insert(const TranslationKey& at, const QString& text)
     if (text.isEmpty())
         return;
     texts_.insert(key(at), text);
-    if (!any_.contains(at.id))
-        any_.insert(at.id, text);
 }
 
 const QString* TranslationTable::find(const TranslationKey& at) const
@@ -89,8 +87,15 @@ const QString* TranslationTable::find(const TranslationKey& at) const
 
 const QString* TranslationTable::find_any(const QString& source) const
 {
-    const auto found = any_.constFind(source);
-    return found == any_.cend() ? nullptr : &*found;
+    if (const QString* found = find({QString(), false, source}))
+        return found;
+    for (auto at = texts_.cbegin(); at != texts_.cend(); ++at) {
+        const QString& k = at.key();
+        const qsizetype split = k.indexOf(QChar(0x04));
+        if (split >= 0 && QStringView(k).mid(split + 1) == source)
+            return &at.value();
+    }
+    return nullptr;
 }
 
 bool Translation_language_valid(const QString& language)
@@ -160,6 +165,7 @@ TranslationTable Translation_po_read(
     }
     const PoFile po = Po_read(found.path, found.shown);
     *problems << po.problems;
+    table.reserve(qsizetype(po.entries.size()));
     for (const PoEntry& entry : po.entries)
         if (entry.translated() && !entry.is_header())
             table.insert({entry.context, entry.has_context, entry.id}, entry.str);

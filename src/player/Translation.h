@@ -21,13 +21,14 @@ public:
     void insert(const TranslationKey& key, const QString& text);
     // The translation, or null when there is none.
     const QString* find(const TranslationKey& key) const;
-    // The translation of `source` in any context: for the program's texts.
+    // The translation of `source` in any context, looked for entry by entry: for the program's
+    // few texts.
     const QString* find_any(const QString& source) const;
     qsizetype size() const { return texts_.size(); }
+    void reserve(qsizetype entries) { texts_.reserve(entries); }
 
 private:
     QHash<QString, QString> texts_; // context "\x04" source, as gettext keys them
-    QHash<QString, QString> any_;
 };
 
 // A message as the translation shows it. A part without translation is the original's.
