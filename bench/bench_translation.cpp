@@ -49,7 +49,8 @@ struct Translated {
         entries[0].str = QStringLiteral("Content-Type: text/plain; charset=UTF-8\n");
         for (int i = 0; i < Large_messages; ++i) {
             const QString name = i % 3 ? QStringLiteral("ミナ") : QString();
-            const QString text = QStringLiteral("森を抜けると、小さな村の灯りが見えてきた。その%1").arg(i);
+            const QString text
+                = QStringLiteral("森を抜けると、小さな村の灯りが見えてきた。その%1").arg(i);
             chapter += *Cp932_encode(QStringLiteral("8,1,%1,%2\r\n").arg(name, text));
             PoEntry entry;
             entry.context = name;

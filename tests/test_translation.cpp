@@ -119,6 +119,7 @@ private Q_SLOTS:
     void the_original_shows_without_an_entry();
     void t_turns_between_translation_and_original_data();
     void t_turns_between_translation_and_original();
+    void a_place_run_to_shows_in_the_translation();
     void the_backlog_keeps_the_language_on_screen();
     void a_translation_is_read_aloud_in_its_language();
     void a_file_that_cannot_be_read_is_reported_once();
@@ -230,6 +231,39 @@ void TestTranslation::t_turns_between_translation_and_original()
     QVERIFY(Translation_shown());
     QCOMPARE(image, drawn_directly(image, {QStringLiteral("Good morning, everyone.")}));
     QCOMPARE(game.name(), QStringLiteral("Mina"));
+}
+
+void TestTranslation::a_place_run_to_shows_in_the_translation()
+{
+    // As resume reopens a place: the message without wait before it is drawn without time, the
+    // one at the place typed over it.
+    TranslationTable table = table_of(
+        QStringLiteral("ユキ"), QStringLiteral("こんにちは"), QStringLiteral("Hello\nthere"));
+    table.insert({QStringLiteral("ユキ"), true, QStringLiteral("またね")}, QStringLiteral("Bye"));
+    table.insert(speaker(QStringLiteral("ユキ")), QStringLiteral("Yuki"));
+    const Chosen chosen(table);
+    Sandbox box;
+    GameWindow game(box);
+    box.write_chapter(0, {"8,1,ミナ,おはよう", "9,1,ユキ,こんにちは", "8,1,ユキ,またね"});
+    Game_state.Message_speed = 1;
+    QObject::connect(
+        &game.form, &Form1::Chapter_opened, &game.form, [&] { QVERIFY(game.form.Run_to(3)); });
+    game.start();
+    for (int i = 0; i < 100 && !game.waiting(); ++i)
+        box.clock.advance(10);
+    QVERIFY(game.waiting());
+    QCOMPARE(game.name(), QStringLiteral("Yuki"));
+    const QImage& image = game.form.message.msg1->image();
+    QImage expected = drawn_directly(image, {QStringLiteral("Hello"), QStringLiteral("there")});
+    {
+        QPainter p(&expected);
+        p.setFont(Box_text_font());
+        p.setPen(QColor(64, 64, 64));
+        p.setClipRect(QRect(0, 0, Box_clip_right, Box_clip_bottom));
+        p.drawText(QRectF(0, 0, Box_clip_right, 2 * Box_line_step),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("Bye"));
+    }
+    QCOMPARE(image, expected);
 }
 
 void TestTranslation::the_backlog_keeps_the_language_on_screen()
