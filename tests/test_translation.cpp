@@ -462,14 +462,15 @@ void TestTranslation::the_menu_chooses_among_the_translations_found()
     box.write_file(QStringLiteral("tl/yy/program.po"), "");
     box.write_file(QStringLiteral("tl/xx/n00.po"), "");
     box.write_file(QStringLiteral("tl/empty/notes.txt"), "");
+    box.write_file(QStringLiteral("tl/en/n03.po"), "");
     GameWindow game(box);
-    QCOMPARE(texts(entries(game.form)), QStringList({"Original *", "xx", "yy"}));
-    entries(game.form)[2]->trigger();
+    QCOMPARE(texts(entries(game.form)), QStringList({"Original *", "English (en)", "xx", "yy"}));
+    entries(game.form)[3]->trigger();
     QCOMPARE(Translation_language(), QStringLiteral("yy"));
     QVERIFY(box.store_text().contains(QStringLiteral("[reader]\nLanguage=yy")));
     QCOMPARE(texts(entries(game.form)),
-        QStringList({"Original", "xx", "yy *", "-", "Show the original\tT"}));
-    entries(game.form)[4]->trigger();
+        QStringList({"Original", "English (en)", "xx", "yy *", "-", "Show the original\tT"}));
+    entries(game.form)[5]->trigger();
     QVERIFY(!Translation_shown());
     entries(game.form)[0]->trigger();
     QCOMPARE(Translation_language(), QString());

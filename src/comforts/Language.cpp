@@ -8,6 +8,7 @@
 
 #include <QActionGroup>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 
 const QString Language_key = QStringLiteral("Language");
@@ -72,8 +73,14 @@ void Language::Menu_entries_add(QMenu* menu)
         connect(entry, &QAction::triggered, this, [this, language] { Language_choose(language); });
     };
     add(QStringLiteral("Original"), QString());
-    for (const QString& language : std::as_const(languages))
-        add(language, language);
+    for (const QString& language : std::as_const(languages)) {
+        // "English (en)" where the name is one Qt knows; the folder's name alone otherwise.
+        const QLocale::Language known = QLocale(language).language();
+        add(known == QLocale::C
+                ? language
+                : QStringLiteral("%1 (%2)").arg(QLocale::languageToString(known), language),
+            language);
+    }
     if (!chosen.isEmpty()) {
         sub->addSeparator();
         QAction* toggle = sub->addAction(QStringLiteral("Show the original\tT"));
