@@ -9,6 +9,7 @@
 #include "comforts/Backlog.h"
 #include "comforts/Language.h"
 #include "player/Form2.h"
+#include "player/Form3.h"
 #include "player/TextLayout.h"
 #include "player/Translation.h"
 #include "screens/Form4.h"
@@ -18,6 +19,7 @@
 #include "voice/Speech.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QTest>
@@ -126,6 +128,7 @@ private Q_SLOTS:
     void po_entries_show_when_translated_and_not_fuzzy_data();
     void po_entries_show_when_translated_and_not_fuzzy();
     void the_windows_show_their_texts_translated();
+    void the_name_entry_asks_and_names_in_the_translation();
     void the_menu_chooses_among_the_translations_found();
     void the_command_line_comes_before_the_stored_choice_data();
     void the_command_line_comes_before_the_stored_choice();
@@ -431,6 +434,28 @@ void TestTranslation::the_windows_show_their_texts_translated()
             "Enter oder Leertaste"}));
     Translation_show(false); // T: the original from the next window on
     QCOMPARE(texts(), original);
+}
+
+void TestTranslation::the_name_entry_asks_and_names_in_the_translation()
+{
+    Sandbox box;
+    box.write_file(QStringLiteral("tl/xx/program.po"),
+        "msgctxt \"name entry\"\nmsgid \"彼の名前を入力してください\"\nmsgstr \"His name?\"\n\n"
+        "msgctxt \"name entry\"\nmsgid \"ラドヴィーク\"\nmsgstr \"Radovik\"\n");
+    Translation_choose(QStringLiteral("xx"));
+    QStringList seen;
+    ModalHandler entry([&seen](QDialog* dialog) {
+        if (auto* form = qobject_cast<Form3*>(dialog)) {
+            seen << form->Label4->text() << form->Text1->text();
+            form->Text1->clear(); // an empty name takes the default one
+            form->Command2_Click();
+        }
+    });
+    GameWindow game(box);
+    box.write_chapter(0, {"C", "8,1,,＠"});
+    game.start();
+    QCOMPARE(seen, QStringList({"His name?", "Radovik"}));
+    QCOMPARE(Game_state.Chara_nm, QStringLiteral("Radovik"));
 }
 
 void TestTranslation::the_menu_chooses_among_the_translations_found()
