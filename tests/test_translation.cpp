@@ -129,6 +129,7 @@ private Q_SLOTS:
     void po_entries_show_when_translated_and_not_fuzzy();
     void the_windows_show_their_texts_translated();
     void the_name_entry_asks_and_names_in_the_translation();
+    void t_turns_the_chapter_title_too();
     void the_menu_chooses_among_the_translations_found();
     void the_command_line_comes_before_the_stored_choice_data();
     void the_command_line_comes_before_the_stored_choice();
@@ -456,6 +457,24 @@ void TestTranslation::the_name_entry_asks_and_names_in_the_translation()
     game.start();
     QCOMPARE(seen, QStringList({"His name?", "Radovik"}));
     QCOMPARE(Game_state.Chara_nm, QStringLiteral("Radovik"));
+}
+
+void TestTranslation::t_turns_the_chapter_title_too()
+{
+    Sandbox box;
+    box.write_file(QStringLiteral("tl/xx/program.po"),
+        "msgctxt \"chapter select\"\nmsgid \"Chapter 2\"\nmsgstr \"Kapitel 2\"\n");
+    Translation_choose(QStringLiteral("xx"));
+    Game_state.Chapter_no = 2;
+    box.write_chapter(2, {"D", "8,1,,a"});
+    GameWindow game(box);
+    game.start();
+    QVERIFY(game.waiting());
+    QCOMPARE(game.form.lbl_Chapter->text(), QStringLiteral("Kapitel 2"));
+    QTest::keyClick(&game.form, Qt::Key_T);
+    QCOMPARE(game.form.lbl_Chapter->text(), QStringLiteral("Chapter 2"));
+    QTest::keyClick(&game.form, Qt::Key_T);
+    QCOMPARE(game.form.lbl_Chapter->text(), QStringLiteral("Kapitel 2"));
 }
 
 void TestTranslation::the_menu_chooses_among_the_translations_found()

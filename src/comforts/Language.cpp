@@ -8,6 +8,7 @@
 
 #include <QActionGroup>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 
@@ -42,6 +43,8 @@ void Language::Translation_toggle()
         return;
     Translation_show(!Translation_shown());
     game_.message.Message_redraw();
+    if (!game_.lbl_Chapter->isHidden())
+        game_.lbl_Chapter->setText(game_.Chapter_title());
     if (changed)
         changed();
 }

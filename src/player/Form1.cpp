@@ -271,6 +271,13 @@ QString Form1::Line_read()
     return line;
 }
 
+QString Form1::Chapter_title() const
+{
+    return Program_text(Game_state.Chapter_no == Epilogue
+            ? QStringLiteral("Epilogue")
+            : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no));
+}
+
 void Form1::Box_clear()
 {
     message.clear();
@@ -403,9 +410,7 @@ int Form1::Line_exec(const QString& text)
             Name_entry();
         return 0;
     case Op::Title_show: {
-        const QString title = Program_text(Game_state.Chapter_no == Epilogue
-                ? QStringLiteral("Epilogue")
-                : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no));
+        const QString title = Chapter_title();
         if (timeless) {
             timeless->Title_show(title);
             Q_EMIT Title_shown(title);
