@@ -195,7 +195,7 @@ benchmarks() {
     local filter
     : >"$work/bench.csv"
     for filter in 'memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|chapter|memcpy_stage_3x|memcpy_screen_4k|stage_change' \
-        'resume'; do
+        'resume' 'po_|tl_'; do
         QT_QPA_PLATFORM=offscreen "$build/bench/nemori_bench" --benchmark_filter="$filter" \
             --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
             --benchmark_format=csv >>"$work/bench.csv" 2>/dev/null || { say "nemori_bench failed"; return 1; }
@@ -316,6 +316,24 @@ table() {
     row "reading a 10 MB chapter (MB/s)" "$read" "one-call decode $decode" \
         "$(awk -v a="$read" -v b="$decode" 'BEGIN {printf "%.2f", a / b}')" "≥ 0.5" \
         "$(verdict "$(awk -v a="$read" -v b="$decode" 'BEGIN {print (a / b >= 0.5)}')")"
+    local exported checked
+    exported=$(value "$r" bench_po_export_story_us)
+    checked=$(value "$r" bench_po_check_story_baseline_us)
+    row "exporting the bundled story to PO (ms)" \
+        "$(awk -v a="$exported" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "checking it $(awk -v a="$checked" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "$(awk -v a="$exported" -v b="$checked" 'BEGIN {printf "%.1f×", a / b}')" "≤ 1000 ms" \
+        "$(verdict "$(awk -v a="$exported" 'BEGIN {print (a <= 1000000)}')")"
+    local load chapter what
+    for what in story large; do
+        load=$(value "$r" "bench_tl_${what}_chapter_load_us")
+        chapter=$(value "$r" "bench_tl_${what}_chapter_read_baseline_us")
+        row "loading a chapter's translation, $([ $what = story ] && echo "n01" || echo "5,000 messages") (ms)" \
+            "$(awk -v a="$load" 'BEGIN {printf "%.2f", a / 1000}')" \
+            "reading the chapter $(awk -v a="$chapter" 'BEGIN {printf "%.2f", a / 1000}')" \
+            "$(awk -v a="$load" -v b="$chapter" 'BEGIN {printf "%.1f×", a / b}')" "≤ 10 ms" \
+            "$(verdict "$(awk -v a="$load" 'BEGIN {print (a <= 10000)}')")"
+    done
 }
 
 [ -n "$given" ] && cp "$given" "$results"

@@ -18,11 +18,14 @@ Comforts::Comforts(Form1& game)
     , typing_finish(game)
     , marks(game, skip)
     , resume(game)
+    , language(game)
     , look(game)
     , first_hint(game)
     , game_(game)
 {
     attached.insert(&game, this);
+    // The backlog keeps the box's messages in the language the reader sees.
+    language.changed = [this] { backlog.Language_changed(); };
 }
 
 Comforts::~Comforts()

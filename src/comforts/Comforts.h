@@ -11,6 +11,7 @@
 #include "comforts/Resume.h"
 #include "comforts/Skip.h"
 #include "comforts/StatusMarks.h"
+#include "comforts/StoryLanguage.h"
 #include "comforts/TypingFinish.h"
 
 #include <QObject>
@@ -22,14 +23,15 @@ public:
     explicit Comforts(Form1& game);
     ~Comforts() override;
 
-    // In the order of their menu entries: the backlog and hiding the box (before the window's
-    // screenshot), then the skip and finishing the typing.
+    // In the order of their menu entries: the backlog, hiding the box and the language (before
+    // the window's screenshot), then the skip and finishing the typing.
     Backlog backlog; // Page Up, the wheel up
     BoxHide box_hide; // Delete
     Skip skip; // Ctrl held
     TypingFinish typing_finish; // Enter, Space, a click on the message area
     StatusMarks marks; // what the skip and automatic mode are doing
     Resume resume; // where a chapter closed in its middle is remembered, and resumed
+    StoryLanguage language; // T, the translation shown
     BoxLookChoice look; // the box as designed or in high contrast
     FirstHint first_hint; // once per user: where the menu and the settings are
 
