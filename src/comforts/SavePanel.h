@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// The save and load panels: ten pages of twelve slots, each showing the stage at its place, the
+// chapter's caption, the speaker and the first line of the message, the date and time in the
+// desktop's format and the reader's note. Arrows move among the slots, Page Up and Page Down
+// turn the pages, Enter saves or loads, Delete deletes, Escape closes; overwriting and deleting
+// ask first. A slot that cannot load shows greyed with the reason, a damaged one says so.
+#pragma once
+
+#include "comforts/Checkpoint.h"
+
+#include <QDialog>
+
+#include <array>
+#include <map>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class SlotGrid;
+
+enum class PanelMode { Save, Load };
+
+class SavePanel final : public QDialog {
+public:
+    // Saving stores `here` (with the note typed); loading offers the slots that can load.
+    SavePanel(PanelMode mode, std::optional<Checkpoint> here, QWidget* parent);
+    ~SavePanel() override;
+
+    static constexpr QSize Size{640, 600};
+
+    // What the slots shown hold, and whether each can load (empty: it can).
+    struct Shown {
+        SlotRead read;
+        QString refused;
+        QImage picture;
+    };
+
+    int page() const { return page_; }
+    int selected() const { return selected_; }
+    const std::array<Shown, Slots_per_page>& shown() const { return shown_; }
+    // Shows `page` (1 to Slot_pages), reading its slots.
+    void page_show(int page);
+    void select(int index);
+    // Enter: saves into the slot chosen (asking first over one that holds something), or loads
+    // it; Delete deletes it, asking first.
+    void choose();
+    void remove();
+    // The slot saved into or chosen to load, once the panel has closed.
+    std::optional<Slot> done_slot;
+    std::optional<Checkpoint> chosen; // loading: what loads
+    QLineEdit* note;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Slot slot_at(int index) const { return {page_, index + 1}; }
+    void note_apply();
+    void status_show();
+
+    PanelMode mode_;
+    std::optional<Checkpoint> here_;
+    int page_ = 1;
+    int selected_ = 0;
+    std::array<Shown, Slots_per_page> shown_;
+    std::map<int, std::pair<QByteArray, QByteArray>> chapters_; // bytes and digest, read once
+    SlotGrid* grid_;
+    QLabel* title_;
+    QLabel* status_;
+};
