@@ -287,7 +287,7 @@ private Q_SLOTS:
     void resume_leaves_what_reading_leaves_data();
     void resume_leaves_what_reading_leaves();
     void resume_reports_the_pictures_that_stay();
-    void closing_stores_the_place_finishing_and_new_game_forget_it();
+    void closing_stores_the_place_and_finishing_forgets_it();
     void the_place_is_kept_as_the_reading_goes();
     void menus_offer_the_place_data();
     void menus_offer_the_place();
@@ -485,7 +485,7 @@ void TestResume::resume_reports_the_pictures_that_stay()
         QStringList{QStringLiteral("dat/n02:5: img/nibent07: file not found: \"4,7\"")});
 }
 
-void TestResume::closing_stores_the_place_finishing_and_new_game_forget_it()
+void TestResume::closing_stores_the_place_and_finishing_forgets_it()
 {
     Sandbox box;
     fixture(box);
@@ -549,13 +549,15 @@ void TestResume::closing_stores_the_place_finishing_and_new_game_forget_it()
         QVERIFY(!Resume_read()); // finished before the window closes in chapter 3's start
     }
 
-    // A new game forgets it as it starts.
+    // A new game keeps it until it stores a place of its own: closed before its first message,
+    // it leaves the place there.
     QVERIFY(Resume_write(place(box, 8)));
     Form0 title(box.services);
     std::optional<bool> kept;
     ModalHandler game([&](QDialog*) { kept = Resume_read().has_value(); });
     title.pic_new_Click();
-    QCOMPARE(kept, false);
+    QCOMPARE(kept, true);
+    QCOMPARE(Resume_read().value_or(ResumePoint{}).line, 8);
 }
 
 void TestResume::the_place_is_kept_as_the_reading_goes()

@@ -6,19 +6,22 @@
 #include "Testing.h"
 
 #include "comforts/Checkpoint.h"
+#include "comforts/ResumePoint.h"
+#include "comforts/SavePanel.h"
 #include "comforts/Saves.h"
 #include "player/Form3.h"
 #include "state/Module1.h"
 #include "toolkit/App.h"
 #include "toolkit/ChapterFile.h"
+#include "toolkit/Files.h"
 #include "toolkit/Surface.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimeZone>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -100,6 +103,9 @@ private Q_SLOTS:
     void a_load_rebuilds_the_stage_reading_reached();
     void a_load_never_lowers_the_progress();
     void quick_keys_save_and_load();
+    void the_panels_keys_save_overwrite_and_delete_asking_first();
+    void the_load_panel_offers_what_loads();
+    void a_panel_holds_the_reading();
 };
 
 void TestSaves::a_checkpoint_reads_back_as_written()
@@ -218,8 +224,8 @@ void TestSaves::a_changed_chapter_finds_the_message_again_or_refuses_data()
     QTest::addColumn<QString>("said");
     // Saved at line 4 of: "3,1", "5,1", "A", "8,1,ミナ,こんにちは", "8,2,トワ,やあ", "A".
     QTest::newRow("lines added before")
-        << QStringList{"3,2", "0,1", "3,1", "5,1", "A", "8,1,ミナ,こんにちは", "8,2,トワ,やあ"}
-        << 6 << "dat/n02 changed since this save; the message was found again at line 6";
+        << QStringList{"3,2", "0,1", "3,1", "5,1", "A", "8,1,ミナ,こんにちは", "8,2,トワ,やあ"} << 6
+        << "dat/n02 changed since this save; the message was found again at line 6";
     QTest::newRow("twice, the lines around tell which")
         << QStringList{"8,1,ミナ,こんにちは", "A", "3,1", "5,1", "A", "8,1,ミナ,こんにちは",
                "8,2,トワ,やあ"}
@@ -296,7 +302,8 @@ void TestSaves::a_load_rebuilds_the_stage_reading_reached()
         QVERIFY(game.waiting());
         read.emplace(game);
         game.comforts.saves.quick_save();
-        QCOMPARE(game.comforts.saves.note_label()->text(), QStringLiteral("Saved to the quick slot"));
+        QCOMPARE(
+            game.comforts.saves.note_label()->text(), QStringLiteral("Saved to the quick slot"));
         game.form.close();
     }
     const SlotRead quick = Slot_read(Slot::quick());
@@ -390,6 +397,157 @@ void TestSaves::quick_keys_save_and_load()
     QCOMPARE(loaded[0].before, (QStringList{"3,-1", "8,1,a,one"}));
     QVERIFY(loaded[0].after.isEmpty());
     QVERIFY(box.reports.isEmpty());
+}
+
+void TestSaves::the_panels_keys_save_overwrite_and_delete_asking_first()
+{
+    Sandbox box;
+    Checkpoint point = sample();
+    SavePanel panel(PanelMode::Save, point, nullptr);
+    QStringList asked;
+    bool yes = false;
+    panel.ask = [&](const QString& question) {
+        asked << question;
+        return yes;
+    };
+    panel.show();
+    // Right, Down, Left: the second row's first; Page Down turns to page 2, Page Up back and
+    // round to the last.
+    const struct {
+        Qt::Key key;
+        int page, selected;
+    } moves[] = {{Qt::Key_Right, 1, 1}, {Qt::Key_Down, 1, 5}, {Qt::Key_Left, 1, 4},
+        {Qt::Key_Up, 1, 0}, {Qt::Key_Up, 1, 0}, {Qt::Key_PageDown, 2, 0}, {Qt::Key_PageUp, 1, 0},
+        {Qt::Key_PageUp, 10, 0}, {Qt::Key_PageDown, 1, 0}, {Qt::Key_Right, 1, 1}};
+    for (const auto& move : moves) {
+        QTest::keyClick(&panel, move.key);
+        QCOMPARE(panel.page(), move.page);
+        QCOMPARE(panel.selected(), move.selected);
+    }
+    panel.note->setText(QStringLiteral("before the bridge"));
+    QTest::keyClick(&panel, Qt::Key_Return);
+    QVERIFY(asked.isEmpty()); // an empty slot takes it at once
+    QCOMPARE(panel.done_slot, std::optional<Slot>(Slot{1, 2}));
+    point.note = QStringLiteral("before the bridge");
+    QCOMPARE(Slot_read({1, 2}).point, std::optional<Checkpoint>(point));
+
+    // Over a slot that holds one, and over a damaged one: asked first; no keeps it.
+    QFile damaged(Slot_path({1, 3}));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("garbage");
+    damaged.close();
+    Checkpoint newer = sample();
+    newer.line = 9;
+    SavePanel again(PanelMode::Save, newer, nullptr);
+    again.ask = panel.ask;
+    for (const int index : {1, 2}) {
+        again.select(index);
+        asked.clear();
+        yes = false;
+        again.choose();
+        QCOMPARE(asked, QStringList{QStringLiteral("Overwrite slot 1-%1?").arg(index + 1)});
+        QVERIFY(!again.done_slot);
+    }
+    QCOMPARE(Slot_read({1, 2}).point->line, 5);
+    QCOMPARE(Slot_read({1, 3}).kind, SlotRead::Damaged);
+    yes = true;
+    again.select(1);
+    again.choose();
+    QCOMPARE(Slot_read({1, 2}).point->line, 9);
+
+    // Delete asks too; an empty slot asks nothing.
+    SavePanel third(PanelMode::Save, newer, nullptr);
+    third.ask = panel.ask;
+    third.show();
+    asked.clear();
+    yes = false;
+    third.select(1);
+    QTest::keyClick(&third, Qt::Key_Delete);
+    QCOMPARE(asked, QStringList{QStringLiteral("Delete slot 1-2?")});
+    QCOMPARE(Slot_read({1, 2}).kind, SlotRead::Good);
+    yes = true;
+    QTest::keyClick(&third, Qt::Key_Delete);
+    QCOMPARE(Slot_read({1, 2}).kind, SlotRead::Empty);
+    third.select(5);
+    asked.clear();
+    QTest::keyClick(&third, Qt::Key_Delete);
+    QVERIFY(asked.isEmpty());
+    QTest::keyClick(&third, Qt::Key_Escape);
+    QVERIFY(!third.isVisible());
+    QVERIFY(!third.done_slot);
+}
+
+void TestSaves::the_load_panel_offers_what_loads()
+{
+    Sandbox box;
+    box.write_chapter(2, {"8,1,a,one", "8,1,b,two"});
+    Checkpoint good = sample();
+    good.line = 2;
+    good.message = QStringLiteral("8,1,b,two");
+    good.before = {"8,1,a,one"};
+    good.after = {};
+    good.digest = ChapterFile::Digest(file_bytes(box.folder() + "/dat/n02"));
+    Checkpoint gone = good;
+    gone.message = QStringLiteral("8,1,c,three");
+    gone.digest = "00000000000000ff";
+    QVERIFY(Slot_write({1, 1}, good));
+    QVERIFY(Slot_write({1, 2}, gone));
+    QVERIFY(Slot_write(Slot::quick(), good));
+    SavePanel panel(PanelMode::Load, std::nullopt, nullptr);
+    // It opens on the quick slot and the automatic one (none stored: not shown).
+    QCOMPARE(panel.page(), 0);
+    QCOMPARE(panel.shown()[0].read.kind, SlotRead::Good);
+    QVERIFY(panel.shown()[1].unused);
+    panel.select(1);
+    QCOMPARE(panel.selected(), 0);
+    QTest::keyClick(&panel, Qt::Key_PageDown);
+    QCOMPARE(panel.page(), 1);
+    QVERIFY(panel.shown()[0].refused.isEmpty());
+    QCOMPARE(panel.shown()[1].refused,
+        QStringLiteral("dat/n02 changed since this save; the message is no longer in it"));
+    // The refused one stays, greyed, and Enter there does nothing.
+    panel.select(1);
+    panel.choose();
+    QVERIFY(!panel.chosen);
+    QCOMPARE(Slot_read({1, 2}).kind, SlotRead::Good);
+    panel.select(0);
+    QTest::keyClick(&panel, Qt::Key_Return);
+    QCOMPARE(panel.chosen, std::optional<Checkpoint>(good));
+    // The automatic slot shows where a game window closed.
+    const std::optional<FileStamp> stamp = File_stamp(File_native(box.folder() + "/dat/n02"));
+    QVERIFY(stamp);
+    QVERIFY(Resume_write({2, 2, 0, *stamp, QStringLiteral("ソラ")}));
+    SavePanel with_resume(PanelMode::Load, std::nullopt, nullptr);
+    QCOMPARE(with_resume.shown()[1].automatic.value_or(ResumePoint{}).line, 2);
+    with_resume.select(1);
+    QTest::keyClick(&with_resume, Qt::Key_Return);
+    QVERIFY(with_resume.chosen_automatic);
+}
+
+void TestSaves::a_panel_holds_the_reading()
+{
+    Sandbox box;
+    box.write_chapter(1, {"8,1,a,one", "8,1,b,two"});
+    Game_state.Chapter_no = 1;
+    Game_state.Message_speed = 3;
+    Game_state.Message_type = 1; // automatic advance: held while the panel is open
+    Game_state.Message_timer = 2;
+    GameWindow game(box);
+    game.start();
+    QCOMPARE(game.name(), QStringLiteral("a"));
+    int held = 0;
+    connect(&game.form, &Form1::Reading_held, [&] { ++held; });
+    std::optional<QString> open_name;
+    ModalHandler panel([&](QDialog*) {
+        box.clock.advance(5000);
+        open_name = game.name();
+    });
+    game.comforts.saves.save_panel();
+    QCOMPARE(held, 1);
+    QCOMPARE(open_name, QStringLiteral("a"));
+    QCOMPARE(panel.seen.size(), 1);
+    box.clock.advance(2000);
+    QCOMPARE(game.name(), QStringLiteral("b"));
 }
 
 QTEST_MAIN(TestSaves)

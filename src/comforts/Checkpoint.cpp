@@ -244,8 +244,8 @@ SlotRead Slot_read(Slot slot)
         if (File_kind(bad) == FileKind::None)
             File_write_new(bad, *bytes, &why);
     }
-    read.problem = QStringLiteral("%1: damaged (%2)")
-                       .arg(QDir::toNativeSeparators(path), read.problem);
+    read.problem
+        = QStringLiteral("%1: damaged (%2)").arg(QDir::toNativeSeparators(path), read.problem);
     return read;
 }
 
@@ -278,7 +278,8 @@ PlaceFound Place_find(const Checkpoint& point, const QByteArray& bytes, const QB
     if (digest == point.digest) {
         if (Waiting_message_at(file, point.line))
             return {point.line, {}, {}};
-        return {0, {}, QStringLiteral("%1 has no waiting message at line %2").arg(shown).arg(point.line)};
+        return {0, {},
+            QStringLiteral("%1 has no waiting message at line %2").arg(shown).arg(point.line)};
     }
     std::vector<QString> lines;
     while (!file.at_end())
@@ -325,8 +326,7 @@ PlaceFound Place_find(const Checkpoint& point, const QByteArray& bytes, const QB
     for (const Candidate& c : candidates)
         if (c.matching == best)
             return {c.line,
-                changed
-                    + QStringLiteral("; the message was found again at line %1").arg(c.line),
+                changed + QStringLiteral("; the message was found again at line %1").arg(c.line),
                 {}};
     return {};
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "comforts/SavePanel.h"
 
+#include "comforts/Resume.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
 
@@ -43,6 +44,8 @@ protected:
         for (int i = 0; i < Slots_per_page; ++i) {
             const QRect cell = cell_rect(i);
             const SavePanel::Shown& s = panel_->shown()[std::size_t(i)];
+            if (s.unused)
+                continue;
             const bool lit = i == panel_->selected();
             p.fillRect(cell, lit ? QColor(60, 70, 110) : QColor(32, 34, 48));
             if (lit && hasFocus())
@@ -61,6 +64,21 @@ protected:
                     QFontMetrics(font).elidedText(t, Qt::ElideRight, r.width()));
                 y += 15;
             };
+            if (s.automatic) {
+                p.fillRect(thumb, QColor(20, 20, 28));
+                p.setPen(QColor(200, 200, 210));
+                p.setFont(bold);
+                p.drawText(thumb, Qt::AlignCenter, QStringLiteral("Automatic"));
+                line(Checkpoint_caption(s.automatic->chapter), bold, Qt::white);
+                line(QStringLiteral("where the game window closed"), text, QColor(236, 236, 236));
+                line(QStringLiteral("line %1").arg(s.automatic->line), text, QColor(180, 180, 200));
+                continue;
+            }
+            if (!s.refused.isEmpty() && !s.read.point) {
+                p.fillRect(thumb, QColor(20, 20, 28));
+                line(s.refused, text, Qt::white);
+                continue;
+            }
             if (s.read.kind == SlotRead::Empty) {
                 p.fillRect(thumb, QColor(20, 20, 28));
                 p.setPen(QColor(120, 120, 130));
@@ -84,8 +102,8 @@ protected:
             if (grey)
                 p.fillRect(thumb, QColor(0, 0, 0, 150));
             line(c.caption, bold, Qt::white);
-            line(c.speaker.isEmpty() ? c.first : c.speaker + QStringLiteral(": ") + c.first,
-                text, QColor(236, 236, 236));
+            line(c.speaker.isEmpty() ? c.first : c.speaker + QStringLiteral(": ") + c.first, text,
+                QColor(236, 236, 236));
             line(locale.toString(c.date.toLocalTime(), QLocale::ShortFormat), text,
                 QColor(180, 180, 200));
             if (!s.refused.isEmpty())
@@ -154,9 +172,13 @@ SavePanel::SavePanel(PanelMode mode, std::optional<Checkpoint> here, QWidget* pa
         note_apply();
         grid_->setFocus();
     });
+    ask = [this](const QString& question) {
+        return QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
+    };
     if (parent)
         move(parent->window()->frameGeometry().center() - rect().center());
-    page_show(1);
+    // Loading opens on the slots most often loaded.
+    page_show(first_page());
     grid_->setFocus();
 }
 
@@ -164,10 +186,22 @@ SavePanel::~SavePanel() = default;
 
 void SavePanel::page_show(int page)
 {
-    page_ = std::clamp(page, 1, Slot_pages);
+    page_ = std::clamp(page, first_page(), Slot_pages);
     for (int i = 0; i < Slots_per_page; ++i) {
         Shown& s = shown_[std::size_t(i)];
-        s = Shown{Slot_read(slot_at(i)), {}, {}};
+        s = Shown{};
+        if (page_ == 0 && i > 1) {
+            s.unused = true;
+            continue;
+        }
+        if (page_ == 0 && i == 1) {
+            const ResumeOffer offer = Resume_offer();
+            s.automatic = offer.point;
+            s.refused = offer.note;
+            s.unused = !offer.point && offer.note.isEmpty();
+            continue;
+        }
+        s.read = Slot_read(slot_at(i));
         if (!s.read.point)
             continue;
         s.picture = QImage::fromData(s.read.point->picture, "PNG");
@@ -179,8 +213,10 @@ void SavePanel::page_show(int page)
         if (found == chapters_.end()) {
             QString problem;
             const std::optional<ChapterBytes> file = Chapter_bytes(chapter, &problem);
-            found = chapters_.emplace(chapter, file ? std::pair{file->bytes, file->digest}
-                                                    : std::pair{QByteArray(), QByteArray()})
+            found = chapters_
+                        .emplace(chapter,
+                            file ? std::pair{file->bytes, file->digest}
+                                 : std::pair{QByteArray(), QByteArray()})
                         .first;
         }
         const PlaceFound place = found->second.second.isEmpty()
@@ -189,17 +225,18 @@ void SavePanel::page_show(int page)
                 QStringLiteral("dat/n") + QString::number(chapter).rightJustified(2, u'0'));
         s.refused = place.problem;
     }
-    title_->setText(QStringLiteral("%1 — page %2 of %3")
-                        .arg(mode_ == PanelMode::Save ? QStringLiteral("Save")
-                                                      : QStringLiteral("Load"))
-                        .arg(page_)
-                        .arg(Slot_pages));
+    const QString mode = mode_ == PanelMode::Save ? QStringLiteral("Save") : QStringLiteral("Load");
+    title_->setText(page_ == 0
+            ? mode + QStringLiteral(" — the quick slot (F5, F9) and the automatic one")
+            : QStringLiteral("%1 — page %2 of %3").arg(mode).arg(page_).arg(Slot_pages));
     select(selected_);
 }
 
 void SavePanel::select(int index)
 {
     selected_ = std::clamp(index, 0, Slots_per_page - 1);
+    while (selected_ > 0 && shown_[std::size_t(selected_)].unused)
+        --selected_;
     const Shown& s = shown_[std::size_t(selected_)];
     note->setText(s.read.point ? s.read.point->note : QString());
     note->setEnabled(s.read.point || (mode_ == PanelMode::Save && here_));
@@ -211,7 +248,8 @@ void SavePanel::status_show()
 {
     const Shown& s = shown_[std::size_t(selected_)];
     QString text = mode_ == PanelMode::Save
-        ? QStringLiteral("Enter saves here · Delete deletes · Page Up/Down turn pages · Escape closes")
+        ? QStringLiteral(
+            "Enter saves here · Delete deletes · Page Up/Down turn pages · Escape closes")
         : QStringLiteral("Enter loads · Delete deletes · Page Up/Down turn pages · Escape closes");
     if (s.read.kind == SlotRead::Damaged)
         text = s.read.problem + QStringLiteral(" — a copy is kept beside it as .bad");
@@ -237,6 +275,11 @@ void SavePanel::choose()
     const Shown& s = shown_[std::size_t(selected_)];
     const Slot slot = slot_at(selected_);
     if (mode_ == PanelMode::Load) {
+        if (s.automatic) {
+            chosen_automatic = true;
+            accept();
+            return;
+        }
         if (!s.read.point || !s.refused.isEmpty())
             return;
         note_apply();
@@ -248,9 +291,7 @@ void SavePanel::choose()
     if (!here_)
         return;
     if (s.read.kind != SlotRead::Empty
-        && QMessageBox::question(this, QStringLiteral("Save"),
-               QStringLiteral("Overwrite %1?").arg(Slot_shown(slot)))
-            != QMessageBox::Yes)
+        && !ask(QStringLiteral("Overwrite %1?").arg(Slot_shown(slot))))
         return;
     Checkpoint point = *here_;
     point.note = note->text().left(Checkpoint::Note_limit);
@@ -264,12 +305,14 @@ void SavePanel::remove()
 {
     const Shown& s = shown_[std::size_t(selected_)];
     const Slot slot = slot_at(selected_);
-    if (s.read.kind == SlotRead::Empty
-        || QMessageBox::question(this, QStringLiteral("Delete"),
-               QStringLiteral("Delete %1?").arg(Slot_shown(slot)))
-            != QMessageBox::Yes)
+    const QString shown = s.automatic ? QStringLiteral("the automatic slot") : Slot_shown(slot);
+    if ((s.read.kind == SlotRead::Empty && !s.automatic)
+        || !ask(QStringLiteral("Delete %1?").arg(shown)))
         return;
-    Slot_delete(slot);
+    if (s.automatic)
+        Resume_clear();
+    else
+        Slot_delete(slot);
     page_show(page_);
 }
 
@@ -293,10 +336,10 @@ void SavePanel::keyPressEvent(QKeyEvent* event)
         select(selected_ + Columns < Slots_per_page ? selected_ + Columns : selected_);
         return;
     case Qt::Key_PageUp:
-        page_show(page_ == 1 ? Slot_pages : page_ - 1);
+        page_show(page_ == first_page() ? Slot_pages : page_ - 1);
         return;
     case Qt::Key_PageDown:
-        page_show(page_ == Slot_pages ? 1 : page_ + 1);
+        page_show(page_ == Slot_pages ? first_page() : page_ + 1);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:

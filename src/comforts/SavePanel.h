@@ -7,10 +7,12 @@
 #pragma once
 
 #include "comforts/Checkpoint.h"
+#include "comforts/ResumePoint.h"
 
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -33,12 +35,15 @@ public:
         SlotRead read;
         QString refused;
         QImage picture;
+        bool unused = false; // no slot at this place of the page
+        std::optional<ResumePoint> automatic; // the place a window closed at
     };
 
     int page() const { return page_; }
     int selected() const { return selected_; }
     const std::array<Shown, Slots_per_page>& shown() const { return shown_; }
-    // Shows `page` (1 to Slot_pages), reading its slots.
+    // Shows `page` (1 to Slot_pages; loading, 0 too: the quick slot and the automatic one,
+    // where a game window was closed), reading its slots.
     void page_show(int page);
     void select(int index);
     // Enter: saves into the slot chosen (asking first over one that holds something), or loads
@@ -48,13 +53,17 @@ public:
     // The slot saved into or chosen to load, once the panel has closed.
     std::optional<Slot> done_slot;
     std::optional<Checkpoint> chosen; // loading: what loads
+    bool chosen_automatic = false; // loading: the place to resume
     QLineEdit* note;
+    // Asks the reader `question` (overwriting, deleting); true for yes. Tests answer it.
+    std::function<bool(const QString& question)> ask;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    Slot slot_at(int index) const { return {page_, index + 1}; }
+    Slot slot_at(int index) const { return page_ == 0 ? Slot::quick() : Slot{page_, index + 1}; }
+    int first_page() const { return mode_ == PanelMode::Load ? 0 : 1; }
     void note_apply();
     void status_show();
 

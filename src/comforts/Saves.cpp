@@ -124,8 +124,8 @@ std::optional<Checkpoint> Saves::here(QString* problem) const
     }
     point.caption = Checkpoint_caption(point.chapter);
     point.date = QDateTime::currentDateTimeUtc();
-    point.date.setTime(QTime(point.date.time().hour(), point.date.time().minute(),
-        point.date.time().second()));
+    point.date.setTime(
+        QTime(point.date.time().hour(), point.date.time().minute(), point.date.time().second()));
     point.picture = stage_png(game_.stage.main->buffer().image);
     return point;
 }
@@ -186,15 +186,25 @@ void Saves::save_panel()
 void Saves::load_panel()
 {
     std::optional<Checkpoint> chosen;
+    bool automatic = false;
     {
         game_.hold_reading();
         SavePanel panel(PanelMode::Load, std::nullopt, &game_);
         panel.exec();
         chosen = panel.chosen;
+        automatic = panel.chosen_automatic;
         game_.resume_reading();
     }
-    if (chosen && !game_.closed())
+    if (game_.closed())
+        return;
+    if (chosen) {
         load(*chosen);
+    } else if (automatic) {
+        QWidget* parent = game_.parentWidget();
+        Services& services = game_.services();
+        game_.close();
+        Resume_play(services, parent);
+    }
 }
 
 void Saves::note(const QString& text)
@@ -291,11 +301,15 @@ bool Checkpoint_play(Services& services, QWidget* parent, const Checkpoint& poin
 bool Load_panel_play(Services& services, QWidget* parent)
 {
     std::optional<Checkpoint> chosen;
+    bool automatic = false;
     {
         SavePanel panel(PanelMode::Load, std::nullopt, parent);
         panel.exec();
         chosen = panel.chosen;
+        automatic = panel.chosen_automatic;
     }
+    if (automatic)
+        return Resume_play(services, parent);
     return chosen && Checkpoint_play(services, parent, *chosen);
 }
 

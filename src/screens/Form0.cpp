@@ -214,8 +214,9 @@ void Form0::keyPressEvent(QKeyEvent* event)
 void Form0::pic_new_Click()
 {
     Hover_clear();
+    // The place to resume stays until the new game stores one of its own: one click on new
+    // game must not take the only way back.
     Game_reset();
-    Resume_clear();
     {
         Form1 game(services_, this);
         Comforts_attach(game);
