@@ -62,7 +62,8 @@ struct Folder {
             else if (at == 24)
                 line = QStringLiteral("4,0");
             else
-                line = QStringLiteral("8,%1,ミナ,はじめまして、＠といいます。,%2").arg(i % 4).arg(i);
+                line
+                    = QStringLiteral("8,%1,ミナ,はじめまして、＠といいます。,%2").arg(i % 4).arg(i);
             if (line.startsWith(u'8'))
                 last_message = i + 1;
             bytes += Cp932_encode(line).value_or(QByteArray()) + "\r\n";

@@ -611,11 +611,15 @@ void TestResume::menus_offer_the_place_data()
                                   << "Resume the prologue where you left it";
     QTest::newRow("the epilogue") << 5 << ""
                                   << "Resume the epilogue where you left it";
-    QTest::newRow("a line added")
-        << 2 << "size"
-        << "(off) Cannot resume chapter 2: dat/n02 changed since you left it";
-    QTest::newRow("written again, same size")
-        << 2 << "time"
+    // A changed chapter is searched for the message by the checkpoint kept with the place.
+    QTest::newRow("a line added after") << 2 << "after"
+                                        << "Resume chapter 2 where you left it";
+    QTest::newRow("a line added before") << 2 << "before"
+                                         << "Resume chapter 2 where you left it";
+    QTest::newRow("written again, same size") << 2 << "time"
+                                              << "Resume chapter 2 where you left it";
+    QTest::newRow("the message rewritten")
+        << 2 << "text"
         << "(off) Cannot resume chapter 2: dat/n02 changed since you left it";
     QTest::newRow("removed") << 3 << "remove"
                              << "(off) Cannot resume chapter 3: dat/n03 is missing";
@@ -637,8 +641,12 @@ void TestResume::menus_offer_the_place()
         game.form.close();
     }
     const QString path = box.folder() + QStringLiteral("/dat/n0%1").arg(chapter);
-    if (change == QLatin1String("size")) {
+    if (change == QLatin1String("after")) {
         box.write_chapter(chapter, {"0,1", "8,1,a,b", "8,1,c,d", "8,1,e,f"});
+    } else if (change == QLatin1String("before")) {
+        box.write_chapter(chapter, {"0,1", "3,1", "8,1,a,b", "8,1,c,d"});
+    } else if (change == QLatin1String("text")) {
+        box.write_chapter(chapter, {"0,1", "8,1,a,b", "8,1,c,changed"});
     } else if (change == QLatin1String("time")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -652,15 +660,19 @@ void TestResume::menus_offer_the_place()
     Form4 select(box.services);
     QCOMPARE(entries(&select), QStringList{entry});
     QVERIFY(box.reports.isEmpty());
-    if (!change.isEmpty())
+    if (entry.startsWith(QLatin1String("(off)")))
         return;
 
-    // Chosen from the chapter select: the game window opens at the message it was at.
-    QString shown;
+    // Chosen from the chapter select: the game window opens at the message it was at, and a
+    // changed chapter says where it was found again.
+    QString shown, note;
     ModalHandler game([&](QDialog* d) {
         if (auto* form = qobject_cast<Form1*>(d)) {
             box.clock.advance(100);
             shown = form->message.msg0->text();
+            for (const QLabel* label : form->content->findChildren<QLabel*>())
+                if (label->text().contains(QStringLiteral("found again")))
+                    note = label->text();
         }
     });
     QMenu menu;
@@ -668,6 +680,14 @@ void TestResume::menus_offer_the_place()
     menu.actions().constFirst()->trigger();
     QCoreApplication::processEvents(); // the entry acts once the menu has closed
     QCOMPARE(shown, QStringLiteral("c"));
+    const int line = change == QLatin1String("before") ? 4 : 3;
+    // Touched, not changed, it loads at its line and says nothing.
+    QCOMPARE(note,
+        change.isEmpty() || change == QLatin1String("time")
+            ? QString()
+            : QStringLiteral("dat/n02 changed since this save; the message was found "
+                             "again at line %1")
+                  .arg(line));
 }
 
 void TestResume::menus_read_the_chapter_once_for_its_size_and_time()

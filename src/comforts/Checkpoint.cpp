@@ -202,6 +202,8 @@ QString Slot_path(Slot slot)
 {
     if (slot.is_quick())
         return Saves_folder() + QStringLiteral("/quick");
+    if (slot.is_automatic())
+        return Saves_folder() + QStringLiteral("/automatic");
     return Saves_folder()
         + QStringLiteral("/slot-%1-%2")
               .arg(slot.page, 2, 10, QLatin1Char('0'))
@@ -212,6 +214,8 @@ QString Slot_shown(Slot slot)
 {
     if (slot.is_quick())
         return QStringLiteral("quick slot");
+    if (slot.is_automatic())
+        return QStringLiteral("automatic slot");
     return QStringLiteral("slot %1-%2").arg(slot.page).arg(slot.place);
 }
 

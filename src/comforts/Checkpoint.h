@@ -53,13 +53,20 @@ struct Slot {
     int page = 0; // 0: the quick slot
     int place = 0;
     static Slot quick() { return {}; }
+    // The resume place's own: what finds its message again when its chapter changed.
+    static Slot automatic() { return {-1, 0}; }
     bool is_quick() const { return page == 0; }
+    bool is_automatic() const { return page == -1; }
     bool operator==(const Slot&) const = default;
 };
 
 // $XDG_DATA_HOME/nemori/saves (~/.local/share when XDG_DATA_HOME is unset).
 QString Saves_folder();
-// The slot's file: "saves/slot-03-12", "saves/quick".
+inline Slot Slot_automatic()
+{
+    return Slot::automatic();
+}
+// The slot's file: "saves/slot-03-12", "saves/quick", "saves/automatic".
 QString Slot_path(Slot slot);
 // As reports name it: "quick slot", "slot 3-12".
 QString Slot_shown(Slot slot);

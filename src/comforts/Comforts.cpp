@@ -13,6 +13,7 @@ Comforts::Comforts(Form1& game)
     , resume(game)
     , saves(game)
 {
+    resume.stored = [this] { saves.keep_automatic(); };
 }
 
 Comforts& Comforts_attach(Form1& game)

@@ -8,11 +8,13 @@
 #include "player/Runner.h"
 #include "state/Module1.h"
 #include "toolkit/Controls.h"
+#include "toolkit/Files.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Report.h"
 #include "toolkit/Surface.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -86,7 +88,7 @@ void Saves::set_place(int line, const QByteArray& digest)
 
 std::optional<Checkpoint> Saves::here(QString* problem) const
 {
-    if (line_ == 0 || game_.closed()) {
+    if (line_ == 0) {
         *problem = QStringLiteral("Nothing to save yet");
         return std::nullopt;
     }
@@ -141,6 +143,14 @@ void Saves::quick_save()
     Slot_read(Slot::quick()); // a damaged one is kept beside before it is replaced
     if (Slot_write(Slot::quick(), *point))
         note(QStringLiteral("Saved to the quick slot"));
+}
+
+void Saves::keep_automatic()
+{
+    QString problem;
+    if (const std::optional<Checkpoint> point = here(&problem);
+        point && QDir().mkpath(Saves_folder()))
+        File_write_atomic(Slot_path(Slot_automatic()), Checkpoint_bytes(*point), &problem);
 }
 
 void Saves::quick_load()

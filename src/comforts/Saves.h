@@ -31,6 +31,9 @@ public:
     // F5 and F9.
     void quick_save();
     void quick_load();
+    // Keeps the place in the automatic slot beside the resume place, silently: a failure costs
+    // only the finding again of a changed chapter.
+    void keep_automatic();
     // F2 and F3.
     void save_panel();
     void load_panel();
