@@ -141,8 +141,10 @@ void Saves::quick_save()
         return;
     }
     Slot_read(Slot::quick()); // a damaged one is kept beside before it is replaced
-    if (Slot_write(Slot::quick(), *point))
-        note(QStringLiteral("Saved to the quick slot"));
+    // A failure is reported once in a process; the note says it at every key.
+    note(Slot_write(Slot::quick(), *point)
+            ? QStringLiteral("Saved to the quick slot")
+            : QStringLiteral("Not saved: the quick slot keeps what it held"));
 }
 
 void Saves::keep_automatic()

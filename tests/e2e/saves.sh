@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # End-to-end: a checkpoint in the real nemori under an X server of its own. F5 in the middle of
 # chapter 2, the window and the program closed; started again, F9 in a fresh game window opens
-# the stage and the message pixel for pixel as they were. The save panel is kept as a
-# screenshot (save_panel.png) for a look.
+# the stage and the message pixel for pixel as they were. The save and load panels are kept as
+# screenshots (save_panel.png, load_panel.png) for a look.
 #   saves.sh NEMORI CLOSE_WINDOW
 # Exit 77 (skipped) when Xvfb, xdotool or ImageMagick is missing.
 set -uo pipefail
@@ -81,14 +81,25 @@ sleep 0.5
 shot saved_note
 [ "$(region saved_note "$game" 0 0 605 521)" != "$(region saved "$game" 0 0 605 521)" ] || fail "F5 said nothing on screen"
 
-step "F2: the save panel"
+step "F2: the save panel, Enter saves into its first slot"
 xdotool key F2
 wait_window 640x600 || fail "F2 opened no save panel"
 panel=$found
 sleep 0.5
 shot save_panel
+xdotool key Return
+gone "$panel" || fail "Enter did not save and close the save panel"
+[ -f "$XDG_DATA_HOME/nemori/saves/slot-01-01" ] || fail "Enter in the save panel wrote no slot 1-1"
+
+step "F3: the load panel, its first page of slots"
+xdotool key F3
+wait_window 640x600 || fail "F3 opened no load panel"
+panel=$found
+xdotool key Next
+sleep 0.5
+shot load_panel
 xdotool key Escape
-gone "$panel" || fail "Escape did not close the save panel"
+gone "$panel" || fail "Escape did not close the load panel"
 
 step "closed, started again, F9"
 quit
