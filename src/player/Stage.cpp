@@ -68,12 +68,30 @@ Stage::Stage(QWidget* form)
     , view(Stage_size, Qt::white)
 {
     main->move(0, 0);
+    holders_reset();
+}
+
+void Stage::holders_reset()
+{
     // The holders share one white image until a picture is loaded into one (the image is copied
     // on write): filling all of them costs the game window milliseconds to open, and a story
     // lists only a few characters at a time.
     const Buffer white(QSize(Column_width, Stage_height), Qt::white);
     for (Buffer& b : chara)
         b = white;
+}
+
+void Stage::reset()
+{
+    main->set_back_color(Qt::black);
+    main->clear();
+    main->refresh();
+    back = Buffer(Stage_size, Qt::black);
+    view = Buffer(Stage_size, Qt::white);
+    holders_reset();
+    view_picture = Picture();
+    chara_picture.fill(Picture());
+    Event_overlay = 0;
 }
 
 Picture Stage::load(Buffer& buffer, const QString& name, QString* problem, const Picture* kept)

@@ -22,6 +22,9 @@ class Stage {
 public:
     explicit Stage(QWidget* form);
 
+    // Back to how a new game window has it: black, every buffer as made, no picture kept.
+    void reset();
+
     // The holders chara(0) to chara(22): the longest list, the one after it that a character
     // missing from the list shows, and one more, as the original's window had.
     static constexpr std::size_t Chara_holders = 23;
@@ -72,6 +75,7 @@ public:
     int Chara_slot(int id) const;
 
 private:
+    void holders_reset();
     // Loads img/`name` into `buffer` in place of `kept`, the picture kept for it (null for the
     // background, which keeps none); a bad file, or one past the budget, leaves the buffer
     // empty and sets `problem`.
