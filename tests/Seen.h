@@ -83,4 +83,3 @@ inline void compare_shown(const Seen& resumed, const Seen& read)
     for (qsizetype i = 0; i < read.buffers.size(); ++i)
         QVERIFY2(resumed.buffers[i] == read.buffers[i], qPrintable(QString::number(i)));
 }
-

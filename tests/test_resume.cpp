@@ -263,6 +263,7 @@ void TestResume::resume_rebuilds_the_stage_and_reads_on()
     Game_state.Chapter_no = 2;
     Game_state.Replay_flag = std::int16_t(replay);
     std::optional<Seen> read;
+    std::deque<BacklogEntry> read_backlog;
     {
         ModalHandler entry(name_typed);
         Game game(box);
@@ -270,6 +271,7 @@ void TestResume::resume_rebuilds_the_stage_and_reads_on()
         game.read_on(enters);
         QVERIFY(game.waiting());
         read.emplace(game);
+        read_backlog = game.comforts.backlog.history().entries();
         game.form.close();
     }
     const std::optional<ResumePoint> point = Resume_read();
@@ -309,13 +311,18 @@ void TestResume::resume_rebuilds_the_stage_and_reads_on()
     QCOMPARE(resumed.chapter, read->chapter);
     QCOMPARE(resumed.replay, read->replay);
     QVERIFY(box.reports.isEmpty());
-    // The way there was not read: the backlog holds the message of the place alone.
-    BacklogHistory place_alone;
-    place_alone.Message_add(Line_parse(chapter[line - 1]).message, Game_state.Chara_nm);
+    // The backlog holds the chapter's messages up to the place, as the reader saw them, each
+    // with its place.
     const auto& kept = game.comforts.backlog.history().entries();
-    QCOMPARE(kept.size(), std::size_t(1));
-    QCOMPARE(kept[0].name, place_alone.entries()[0].name);
-    QCOMPARE(kept[0].lines, place_alone.entries()[0].lines);
+    QCOMPARE(kept.size(), read_backlog.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        QCOMPARE(kept[i].title, read_backlog[i].title);
+        QCOMPARE(kept[i].name, read_backlog[i].name);
+        QCOMPARE(kept[i].lines, read_backlog[i].lines);
+        QCOMPARE(kept[i].chapter, 2);
+        QCOMPARE(kept[i].line, read_backlog[i].line);
+    }
+    QCOMPARE(kept.back().line, line);
 
     game.read_on(1);
     QCOMPARE(game.name(), next);

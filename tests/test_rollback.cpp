@@ -49,13 +49,11 @@ const QStringList Chapter1 = {
 };
 const QStringList Chapter2 = {
     "8,1,ミナ,前の場面のまま", // 1
-    "3,-1", "D", "1,bell.wav", "0,1", "E",
-    "B,2,1", "3,2", "5,1",
+    "3,-1", "D", "1,bell.wav", "0,1", "E", "B,2,1", "3,2", "5,1",
     "8,1,ミナ,さん", // 10
     "4,-1", "6,-2",
     "8,2,ミナ,し", // 13
-    "C", "2,wind.wav",
-    "4,0", "9,2,＠,＠です",
+    "C", "2,wind.wav", "4,0", "9,2,＠,＠です",
     "8,2,＠,ご", // 18
     "A",
     "8,0,,おしまい", // 20
@@ -107,8 +105,8 @@ struct Game : GameWindow {
     {
         std::map<std::pair<int, int>, Seen> seen;
         int line = 0;
-        const QMetaObject::Connection on = QObject::connect(&form, &Form1::Message_begins,
-            [&line](int at, const MessageArg&, bool waits) {
+        const QMetaObject::Connection on = QObject::connect(
+            &form, &Form1::Message_begins, [&line](int at, const MessageArg&, bool waits) {
                 if (waits)
                     line = at;
             });

@@ -73,7 +73,8 @@ void trim_trailing_blank_lines(QStringList& lines)
 
 // ---- BacklogHistory -------------------------------------------------------------------------
 
-void BacklogHistory::Message_add(const MessageArg& message, const QString& hero)
+void BacklogHistory::Message_add(
+    const MessageArg& message, const QString& hero, int chapter, int waiting_line)
 {
     BacklogEntry shown;
     shown.name = filled(message.name, hero, Name_kept);
@@ -83,6 +84,9 @@ void BacklogHistory::Message_add(const MessageArg& message, const QString& hero)
     if (in_box_ >= 0) {
         BacklogEntry& entry = entries_[std::size_t(in_box_)];
         entry.name = shown.name; // the name label shows the later speaker
+        entry.chapter = chapter;
+        if (waiting_line > 0)
+            entry.line = waiting_line;
         for (qsizetype i = 0; i < shown.lines.size(); ++i) {
             if (i < entry.lines.size())
                 entry.lines[i] = overlay(entry.lines[i], shown.lines[i]);
@@ -95,6 +99,8 @@ void BacklogHistory::Message_add(const MessageArg& message, const QString& hero)
     trim_trailing_blank_lines(shown.lines);
     if (shown.name.isEmpty() && shown.lines.isEmpty())
         return; // the box shows nothing new
+    shown.chapter = chapter;
+    shown.line = waiting_line;
     entries_.push_back(std::move(shown));
     in_box_ = qsizetype(entries_.size()) - 1;
     if (++messages_ <= Limit)
@@ -112,13 +118,23 @@ void BacklogHistory::Message_add(const MessageArg& message, const QString& hero)
     }
 }
 
-void BacklogHistory::Title_add(const QString& title)
+void BacklogHistory::Title_add(const QString& title, int chapter)
 {
     if (!entries_.empty() && entries_.back().title) {
         entries_.back().name = title;
+        entries_.back().chapter = chapter;
         return;
     }
-    entries_.push_back({.title = true, .name = title, .lines = {}});
+    entries_.push_back({.title = true, .name = title, .lines = {}, .chapter = chapter, .line = 0});
+}
+
+void BacklogHistory::cut_from(qsizetype entry)
+{
+    entry = std::clamp(entry, qsizetype(0), qsizetype(entries_.size()));
+    entries_.erase(entries_.begin() + entry, entries_.end());
+    messages_ = int(std::count_if(
+        entries_.begin(), entries_.end(), [](const BacklogEntry& e) { return !e.title; }));
+    in_box_ = -1;
 }
 
 // ---- the panel --------------------------------------------------------------------------------
@@ -269,18 +285,15 @@ Backlog::Backlog(Form1& game)
     : game_(game)
 {
     game.installEventFilter(this);
-    // What the reader saw: not the lines passed without time on the way to a place.
-    connect(&game, &Form1::Message_begins, this, [this](int, const MessageArg& message, bool) {
-        if (game_.pace() != Pace::Timeless)
-            Message_begins(message);
-    });
-    connect(&game, &Form1::Box_cleared, this, [this] {
-        if (game_.pace() != Pace::Timeless)
-            history_.Box_cleared();
-    });
+    connect(&game, &Form1::Chapter_opened, this,
+        [this](int chapter, const QString&, const QByteArray&) { chapter_ = chapter; });
+    connect(&game, &Form1::Message_begins, this,
+        [this](int line, const MessageArg& message, bool waits) {
+            tell({Told::Message, message, Game_state.Chara_nm, chapter_, waits ? line : 0});
+        });
+    connect(&game, &Form1::Box_cleared, this, [this] { tell({Told::Box_cleared, {}, {}}); });
     connect(&game, &Form1::Title_shown, this, [this](const QString& title) {
-        if (game_.pace() != Pace::Timeless)
-            history_.Title_add(title);
+        tell({Told::Title, {}, title, chapter_});
     });
     game.Menu_entries_join(
         MenuPlace::Screen, this, [this](QMenu* menu) { Menu_entries_add(menu); });
@@ -292,9 +305,81 @@ Backlog::~Backlog()
     delete panel_;
 }
 
-void Backlog::Message_begins(const MessageArg& message)
+void Backlog::tell(Told told)
 {
-    history_.Message_add(message, Game_state.Chara_nm);
+    if (game_.pace() != Pace::Timeless) {
+        // The box emptied as the reading sets out for a place does not end the way there.
+        if (told.kind != Told::Box_cleared)
+            way_held_ = false;
+        if (timeless_.empty() && !timeless_title_) {
+            keep(told);
+            return;
+        }
+    } else if (told.kind == Told::Box_cleared && way_held_) {
+        // Without time, on the way to a place: what the reader would have seen there. After a
+        // cut the history holds the way already, up to the box that the place shows.
+        timeless_title_.reset();
+        timeless_.clear();
+        timeless_messages_ = 0;
+        return;
+    }
+    if (told.kind == Told::Message)
+        ++timeless_messages_;
+    timeless_.push_back(std::move(told));
+    // More than the history keeps: the oldest go, up to a box emptied, so that no entry is
+    // kept in part.
+    if (timeless_messages_ <= 2 * BacklogHistory::Limit)
+        return;
+    while (!timeless_.empty()
+        && (timeless_messages_ > BacklogHistory::Limit
+            || timeless_.front().kind != Told::Box_cleared)) {
+        if (timeless_.front().kind == Told::Message)
+            --timeless_messages_;
+        else if (timeless_.front().kind == Told::Title)
+            timeless_title_ = std::move(timeless_.front()); // it heads what is left
+        timeless_.pop_front();
+    }
+}
+
+void Backlog::keep(const Told& told)
+{
+    switch (told.kind) {
+    case Told::Message:
+        history_.Message_add(told.message, told.text, told.chapter, told.line);
+        break;
+    case Told::Box_cleared:
+        history_.Box_cleared();
+        break;
+    case Told::Title:
+        history_.Title_add(told.text, told.chapter);
+        break;
+    }
+}
+
+void Backlog::timeless_keep()
+{
+    if (timeless_title_)
+        keep(*std::exchange(timeless_title_, std::nullopt));
+    for (const Told& told : timeless_)
+        keep(told);
+    timeless_.clear();
+    timeless_messages_ = 0;
+}
+
+void Backlog::forget()
+{
+    cut_from(0);
+    way_held_ = false;
+}
+
+void Backlog::cut_from(qsizetype entry)
+{
+    timeless_keep();
+    history_.cut_from(entry);
+    timeless_title_.reset();
+    timeless_.clear();
+    timeless_messages_ = 0;
+    way_held_ = true;
 }
 
 QWidget* Backlog::panel() const
@@ -304,7 +389,7 @@ QWidget* Backlog::panel() const
 
 void Backlog::open()
 {
-    if (open_ || history_.empty() || !game_.isVisible())
+    if (open_ || history().empty() || !game_.isVisible())
         return;
     if (!panel_)
         panel_ = new BacklogPanel(game_.content, history_);
@@ -344,7 +429,7 @@ void Backlog::close()
 void Backlog::Menu_entries_add(QMenu* menu)
 {
     QAction* entry = menu->addAction(QStringLiteral("Backlog\tPage Up"));
-    entry->setEnabled(!history_.empty() && !open_);
+    entry->setEnabled(!history().empty() && !open_);
     // Once the menu has closed, as the key would.
     connect(entry, &QAction::triggered, this,
         [this] { QMetaObject::invokeMethod(this, &Backlog::open, Qt::QueuedConnection); });
@@ -366,13 +451,13 @@ bool Backlog::eventFilter(QObject* watched, QEvent* event)
     if (watched != &game_)
         return false;
     if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_PageUp
-        && !history_.empty()) {
+        && !history().empty()) {
         open();
         return true;
     }
     // The wheel over any control of the window comes up to it, as none takes it.
     if (type == QEvent::Wheel && static_cast<QWheelEvent*>(event)->angleDelta().y() > 0
-        && !history_.empty()) {
+        && !history().empty()) {
         open();
         return true;
     }
