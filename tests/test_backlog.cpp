@@ -270,7 +270,8 @@ void TestBacklog::holds_the_timers_with_what_they_had_left()
         [&] {
             box.clock.advance(10000);
             // Nothing the reader does reaches the reading underneath.
-            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A})
+            // (Enter returns to the message chosen: tests/test_rollback.cpp.)
+            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_A})
                 QTest::keyClick(&game.form, key);
             QTest::mouseClick(game.comforts.backlog.panel(), Qt::LeftButton, {}, QPoint(300, 200));
             QTest::mouseClick(game.form.stage.main, Qt::LeftButton, {}, QPoint(300, 200));
@@ -342,8 +343,7 @@ void TestBacklog::opens_and_closes_data()
     QTest::newRow("down past the newest after scrolling")
         << "WheelUp" << QStringList{"Home", "PageDown", "End", "Up", "Down", "Down"} << true;
     QTest::newRow("other keys and clicks leave it open")
-        << "PageUp" << QStringList{"Space", "Return", "Alt+Return", "A", "Delete", "Tab", "Left"}
-        << false;
+        << "PageUp" << QStringList{"Space", "A", "Delete", "Tab", "Left"} << false;
 }
 
 void TestBacklog::opens_and_closes()

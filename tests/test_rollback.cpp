@@ -15,7 +15,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <map>
 #include <utility>
@@ -101,16 +103,17 @@ struct Game : GameWindow {
     }
     // Reads from chapter 1 to chapter 3's first message, pressing Enter at each waiting one,
     // and keeps what every waiting message showed as it was first shown.
-    std::map<std::pair<int, int>, Seen> read_through()
+    std::map<std::pair<int, int>, Seen> read_through(bool from_start = true)
     {
         std::map<std::pair<int, int>, Seen> seen;
-        int line = 0;
+        int line = place().second;
         const QMetaObject::Connection on = QObject::connect(
             &form, &Form1::Message_begins, [&line](int at, const MessageArg&, bool waits) {
                 if (waits)
                     line = at;
             });
-        start();
+        if (from_start)
+            start();
         while (!form.closed() && Game_state.Chapter_no < 3) {
             to_message();
             if (!waiting())
@@ -122,7 +125,31 @@ struct Game : GameWindow {
         QObject::disconnect(on);
         return seen;
     }
+    // The waiting message the reader is at: the chapter, and its line in the backlog.
+    std::pair<int, int> place()
+    {
+        const auto& entries = comforts.backlog.history().entries();
+        if (entries.empty() || !waiting())
+            return {-1, 0};
+        return {int(Game_state.Chapter_no), entries.back().line};
+    }
 };
+
+// Opens the backlog with Page Up and runs `inside` from its event loop, as a reader's input
+// would come; then runs what the panel left to do once it closed.
+void in_backlog(Game& game, const std::function<void()>& inside)
+{
+    bool ran = false;
+    QTimer::singleShot(0, &game.form, [&] {
+        ran = game.comforts.backlog.is_open();
+        if (ran)
+            inside();
+        game.comforts.backlog.close();
+    });
+    QTest::keyClick(&game.form, Qt::Key_PageUp);
+    QVERIFY2(ran, "the backlog did not open");
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -133,6 +160,10 @@ private Q_SLOTS:
     void reopening_refuses_what_is_no_waiting_message_data();
     void reopening_refuses_what_is_no_waiting_message();
     void reopening_while_a_message_types_waits_for_it();
+    void backspace_steps_back_to_each_message_as_it_was_shown();
+    void a_message_chosen_in_the_backlog_is_returned_to_data();
+    void a_message_chosen_in_the_backlog_is_returned_to();
+    void the_options_that_end_the_prologue_come_again();
 };
 
 void TestRollback::reopening_rebuilds_the_stage_as_it_was_shown()
@@ -233,5 +264,154 @@ void TestRollback::reopening_while_a_message_types_waits_for_it()
     compare_shown(Seen(game), at_10);
 }
 
+void TestRollback::backspace_steps_back_to_each_message_as_it_was_shown()
+{
+    Sandbox box;
+    fixture(box);
+    ModalHandler names(name_typed);
+    Game_state.Chapter_no = 1;
+    Game game(box);
+    const auto seen = game.read_through();
+    QCOMPARE(Game_state.Chapter_no, 3);
+    const std::int16_t progress = Progress_read();
+    QCOMPARE(progress, 3);
+    const qsizetype names_seen = names.seen.size();
+    box.sound.played.clear();
+    // From chapter 3's first message back to chapter 1's first, one message a press: every
+    // stage as it was first shown, chapter 2's first over chapter 1's last scene too.
+    for (auto it = seen.rbegin(); it != seen.rend(); ++it) {
+        const auto& [chapter, line] = it->first;
+        const QString at = QStringLiteral("chapter %1 line %2").arg(chapter).arg(line);
+        QTest::keyClick(&game.form, Qt::Key_Backspace);
+        game.to_message();
+        QVERIFY2(game.waiting(), qPrintable(at));
+        QCOMPARE(game.place(), it->first);
+        QCOMPARE(Game_state.Chapter_no, chapter);
+        compare_shown(Seen(game), it->second);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(at));
+    }
+    // At the first message there is nothing to go back to.
+    const Seen first(game);
+    QTest::keyClick(&game.form, Qt::Key_Backspace);
+    game.to_message();
+    compare_shown(Seen(game), first);
+    QCOMPARE(game.place(), std::pair(1, 4));
+    QCOMPARE(game.comforts.backlog.history().messages(), 1);
+    QVERIFY(box.sound.played.isEmpty());
+    QCOMPARE(Progress_read(), progress); // a rollback writes no progress
+    QCOMPARE(Game_state.Chara_nm, QStringLiteral("ソラ")); // nor the name
+
+    // Read on from there: the same stages again, the name entry comes again, and chapter 1's
+    // end does not lower the progress.
+    std::int16_t lowest = progress;
+    QObject::connect(&game.form, &Form1::Chapter_opened, &game.form,
+        [&] { lowest = std::min(lowest, Progress_read()); });
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    const auto again = game.read_through(false);
+    QCOMPARE(names.seen.size(), names_seen + 1);
+    QCOMPARE(lowest, progress);
+    QCOMPARE(Progress_read(), progress);
+    QCOMPARE(again.size(), seen.size() - 1);
+    for (const auto& [place, shown] : again) {
+        compare_shown(shown, seen.at(place));
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(
+                QStringLiteral("read again at %1:%2").arg(place.first).arg(place.second)));
+    }
+    QVERIFY(box.reports.isEmpty());
+}
+
+void TestRollback::a_message_chosen_in_the_backlog_is_returned_to_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("ups"); // Up presses before choosing
+    QTest::addColumn<int>("line"); // returned to, in chapter 2; 0 for none
+    QTest::newRow("Enter, two messages up") << "Enter" << 2 << 13;
+    QTest::newRow("Backspace, one message up") << "Backspace" << 1 << 18;
+    QTest::newRow("Enter at the message at hand") << "Enter" << 0 << 20;
+    QTest::newRow("Up past the oldest stays at it") << "Enter" << 9 << 1;
+    QTest::newRow("a double click on the newest") << "DoubleClick" << 3 << 20;
+    QTest::newRow("Escape returns nowhere") << "Escape" << 2 << 0;
+}
+
+void TestRollback::a_message_chosen_in_the_backlog_is_returned_to()
+{
+    QFETCH(QString, way);
+    QFETCH(int, ups);
+    QFETCH(int, line);
+    Sandbox box;
+    fixture(box);
+    ModalHandler names(name_typed);
+    Game_state.Chapter_no = 2;
+    Game game(box);
+    game.start();
+    std::map<int, Seen> seen;
+    for (int i = 0; i < 5; ++i) {
+        game.to_message();
+        QVERIFY(game.waiting());
+        seen.emplace(game.place().second, Seen(game));
+        if (i < 4)
+            QTest::keyClick(&game.form, Qt::Key_Return);
+    }
+    QCOMPARE(game.place(), std::pair(2, 20));
+    const QSignalSpy begins(&game.form, &Form1::Message_begins);
+    in_backlog(game, [&] {
+        for (int i = 0; i < ups; ++i)
+            QTest::keyClick(&game.form, Qt::Key_Up);
+        QWidget* panel = game.comforts.backlog.panel();
+        if (way == QLatin1String("DoubleClick")) // the newest entry lies at the bottom
+            QTest::mouseDClick(panel, Qt::LeftButton, {}, QPoint(300, panel->height() - 16));
+        else if (way == QLatin1String("Enter"))
+            QTest::keyClick(&game.form, Qt::Key_Return);
+        else if (way == QLatin1String("Backspace"))
+            QTest::keyClick(&game.form, Qt::Key_Backspace);
+        else
+            QTest::keyClick(&game.form, Qt::Key_Escape);
+        QVERIFY(!game.comforts.backlog.is_open());
+    });
+    game.to_message();
+    QVERIFY(game.waiting());
+    if (line == 0) {
+        QCOMPARE(begins.count(), 0);
+        QCOMPARE(game.place(), std::pair(2, 20));
+        return;
+    }
+    QVERIFY(begins.count() > 0);
+    QCOMPARE(game.place(), std::pair(2, line));
+    compare_shown(Seen(game), seen.at(line));
+}
+
+void TestRollback::the_options_that_end_the_prologue_come_again()
+{
+    // Back from chapter 1 into the prologue: its end opens the options again, and the options
+    // stored stay as the reader left them until they answer.
+    Sandbox box;
+    box.write_chapter(0, {"8,1,a,x", "8,1,b,y"});
+    box.write_chapter(1, {"8,1,c,z", "8,1,d,w"});
+    ModalHandler dialogs;
+    Game game(box);
+    game.start();
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QTest::keyClick(&game.form, Qt::Key_Return); // the prologue ends: the options
+    QCOMPARE(dialogs.seen, QStringList{"Form2"});
+    game.to_message();
+    QCOMPARE(game.name(), QStringLiteral("c"));
+    QCOMPARE(Progress_read(), 1);
+    const QString stored = box.store_text();
+    QTest::keyClick(&game.form, Qt::Key_Backspace);
+    game.to_message();
+    QCOMPARE(game.place(), std::pair(0, 2));
+    QCOMPARE(game.name(), QStringLiteral("b"));
+    QCOMPARE(box.store_text(), stored);
+    QCOMPARE(dialogs.seen.size(), 1);
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QCOMPARE(dialogs.seen, (QStringList{"Form2", "Form2"}));
+    game.to_message();
+    QCOMPARE(game.name(), QStringLiteral("c"));
+    QCOMPARE(Progress_read(), 1);
+}
+
 QTEST_MAIN(TestRollback)
+
 #include "test_rollback.moc"

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 class Form1;
@@ -49,8 +50,11 @@ public:
     void Box_cleared() { in_box_ = -1; }
     // A chapter title showed. Of titles with no message between them only the last is kept.
     void Title_add(const QString& title, int chapter = -1);
-    // Forgets the entries from `entry` on, as the reading goes back to before them.
-    void cut_from(qsizetype entry);
+    // Forgets the entries from `entry` on, as the reading goes back to before them, and gives
+    // them.
+    std::deque<BacklogEntry> cut_from(qsizetype entry);
+    // Puts back what cut_from gave.
+    void uncut(std::deque<BacklogEntry> cut);
 
     const std::deque<BacklogEntry>& entries() const { return entries_; }
     int messages() const { return messages_; }
@@ -91,14 +95,19 @@ public:
     // "Backlog\tPage Up".
     void Menu_entries_add(QMenu* menu);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
     // Forgets the entries from `entry` on: the reading goes back to that entry's place, and
     // the way there, read again without time, is what the history held before it.
     void cut_from(qsizetype entry);
+    // Undoes the last cut_from, when the reading could not go back after all.
+    void uncut();
     // Forgets every entry: the window reads another place (a load), whose way is read anew.
     void forget();
+    // Told of the entry the reader chose to return to (Enter, Backspace or a double click on
+    // it), once the panel has closed.
+    std::function<void(qsizetype entry)> on_return;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // What the game window tells, as it happens, and what it reads without time.
@@ -114,7 +123,10 @@ private:
     // What the lines read without time told, and what followed, into the history: only as much
     // as the history keeps, so that a long chapter costs little.
     void timeless_keep();
-    bool input_while_open(QEvent* event);
+    // `event` comes to `widget`, of the game window.
+    bool input_while_open(QWidget* widget, QEvent* event);
+    // Closes the panel and tells on_return of `entry`, if any.
+    void return_to(int entry);
 
     Form1& game_;
     BacklogHistory history_;
@@ -123,6 +135,7 @@ private:
     std::optional<Told> timeless_title_; // the last title let go from its front
     int timeless_messages_ = 0;
     bool way_held_ = false; // after cut_from: the history holds the way to the place
+    std::deque<BacklogEntry> cut_; // by the last cut_from
     QPointer<BacklogPanel> panel_; // made when it first opens
     bool open_ = false; // and the reading held
     QEventLoop* loop_ = nullptr; // the innermost open() running

@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // Holds the reading while it lives, as a modal dialog of the window does.
@@ -273,6 +275,7 @@ void Form1::reopen(Reopening to)
     file1_ = std::move(to.file);
     file_shown_ = to.shown;
     Game_state.Chapter_no = std::int16_t(to.chapter);
+    reopened_ = true;
     Q_EMIT Chapter_opened(to.chapter, file_shown_, to.digest);
     if (closed_ || file1_.line_number() > 0)
         return;
@@ -359,7 +362,7 @@ void Form1::Chapter_end()
             return;
     }
     Game_state.Chapter_no = std::int16_t(Game_state.Chapter_no + 1);
-    Progress_write(Game_state.Chapter_no);
+    Progress_write(reopened_ ? std::max(Game_state.Chapter_no, saved) : Game_state.Chapter_no);
     Setting_save();
     tm_Next.set_interval(hurried_ ? 1 : 1000);
     tm_Next.set_enabled(true);

@@ -89,7 +89,8 @@ public:
     // Reopens the reading in this window at the waiting message at `line` of chapter `chapter`:
     // what drives the reading stops, the stage and the message area are as a new window has
     // them, and the chapter is read to the place as Run_to reads (nothing sounds on the way).
-    // Game_state.Chapter_no becomes `chapter`; nothing else of Game_state is touched. Asked
+    // Game_state.Chapter_no becomes `chapter`; nothing else of Game_state is touched, and from
+    // then on a chapter end never writes a progress lower than the one stored. Asked
     // while a line is under way (a message typing), that line ends first and the reading is
     // reopened as soon as it returns. False, nothing changed, when the chapter cannot be read
     // or has no waiting message at `line`.
@@ -178,6 +179,7 @@ private:
     bool hurried_ = false;
     std::optional<TimelessRecord> timeless_; // while running to run_to_
     int run_to_ = 0;
+    bool reopened_ = false; // the reading may be behind the progress stored
     int reading_ = 0;
     std::optional<Reopening> reopen_;
     int holds_ = 0;

@@ -94,6 +94,23 @@ void Stage::reset()
     Event_overlay = 0;
 }
 
+Stage::Kept Stage::keep() const
+{
+    return {main->buffer(), back, view, chara, view_picture, chara_picture, Event_overlay};
+}
+
+void Stage::restore(const Kept& kept)
+{
+    main->buffer() = kept.main;
+    main->refresh();
+    back = kept.back;
+    view = kept.view;
+    chara = kept.chara;
+    view_picture = kept.view_picture;
+    chara_picture = kept.chara_picture;
+    Event_overlay = kept.Event_overlay;
+}
+
 Picture Stage::load(Buffer& buffer, const QString& name, QString* problem, const Picture* kept)
 {
     Picture picture = Picture_load(name, problem);

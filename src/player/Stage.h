@@ -29,6 +29,19 @@ public:
     // missing from the list shows, and one more, as the original's window had.
     static constexpr std::size_t Chara_holders = 23;
 
+    // All the stage holds, the visible image included, to be put back as it was. The images
+    // are shared until either side draws, so keeping costs little.
+    struct Kept {
+        Buffer main;
+        Buffer back, view;
+        std::array<Buffer, Chara_holders> chara;
+        Picture view_picture;
+        std::array<Picture, Chara_holders> chara_picture;
+        std::int16_t Event_overlay = 0;
+    };
+    Kept keep() const;
+    void restore(const Kept& kept);
+
     Surface* main; // the visible stage, with its border
     Buffer back; // the current background
     Buffer view; // the current event picture
