@@ -310,6 +310,13 @@ table() {
         "reading it $(awk -v a="$parse" 'BEGIN {printf "%.1f", a / 1000}')" \
         "$(awk -v a="$rebuild" -v b="$parse" 'BEGIN {printf "%.1f×", a / b}')" "≤ 300 ms" \
         "$(verdict "$(awk -v a="$rebuild" 'BEGIN {print (a <= 300000)}')")"
+    local step
+    step=$(value "$r" bench_resume_rollback_step_us)
+    row "a rollback step in a 10,000-line chapter (ms)" \
+        "$(awk -v a="$step" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "resuming it $(awk -v a="$rebuild" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "$(awk -v a="$step" -v b="$rebuild" 'BEGIN {printf "%.2f×", a / b}')" "≤ 16 ms" \
+        "$(verdict "$(awk -v a="$step" 'BEGIN {print (a <= 16000)}')")"
     local read decode
     read=$(value "$r" bench_chapter_read_MBps)
     decode=$(value "$r" bench_chapter_decode_one_call_MBps)

@@ -4,6 +4,7 @@
 
 #include "GameWindow.h"
 #include "Picture_bytes.h"
+#include "Seen.h"
 #include "Testing.h"
 
 #include "comforts/ReadLines.h"
@@ -115,73 +116,6 @@ struct Game : GameWindow {
         box.clock.run_timers(10000);
     }
 };
-
-// What the reader sees, and the record the window keeps.
-struct Seen {
-    QImage stage, text;
-    QString name;
-    bool marker, speaker, title;
-    QPoint speaker_at;
-    QString title_text;
-    std::array<std::int16_t, Chara_tbl_size> tbl;
-    std::int16_t cnt;
-    QString chara_nm;
-    std::int16_t chapter, replay;
-    // What the stage keeps for the lines to come: its buffers and the pictures they were loaded
-    // with, the overlay flag and the stage color.
-    QList<QImage> buffers;
-    std::int16_t overlay;
-    QColor back_color;
-
-    explicit Seen(Game& g)
-        : stage(g.form.stage.main->buffer().image)
-        , text(g.form.message.msg1->buffer().image)
-        , name(g.name())
-        , marker(g.waiting())
-        , speaker(!g.form.message.huki->isHidden())
-        , title(!g.form.lbl_Chapter->isHidden())
-        , speaker_at(g.form.message.huki->pos())
-        , title_text(g.form.lbl_Chapter->text())
-        , tbl(Game_state.Chara_tbl)
-        , cnt(Game_state.Chara_cnt)
-        , chara_nm(Game_state.Chara_nm)
-        , chapter(Game_state.Chapter_no)
-        , replay(Game_state.Replay_flag)
-        , overlay(g.form.stage.Event_overlay)
-        , back_color(g.form.stage.main->back_color())
-    {
-        const Stage& s = g.form.stage;
-        const auto kept = [this](const QImage& image) {
-            buffers << (image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32));
-        };
-        kept(s.back.image);
-        kept(s.view.image);
-        kept(s.view_picture.image);
-        for (std::size_t i = 0; i < Stage::Chara_holders; ++i) {
-            kept(s.chara[i].image);
-            kept(s.chara_picture[i].image);
-        }
-    }
-};
-
-// The stage, its buffers and the message area of `resumed` are those of `read`.
-void compare_shown(const Seen& resumed, const Seen& read)
-{
-    QVERIFY(resumed.stage == read.stage);
-    QVERIFY(resumed.text == read.text);
-    QCOMPARE(resumed.name, read.name);
-    QCOMPARE(resumed.marker, true);
-    QCOMPARE(resumed.speaker, read.speaker);
-    QCOMPARE(resumed.speaker_at, read.speaker_at);
-    QCOMPARE(resumed.title, read.title);
-    QCOMPARE(resumed.title_text, read.title_text);
-    QCOMPARE(resumed.cnt, read.cnt);
-    QCOMPARE(resumed.overlay, read.overlay);
-    QCOMPARE(resumed.back_color, read.back_color);
-    QCOMPARE(resumed.buffers.size(), read.buffers.size());
-    for (qsizetype i = 0; i < read.buffers.size(); ++i)
-        QVERIFY2(resumed.buffers[i] == read.buffers[i], qPrintable(QString::number(i)));
-}
 
 // A chapter of `lines` random lines of every kind but sounds and the name entry, from `seed`:
 // many scenes, characters put from lists that change under them (mirrored too, one wider than
@@ -329,6 +263,7 @@ void TestResume::resume_rebuilds_the_stage_and_reads_on()
     Game_state.Chapter_no = 2;
     Game_state.Replay_flag = std::int16_t(replay);
     std::optional<Seen> read;
+    std::deque<BacklogEntry> read_backlog;
     {
         ModalHandler entry(name_typed);
         Game game(box);
@@ -336,6 +271,7 @@ void TestResume::resume_rebuilds_the_stage_and_reads_on()
         game.read_on(enters);
         QVERIFY(game.waiting());
         read.emplace(game);
+        read_backlog = game.comforts.backlog.history().entries();
         game.form.close();
     }
     const std::optional<ResumePoint> point = Resume_read();
@@ -375,13 +311,18 @@ void TestResume::resume_rebuilds_the_stage_and_reads_on()
     QCOMPARE(resumed.chapter, read->chapter);
     QCOMPARE(resumed.replay, read->replay);
     QVERIFY(box.reports.isEmpty());
-    // The way there was not read: the backlog holds the message of the place alone.
-    BacklogHistory place_alone;
-    place_alone.Message_add(Line_parse(chapter[line - 1]).message, Game_state.Chara_nm);
+    // The backlog holds the chapter's messages up to the place, as the reader saw them, each
+    // with its place.
     const auto& kept = game.comforts.backlog.history().entries();
-    QCOMPARE(kept.size(), std::size_t(1));
-    QCOMPARE(kept[0].name, place_alone.entries()[0].name);
-    QCOMPARE(kept[0].lines, place_alone.entries()[0].lines);
+    QCOMPARE(kept.size(), read_backlog.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        QCOMPARE(kept[i].title, read_backlog[i].title);
+        QCOMPARE(kept[i].name, read_backlog[i].name);
+        QCOMPARE(kept[i].lines, read_backlog[i].lines);
+        QCOMPARE(kept[i].chapter, 2);
+        QCOMPARE(kept[i].line, read_backlog[i].line);
+    }
+    QCOMPARE(kept.back().line, line);
 
     game.read_on(1);
     QCOMPARE(game.name(), next);

@@ -11,6 +11,7 @@ Comforts::Comforts(Form1& game)
     , skip(game)
     , typing_finish(game)
     , resume(game)
+    , rollback(game, backlog)
     , saves(game)
 {
     resume.stored = [this] { saves.keep_automatic(); };

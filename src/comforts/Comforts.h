@@ -7,6 +7,7 @@
 #include "comforts/Backlog.h"
 #include "comforts/BoxHide.h"
 #include "comforts/Resume.h"
+#include "comforts/Rollback.h"
 #include "comforts/Saves.h"
 #include "comforts/Skip.h"
 #include "comforts/TypingFinish.h"
@@ -26,6 +27,7 @@ public:
     Skip skip; // Ctrl held
     TypingFinish typing_finish; // Enter, Space, a click on the message area
     Resume resume; // where a chapter closed in its middle is remembered, and resumed
+    Rollback rollback; // Backspace, and a message chosen in the backlog
     Saves saves; // F2, F3, F5, F9: checkpoints
 };
 
