@@ -320,6 +320,14 @@ void TestSaves::a_load_rebuilds_the_stage_reading_reached()
     game.start();
     QVERIFY(game.waiting());
     QVERIFY(Seen(game) == *read);
+    // Loaded in the same window, two messages on, with another name meanwhile: the same again.
+    read_on(game, 2);
+    QVERIFY(!(Seen(game) == *read));
+    Game_state.Chara_nm = QStringLiteral("別名");
+    game.comforts.saves.reopen(*quick.point);
+    QVERIFY(game.waiting());
+    QVERIFY(Seen(game) == *read);
+    QCOMPARE(Game_state.Chara_nm, quick.point->name);
     QVERIFY(box.reports.isEmpty());
     App_folder_set(box.folder());
 }
@@ -352,6 +360,18 @@ void TestSaves::a_load_never_lowers_the_progress()
         read_on(game, 2); // past the chapter's end, into the next
         QCOMPARE(Game_state.Chapter_no, std::int16_t(2));
         QCOMPARE(game.name(), QStringLiteral("b"));
+        QCOMPARE(Progress_read(), std::int16_t(4));
+        game.form.close();
+    }
+    {
+        // Loaded inside a game window that read chapter 2 from its start.
+        Game_state.Chapter_no = 2;
+        GameWindow game(box);
+        game.start();
+        game.comforts.saves.reopen(*point);
+        QCOMPARE(game.name(), QStringLiteral("a"));
+        read_on(game, 2);
+        QCOMPARE(Game_state.Chapter_no, std::int16_t(2));
         QCOMPARE(Progress_read(), std::int16_t(4));
         game.form.close();
     }

@@ -12,6 +12,7 @@
 #include "toolkit/Fonts.h"
 #include "toolkit/Report.h"
 #include "toolkit/Surface.h"
+#include "toolkit/Text.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -46,12 +47,7 @@ Saves::Saves(Form1& game)
         {.font = Font_make(Font_pgothic, 9.75), .text = Qt::white, .back = QColor(40, 40, 40)});
     note_->setMargin(3);
     note_->hide();
-    load = [this](const Checkpoint& point) {
-        QWidget* parent = game_.parentWidget();
-        Services& services = game_.services();
-        game_.close();
-        Checkpoint_play(services, parent, point);
-    };
+    load = [this](const Checkpoint& point) { reopen(point); };
     game.installEventFilter(this);
     connect(&game, &Form1::Chapter_opened, this, &Saves::Chapter_opened);
     connect(&game, &Form1::Message_begins, this, [this](int line, const MessageArg& m, bool w) {
@@ -79,6 +75,38 @@ void Saves::Chapter_opened(int, const QString& shown, const QByteArray& digest)
         return;
     }
     game_.Run_to(line);
+}
+
+bool Saves::reopen_at(int chapter, int line, std::int16_t replay, const QString& name)
+{
+    // The name and the flag are the place's before its messages are drawn; the reader's options
+    // stay as they are.
+    const std::int16_t old_replay = Game_state.Replay_flag;
+    const QString old_name = Game_state.Chara_nm;
+    Game_state.Replay_flag = replay;
+    Game_state.Chara_nm = name;
+    if (game_.Reopen_at(chapter, line))
+        return true;
+    Game_state.Replay_flag = old_replay;
+    Game_state.Chara_nm = old_name;
+    return false;
+}
+
+void Saves::reopen(const Checkpoint& point)
+{
+    const CheckpointOffer offer = Checkpoint_offer(point);
+    if (offer.found.line == 0) {
+        Report(offer.found.problem);
+        return;
+    }
+    if (!reopen_at(point.chapter, offer.found.line, point.replay, point.name)) {
+        Report(QStringLiteral("dat/n%1 cannot be read to line %2")
+                   .arg(NN(point.chapter))
+                   .arg(offer.found.line));
+        return;
+    }
+    if (!offer.found.note.isEmpty())
+        note(offer.found.note);
 }
 
 void Saves::set_place(int line, const QByteArray& digest)
@@ -212,10 +240,12 @@ void Saves::load_panel()
     if (chosen) {
         load(*chosen);
     } else if (automatic) {
-        QWidget* parent = game_.parentWidget();
-        Services& services = game_.services();
-        game_.close();
-        Resume_play(services, parent);
+        const ResumeOffer offer = Resume_offer();
+        if (offer.point
+            && reopen_at(
+                offer.point->chapter, offer.point->line, offer.point->replay, offer.point->name)
+            && !offer.found_again.isEmpty())
+            note(offer.found_again);
     }
 }
 

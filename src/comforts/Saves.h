@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Checkpoints in the game window: F5 keeps the place in the quick slot and F9 loads it, F2 and F3
-// open the save and load panels (comforts/SavePanel.h). A checkpoint loads as a resume does: a
-// fresh game window reads the chapter without time to the place, with the checkpoint's name and
-// replay flag and the reader's current options, and never lowers the stored progress.
+// open the save and load panels (comforts/SavePanel.h). A checkpoint loads as a resume does: the
+// chapter is read without time to the place, with the checkpoint's name and replay flag and the
+// reader's current options, and the stored progress is never lowered from there. From the title
+// or the chapter select a game window opens at the place; in a game window its reading moves
+// there (Form1::Reopen_at).
 #pragma once
 
 #include "comforts/Checkpoint.h"
@@ -37,9 +39,12 @@ public:
     // F2 and F3.
     void save_panel();
     void load_panel();
-    // Loads `point` from this window: it closes and another opens at the place. Tests replace
-    // it; by default Checkpoint_play over the window's parent.
+    // Loads `point` from this window: by default reopen(). Tests replace it.
     std::function<void(const Checkpoint& point)> load;
+    // Moves this window's reading to `point`, rebuilt as reading there would leave it, with its
+    // name and replay flag and the reader's options as they are; a chapter end from there never
+    // lowers the stored progress. A place that cannot load is reported and nothing changes.
+    void reopen(const Checkpoint& point);
 
     // The window opens at `line` of a chapter file of `digest`; another version is read from
     // its start, as it changed between the choice and the reading.
@@ -55,6 +60,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool reopen_at(int chapter, int line, std::int16_t replay, const QString& name);
     void Chapter_opened(int chapter, const QString& shown, const QByteArray& digest);
 
     Form1& game_;

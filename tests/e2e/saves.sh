@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # End-to-end: a checkpoint in the real nemori under an X server of its own. F5 in the middle of
-# chapter 2, the window and the program closed; started again, F9 in a fresh game window opens
-# the stage and the message pixel for pixel as they were. The save and load panels are kept as
+# chapter 2, the window and the program closed; started again, F9 in the game window of another
+# reading of chapter 2 brings the stage and the message back pixel for pixel as they were. The save and load panels are kept as
 # screenshots (save_panel.png, load_panel.png) for a look.
 #   saves.sh NEMORI CLOSE_WINDOW
 # Exit 77 (skipped) when Xvfb, xdotool or ImageMagick is missing.
@@ -106,9 +106,7 @@ quit
 start
 chapter_two
 xdotool key F9
-gone "$game" || fail "F9 did not replace the game window"
-wait_window 605x521 || fail "F9 opened no game window at the place"
-game=$found
+sleep 0.5
 steady loaded "$game" || fail "the loaded window did not come to rest"
 [ "$(region loaded "$game" 0 0 605 521)" = "$(region saved "$game" 0 0 605 521)" ] \
     || fail "the stage and message after F9 differ from those saved (saved.png, loaded.png)"
