@@ -41,7 +41,7 @@ Checkpoint sample()
     point.caption = QStringLiteral("Chapter 2");
     point.date = QDateTime(QDate(2026, 12, 24), QTime(21, 5, 9), Qt::UTC);
     point.note = QStringLiteral("before the = and the\nnewline %41");
-    point.picture = QByteArray("\x89PNG\r\n\x1a\n\n\nbytes", 17);
+    point.picture = QByteArray("\x89PNG\r\n\x1a\n\n\nbytes", 15);
     return point;
 }
 
@@ -134,7 +134,7 @@ void TestSaves::damaged_files_are_refused_data()
     QTest::newRow("an unknown field") << with("replay=1\n", "replay=1\nscore=3\n");
     QTest::newRow("a chapter past the epilogue") << with("chapter=2", "chapter=6");
     QTest::newRow("line 0") << with("line=5", "line=0");
-    QTest::newRow("a huge picture") << with("picture=17", "picture=99999999999");
+    QTest::newRow("a huge picture") << with("picture=15", "picture=99999999999");
     QTest::newRow("a bad digest") << with("0123456789abcdef", "0123456789abcdeg");
     QTest::newRow("not UTF-8") << with("name=", "name=%FF");
     QTest::newRow("raw bytes in a field") << with("name=", "name=\xe3\x81\x82");
