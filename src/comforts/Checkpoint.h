@@ -62,10 +62,6 @@ struct Slot {
 
 // $XDG_DATA_HOME/nemori/saves (~/.local/share when XDG_DATA_HOME is unset).
 QString Saves_folder();
-inline Slot Slot_automatic()
-{
-    return Slot::automatic();
-}
 // The slot's file: "saves/slot-03-12", "saves/quick", "saves/automatic".
 QString Slot_path(Slot slot);
 // As reports name it: "quick slot", "slot 3-12".

@@ -40,7 +40,7 @@ namespace {
 ResumeOffer offer_found_again(const ResumePoint& point, const QString& cannot)
 {
     const QString changed = cannot + QStringLiteral("changed since you left it");
-    const SlotRead kept = Slot_read(Slot_automatic());
+    const SlotRead kept = Slot_read(Slot::automatic());
     if (!kept.point || kept.point->chapter != point.chapter || kept.point->line != point.line)
         return {std::nullopt, changed, {}};
     QString problem;

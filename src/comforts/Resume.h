@@ -32,7 +32,7 @@ public:
     // The window opens at `point`, its Game_state set by Resume_prepare.
     void set_point(const ResumePoint& point) { point_ = point; }
     // Told each time the place is stored: the window's checkpoints keep it too, with what finds
-    // its message again in a changed chapter (Slot_automatic).
+    // its message again in a changed chapter (Slot::automatic).
     std::function<void()> stored;
 
 protected:

@@ -212,17 +212,12 @@ void SavePanel::page_show(int page)
         auto found = chapters_.find(chapter);
         if (found == chapters_.end()) {
             QString problem;
-            const std::optional<ChapterBytes> file = Chapter_bytes(chapter, &problem);
-            found = chapters_
-                        .emplace(chapter,
-                            file ? std::pair{file->bytes, file->digest}
-                                 : std::pair{QByteArray(), QByteArray()})
-                        .first;
+            found = chapters_.emplace(chapter, Chapter_bytes(chapter, &problem)).first;
         }
-        const PlaceFound place = found->second.second.isEmpty()
-            ? PlaceFound{0, {}, QStringLiteral("its chapter file cannot be read")}
-            : Place_find(*s.read.point, found->second.first, found->second.second,
-                QStringLiteral("dat/n") + QString::number(chapter).rightJustified(2, u'0'));
+        const std::optional<ChapterBytes>& file = found->second;
+        const PlaceFound place = file
+            ? Place_find(*s.read.point, file->bytes, file->digest, file->shown)
+            : PlaceFound{0, {}, QStringLiteral("its chapter file cannot be read")};
         s.refused = place.problem;
     }
     const QString mode = mode_ == PanelMode::Save ? QStringLiteral("Save") : QStringLiteral("Load");

@@ -72,7 +72,7 @@ private:
     int page_ = 1;
     int selected_ = 0;
     std::array<Shown, Slots_per_page> shown_;
-    std::map<int, std::pair<QByteArray, QByteArray>> chapters_; // bytes and digest, read once
+    std::map<int, std::optional<ChapterBytes>> chapters_; // read once; nullopt: cannot be read
     SlotGrid* grid_;
     QLabel* title_;
     QLabel* status_;

@@ -180,7 +180,7 @@ void Saves::keep_automatic()
     QString problem;
     if (const std::optional<Checkpoint> point = here(&problem);
         point && QDir().mkpath(Saves_folder()))
-        File_write_atomic(Slot_path(Slot_automatic()), Checkpoint_bytes(*point), &problem);
+        File_write_atomic(Slot_path(Slot::automatic()), Checkpoint_bytes(*point), &problem);
 }
 
 void Saves::quick_load()
