@@ -10,6 +10,8 @@
 #include "comforts/SavePanel.h"
 #include "comforts/Saves.h"
 #include "player/Form3.h"
+#include "screens/Form0.h"
+#include "screens/Form4.h"
 #include "state/Module1.h"
 #include "toolkit/App.h"
 #include "toolkit/ChapterFile.h"
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimeZone>
 
@@ -106,6 +109,8 @@ private Q_SLOTS:
     void the_panels_keys_save_overwrite_and_delete_asking_first();
     void the_load_panel_offers_what_loads();
     void a_panel_holds_the_reading();
+    void the_title_and_the_chapter_select_load_data();
+    void the_title_and_the_chapter_select_load();
 };
 
 void TestSaves::a_checkpoint_reads_back_as_written()
@@ -568,6 +573,57 @@ void TestSaves::a_panel_holds_the_reading()
     QCOMPARE(panel.seen.size(), 1);
     box.clock.advance(2000);
     QCOMPARE(game.name(), QStringLiteral("b"));
+}
+
+void TestSaves::the_title_and_the_chapter_select_load_data()
+{
+    QTest::addColumn<bool>("title");
+    QTest::newRow("title") << true;
+    QTest::newRow("chapter select") << false;
+}
+
+void TestSaves::the_title_and_the_chapter_select_load()
+{
+    QFETCH(bool, title);
+    Sandbox box;
+    box.write_chapter(3, {"8,1,a,one", "8,1,b,two", "8,1,c,three"});
+    Progress_write(4);
+    Game_state.Chapter_no = 3;
+    Game_state.Message_speed = 3;
+    {
+        GameWindow game(box);
+        game.start();
+        read_on(game, 1);
+        game.comforts.saves.quick_save();
+        game.form.close();
+    }
+    // "Load…" in the window's menu: the panel, the quick slot chosen, the game window there.
+    QString shown;
+    ModalHandler answer([&](QDialog* dialog) {
+        if (auto* panel = dynamic_cast<SavePanel*>(dialog)) {
+            panel->select(0);
+            panel->choose();
+        } else if (auto* form = qobject_cast<Form1*>(dialog)) {
+            box.clock.advance(100);
+            shown = form->message.msg0->text();
+        }
+    });
+    std::optional<Form0> form0;
+    std::optional<Form4> form4;
+    QWidget* window = title ? static_cast<QWidget*>(&form0.emplace(box.services))
+                            : static_cast<QWidget*>(&form4.emplace(box.services));
+    QMenu menu;
+    dynamic_cast<MenuEntries*>(window)->Menu_entries_add(&menu);
+    QAction* load = nullptr;
+    for (QAction* a : menu.actions())
+        if (a->text() == QStringLiteral("Load…"))
+            load = a;
+    QVERIFY(load);
+    load->trigger();
+    QCoreApplication::processEvents(); // once the menu has closed
+    QCOMPARE(answer.seen.size(), 2);
+    QCOMPARE(shown, QStringLiteral("b"));
+    QCOMPARE(Progress_read(), std::int16_t(4));
 }
 
 QTEST_MAIN(TestSaves)
