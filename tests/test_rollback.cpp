@@ -7,6 +7,7 @@
 #include "Seen.h"
 #include "Testing.h"
 
+#include "comforts/Resume.h"
 #include "player/Form1.h"
 #include "player/Form3.h"
 #include "state/Module1.h"
@@ -164,6 +165,7 @@ private Q_SLOTS:
     void a_message_chosen_in_the_backlog_is_returned_to_data();
     void a_message_chosen_in_the_backlog_is_returned_to();
     void the_options_that_end_the_prologue_come_again();
+    void a_resumed_window_steps_back_over_the_way_there();
 };
 
 void TestRollback::reopening_rebuilds_the_stage_as_it_was_shown()
@@ -410,6 +412,49 @@ void TestRollback::the_options_that_end_the_prologue_come_again()
     game.to_message();
     QCOMPARE(game.name(), QStringLiteral("c"));
     QCOMPARE(Progress_read(), 1);
+}
+
+void TestRollback::a_resumed_window_steps_back_over_the_way_there()
+{
+    // Resumed at chapter 2's fourth message, the window steps back to the messages it never
+    // showed: their stages as reading had shown them, from the chapter's start, not from the
+    // place the window opened at.
+    Sandbox box;
+    fixture(box);
+    ModalHandler names(name_typed);
+    Game_state.Chapter_no = 2;
+    std::map<int, Seen> seen;
+    {
+        Game game(box);
+        game.start();
+        for (int i = 0; i < 4; ++i) {
+            game.to_message();
+            seen.emplace(game.place().second, Seen(game));
+            if (i < 3)
+                QTest::keyClick(&game.form, Qt::Key_Return);
+        }
+        QCOMPARE(game.place(), std::pair(2, 18));
+        game.form.close();
+    }
+    const ResumeOffer offer = Resume_offer();
+    QVERIFY(offer.point);
+    QCOMPARE(offer.point->line, 18);
+    Resume_prepare(*offer.point);
+    // The game's record keeps the last list of any window: as the first window began.
+    Game_state.Chara_tbl = {};
+    Game_state.Chara_cnt = 0;
+    Game game(box);
+    game.comforts.resume.set_point(*offer.point);
+    game.start();
+    QCOMPARE(game.place(), std::pair(2, 18));
+    for (const int line : {13, 10, 1}) {
+        QTest::keyClick(&game.form, Qt::Key_Backspace);
+        game.to_message();
+        QCOMPARE(game.place(), std::pair(2, line));
+        compare_shown(Seen(game), seen.at(line));
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("at line %1").arg(line)));
+    }
 }
 
 QTEST_MAIN(TestRollback)

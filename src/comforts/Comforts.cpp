@@ -10,8 +10,8 @@ Comforts::Comforts(Form1& game)
     , box_hide(game)
     , skip(game)
     , typing_finish(game)
-    , resume(game)
     , rollback(game, backlog)
+    , resume(game)
     , saves(game)
 {
     resume.stored = [this] { saves.keep_automatic(); };

@@ -21,13 +21,14 @@ public:
     explicit Comforts(Form1& game);
 
     // In the order of their menu entries: the backlog and hiding the box (before the window's
-    // screenshot), then the skip and finishing the typing.
+    // screenshot), then the skip and finishing the typing; then those without entries.
     Backlog backlog; // Page Up, the wheel up
     BoxHide box_hide; // Delete
     Skip skip; // Ctrl held
     TypingFinish typing_finish; // Enter, Space, a click on the message area
-    Resume resume; // where a chapter closed in its middle is remembered, and resumed
+    // Before resume: it keeps what a chapter opens onto before resume reads on to a place.
     Rollback rollback; // Backspace, and a message chosen in the backlog
+    Resume resume; // where a chapter closed in its middle is remembered, and resumed
     Saves saves; // F2, F3, F5, F9: checkpoints
 };
 
