@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Resuming a chapter at its last message: the game window runs every line before it in the
-// timeless pace (the bundled pictures, each shown before it is timed), draws the stage there,
-// then reads that message at the fastest speed. Two chapters: 10,000 lines, and 300,000 lines
-// (18 MB) for what a long chapter costs in time and memory. The yardstick is reading and parsing
-// the same file, which the rebuild cannot do without. Each case gives peak_MB, the peak resident
-// memory its runs add to what the process held before them (the game window made, its pictures
-// shown): run a case alone (--benchmark_filter) for that figure, as the memory an earlier case
-// freed may still be the process's.
+// Resuming a chapter at its last message, and stepping back from there: the game window runs
+// every line before it in the timeless pace (the bundled pictures, each shown before it is
+// timed), draws the stage there, then reads that message at the fastest speed. Two chapters:
+// 10,000 lines, and 300,000 lines (18 MB) for what a long chapter costs in time and memory. The
+// yardstick is reading and parsing the same file, which the rebuild cannot do without. Each
+// case gives peak_MB, the peak resident memory its runs add to what the process held before
+// them (the game window made, its pictures shown): run a case alone (--benchmark_filter) for
+// that figure, as the memory an earlier case freed may still be the process's.
 
 #include "comforts/Comforts.h"
 #include "comforts/Resume.h"
@@ -220,8 +220,39 @@ void BM_resume_rebuild_large(benchmark::State& state)
     resume_rebuild(state, 2);
 }
 
+// A rollback step in the same chapter: Backspace at a message near its end reopens the game
+// window at the message before, the stage rebuilt there, and that message drawn at the fastest
+// speed. Each step goes one message further back; the window was resumed at the chapter's last
+// message, its backlog laid out.
+void BM_resume_rollback_step(benchmark::State& state)
+{
+    RealClock clock;
+    NoSound sound;
+    Services services{clock, sound};
+    const ResumePoint point = point_of(1);
+    Resume_prepare(point);
+    Game_state.Message_speed = 3;
+    Game_state.Sound_use = 0;
+    Form1 form(services);
+    form.tm_Start.set_enabled(false);
+    Comforts& comforts = Comforts_attach(form);
+    comforts.resume.set_point(point);
+    form.Chapter_open(1);
+    comforts.backlog.history();
+    const PeakFromHere peak;
+    for (auto _ : state) {
+        if (!comforts.rollback.step_back() || form.message.lbl_Next->isHidden()) {
+            state.SkipWithError("no message to step back to");
+            return;
+        }
+        benchmark::DoNotOptimize(form.stage.main->image().constBits());
+    }
+    state.counters["peak_MB"] = peak.added_mb();
+}
+
 BENCHMARK(BM_resume_read_baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_resume_rebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_resume_rollback_step)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_resume_read_baseline_large)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_resume_rebuild_large)->Unit(benchmark::kMillisecond);
 

@@ -195,7 +195,7 @@ benchmarks() {
     local filter
     : >"$work/bench.csv"
     for filter in 'memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|chapter|memcpy_stage_3x|memcpy_screen_4k|stage_change' \
-        'resume' 'po_|tl_'; do
+        'resume' 'po_|tl_' 'BM_save|BM_load'; do
         QT_QPA_PLATFORM=offscreen "$build/bench/nemori_bench" --benchmark_filter="$filter" \
             --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
             --benchmark_format=csv >>"$work/bench.csv" 2>/dev/null || { say "nemori_bench failed"; return 1; }
@@ -310,6 +310,31 @@ table() {
         "reading it $(awk -v a="$parse" 'BEGIN {printf "%.1f", a / 1000}')" \
         "$(awk -v a="$rebuild" -v b="$parse" 'BEGIN {printf "%.1f×", a / b}')" "≤ 300 ms" \
         "$(verdict "$(awk -v a="$rebuild" 'BEGIN {print (a <= 300000)}')")"
+    local step
+    step=$(value "$r" bench_resume_rollback_step_us)
+    row "a rollback step in a 10,000-line chapter (ms)" \
+        "$(awk -v a="$step" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "resuming it $(awk -v a="$rebuild" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "$(awk -v a="$step" -v b="$rebuild" 'BEGIN {printf "%.2f×", a / b}')" "≤ 16 ms" \
+        "$(verdict "$(awk -v a="$step" 'BEGIN {print (a <= 16000)}')")"
+    local save write load panel
+    save=$(value "$r" bench_save_us)
+    write=$(value "$r" bench_save_write_baseline_us)
+    row "a save, picture included (ms)" \
+        "$(awk -v a="$save" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "writing its file $(awk -v a="$write" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "$(awk -v a="$save" -v b="$write" 'BEGIN {printf "%.1f×", a / b}')" "≤ 50 ms" \
+        "$(verdict "$(awk -v a="$save" 'BEGIN {print (a <= 50000)}')")"
+    load=$(value "$r" bench_load_us)
+    row "a load in a 10,000-line chapter (ms)" \
+        "$(awk -v a="$load" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "resuming it $(awk -v a="$rebuild" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "$(awk -v a="$load" -v b="$rebuild" 'BEGIN {printf "%.2f×", a / b}')" "≤ 50 ms" \
+        "$(verdict "$(awk -v a="$load" 'BEGIN {print (a <= 50000)}')")"
+    panel=$(value "$r" bench_load_panel_120_slots_us)
+    row "the load panel, 120 slots stored (ms)" \
+        "$(awk -v a="$panel" 'BEGIN {printf "%.1f", a / 1000}')" "" "" "≤ 100 ms" \
+        "$(verdict "$(awk -v a="$panel" 'BEGIN {print (a <= 100000)}')")"
     local read decode
     read=$(value "$r" bench_chapter_read_MBps)
     decode=$(value "$r" bench_chapter_decode_one_call_MBps)

@@ -121,6 +121,7 @@ class TestBacklog : public QObject {
 private Q_SLOTS:
     void keeps_the_messages_as_shown_data();
     void keeps_the_messages_as_shown();
+    void keeps_the_last_thousand_messages_data();
     void keeps_the_last_thousand_messages();
     void holds_the_timers_with_what_they_had_left_data();
     void holds_the_timers_with_what_they_had_left();
@@ -174,19 +175,44 @@ void TestBacklog::keeps_the_messages_as_shown()
     Game_state.Chapter_no = std::int16_t(chapter);
     Game_state.Chara_nm = hero;
     Game_state.Message_speed = 3;
+    {
+        Game game(box);
+        game.start();
+        game.read_through();
+        QCOMPARE(shown(game.comforts.backlog.history()), entries);
+    }
+    // A window that opens at the last message, as resume opens one, has read the way there
+    // without time: the reader gets the same backlog.
+    Game_state.Chapter_no = std::int16_t(chapter);
+    Game_state.Chara_nm = hero;
     Game game(box);
+    QObject::connect(
+        &game.form, &Form1::Chapter_opened, &game.form,
+        [&] { QVERIFY(game.form.Run_to(int(lines.size()))); }, Qt::SingleShotConnection);
     game.start();
-    game.read_through();
+    QVERIFY(game.waiting());
     QCOMPARE(shown(game.comforts.backlog.history()), entries);
+    QCOMPARE(game.comforts.backlog.history().entries().back().line, lines.size());
+}
+
+void TestBacklog::keeps_the_last_thousand_messages_data()
+{
+    QTest::addColumn<int>("messages"); // without wait, before the last one
+    QTest::addColumn<bool>("timeless"); // the window opens at the last message, as resume does
+    QTest::newRow("read") << 1005 << false;
+    QTest::newRow("read on the way to a place") << 1005 << true;
+    QTest::newRow("read on the way to a place, a long way") << 3005 << true;
 }
 
 void TestBacklog::keeps_the_last_thousand_messages()
 {
+    QFETCH(int, messages);
+    QFETCH(bool, timeless);
     QStringList lines;
     for (int i = 0; i < 2000; ++i)
         lines << "D"
               << "E"; // titles with no message between them: only the last is kept
-    for (int i = 1; i <= 1005; ++i)
+    for (int i = 1; i <= messages; ++i)
         lines << QStringLiteral("9,1,n,k%1").arg(i) << "A";
     lines << "8,1,last,z";
     Sandbox box;
@@ -194,6 +220,10 @@ void TestBacklog::keeps_the_last_thousand_messages()
     Game_state.Chapter_no = 2;
     Game_state.Message_speed = 3;
     Game game(box);
+    if (timeless)
+        QObject::connect(
+            &game.form, &Form1::Chapter_opened, &game.form,
+            [&] { QVERIFY(game.form.Run_to(int(lines.size()))); }, Qt::SingleShotConnection);
     game.start();
     QVERIFY(game.waiting());
     const BacklogHistory& history = game.comforts.backlog.history();
@@ -201,7 +231,7 @@ void TestBacklog::keeps_the_last_thousand_messages()
     QCOMPARE(history.entries().size(), std::size_t(BacklogHistory::Limit + 1));
     const QStringList all = shown(history);
     QCOMPARE(all.first(), QStringLiteral("== Chapter 2 =="));
-    QCOMPARE(all[1], QStringLiteral("n: k7"));
+    QCOMPARE(all[1], QStringLiteral("n: k%1").arg(messages - 998));
     QCOMPARE(all.last(), QStringLiteral("last: z"));
 }
 
@@ -240,7 +270,8 @@ void TestBacklog::holds_the_timers_with_what_they_had_left()
         [&] {
             box.clock.advance(10000);
             // Nothing the reader does reaches the reading underneath.
-            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A})
+            // (Enter returns to the message chosen: tests/test_rollback.cpp.)
+            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_A})
                 QTest::keyClick(&game.form, key);
             QTest::mouseClick(game.comforts.backlog.panel(), Qt::LeftButton, {}, QPoint(300, 200));
             QTest::mouseClick(game.form.stage.main, Qt::LeftButton, {}, QPoint(300, 200));
@@ -312,8 +343,7 @@ void TestBacklog::opens_and_closes_data()
     QTest::newRow("down past the newest after scrolling")
         << "WheelUp" << QStringList{"Home", "PageDown", "End", "Up", "Down", "Down"} << true;
     QTest::newRow("other keys and clicks leave it open")
-        << "PageUp" << QStringList{"Space", "Return", "Alt+Return", "A", "Delete", "Tab", "Left"}
-        << false;
+        << "PageUp" << QStringList{"Space", "A", "Delete", "Tab", "Left"} << false;
 }
 
 void TestBacklog::opens_and_closes()

@@ -164,6 +164,19 @@ void TestChapterDecoding::line_ends()
     QCOMPARE(read, lines);
     file.close();
     QVERIFY(!file.lf_only());
+    // Skipping to a line ends it where reading does, decoded whole or line by line.
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        file.open_bytes(bytes);
+        for (qsizetype skipped = 0; skipped < i; ++skipped)
+            file.skip_line();
+        QCOMPARE(file.line_number(), int(i));
+        QCOMPARE(file.read_line(), lines[i]);
+    }
+    file.open_bytes(bytes);
+    for (qsizetype i = 0; i <= lines.size(); ++i)
+        file.skip_line();
+    QVERIFY(file.at_end());
+    QCOMPARE(file.line_number(), int(lines.size()));
 }
 
 QTEST_MAIN(TestChapterDecoding)

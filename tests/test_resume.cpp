@@ -4,6 +4,7 @@
 
 #include "GameWindow.h"
 #include "Picture_bytes.h"
+#include "Seen.h"
 #include "Testing.h"
 
 #include "comforts/ReadLines.h"
@@ -116,73 +117,6 @@ struct Game : GameWindow {
     }
 };
 
-// What the reader sees, and the record the window keeps.
-struct Seen {
-    QImage stage, text;
-    QString name;
-    bool marker, speaker, title;
-    QPoint speaker_at;
-    QString title_text;
-    std::array<std::int16_t, Chara_tbl_size> tbl;
-    std::int16_t cnt;
-    QString chara_nm;
-    std::int16_t chapter, replay;
-    // What the stage keeps for the lines to come: its buffers and the pictures they were loaded
-    // with, the overlay flag and the stage color.
-    QList<QImage> buffers;
-    std::int16_t overlay;
-    QColor back_color;
-
-    explicit Seen(Game& g)
-        : stage(g.form.stage.main->buffer().image)
-        , text(g.form.message.msg1->buffer().image)
-        , name(g.name())
-        , marker(g.waiting())
-        , speaker(!g.form.message.huki->isHidden())
-        , title(!g.form.lbl_Chapter->isHidden())
-        , speaker_at(g.form.message.huki->pos())
-        , title_text(g.form.lbl_Chapter->text())
-        , tbl(Game_state.Chara_tbl)
-        , cnt(Game_state.Chara_cnt)
-        , chara_nm(Game_state.Chara_nm)
-        , chapter(Game_state.Chapter_no)
-        , replay(Game_state.Replay_flag)
-        , overlay(g.form.stage.Event_overlay)
-        , back_color(g.form.stage.main->back_color())
-    {
-        const Stage& s = g.form.stage;
-        const auto kept = [this](const QImage& image) {
-            buffers << (image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32));
-        };
-        kept(s.back.image);
-        kept(s.view.image);
-        kept(s.view_picture.image);
-        for (std::size_t i = 0; i < Stage::Chara_holders; ++i) {
-            kept(s.chara[i].image);
-            kept(s.chara_picture[i].image);
-        }
-    }
-};
-
-// The stage, its buffers and the message area of `resumed` are those of `read`.
-void compare_shown(const Seen& resumed, const Seen& read)
-{
-    QVERIFY(resumed.stage == read.stage);
-    QVERIFY(resumed.text == read.text);
-    QCOMPARE(resumed.name, read.name);
-    QCOMPARE(resumed.marker, true);
-    QCOMPARE(resumed.speaker, read.speaker);
-    QCOMPARE(resumed.speaker_at, read.speaker_at);
-    QCOMPARE(resumed.title, read.title);
-    QCOMPARE(resumed.title_text, read.title_text);
-    QCOMPARE(resumed.cnt, read.cnt);
-    QCOMPARE(resumed.overlay, read.overlay);
-    QCOMPARE(resumed.back_color, read.back_color);
-    QCOMPARE(resumed.buffers.size(), read.buffers.size());
-    for (qsizetype i = 0; i < read.buffers.size(); ++i)
-        QVERIFY2(resumed.buffers[i] == read.buffers[i], qPrintable(QString::number(i)));
-}
-
 // A chapter of `lines` random lines of every kind but sounds and the name entry, from `seed`:
 // many scenes, characters put from lists that change under them (mirrored too, one wider than
 // its column), messages without wait over one another, titles and waits.
@@ -288,7 +222,7 @@ private Q_SLOTS:
     void resume_leaves_what_reading_leaves();
     void resume_reports_the_pictures_that_stay();
     void resume_keeps_the_pictures_within_the_budget();
-    void closing_stores_the_place_finishing_and_new_game_forget_it();
+    void closing_stores_the_place_and_finishing_forgets_it();
     void the_place_is_kept_as_the_reading_goes();
     void menus_offer_the_place_data();
     void menus_offer_the_place();
@@ -330,6 +264,7 @@ void TestResume::resume_rebuilds_the_stage_and_reads_on()
     Game_state.Chapter_no = 2;
     Game_state.Replay_flag = std::int16_t(replay);
     std::optional<Seen> read;
+    std::deque<BacklogEntry> read_backlog;
     {
         ModalHandler entry(name_typed);
         Game game(box);
@@ -337,6 +272,7 @@ void TestResume::resume_rebuilds_the_stage_and_reads_on()
         game.read_on(enters);
         QVERIFY(game.waiting());
         read.emplace(game);
+        read_backlog = game.comforts.backlog.history().entries();
         game.form.close();
     }
     const std::optional<ResumePoint> point = Resume_read();
@@ -376,13 +312,18 @@ void TestResume::resume_rebuilds_the_stage_and_reads_on()
     QCOMPARE(resumed.chapter, read->chapter);
     QCOMPARE(resumed.replay, read->replay);
     QVERIFY(box.reports.isEmpty());
-    // The way there was not read: the backlog holds the message of the place alone.
-    BacklogHistory place_alone;
-    place_alone.Message_add(Line_parse(chapter[line - 1]).message, Game_state.Chara_nm);
+    // The backlog holds the chapter's messages up to the place, as the reader saw them, each
+    // with its place.
     const auto& kept = game.comforts.backlog.history().entries();
-    QCOMPARE(kept.size(), std::size_t(1));
-    QCOMPARE(kept[0].name, place_alone.entries()[0].name);
-    QCOMPARE(kept[0].lines, place_alone.entries()[0].lines);
+    QCOMPARE(kept.size(), read_backlog.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        QCOMPARE(kept[i].title, read_backlog[i].title);
+        QCOMPARE(kept[i].name, read_backlog[i].name);
+        QCOMPARE(kept[i].lines, read_backlog[i].lines);
+        QCOMPARE(kept[i].chapter, 2);
+        QCOMPARE(kept[i].line, read_backlog[i].line);
+    }
+    QCOMPARE(kept.back().line, line);
 
     game.read_on(1);
     QCOMPARE(game.name(), next);
@@ -524,7 +465,7 @@ void TestResume::resume_keeps_the_pictures_within_the_budget()
     QCOMPARE(box.reports, read_reports);
 }
 
-void TestResume::closing_stores_the_place_finishing_and_new_game_forget_it()
+void TestResume::closing_stores_the_place_and_finishing_forgets_it()
 {
     Sandbox box;
     fixture(box);
@@ -588,13 +529,15 @@ void TestResume::closing_stores_the_place_finishing_and_new_game_forget_it()
         QVERIFY(!Resume_read()); // finished before the window closes in chapter 3's start
     }
 
-    // A new game forgets it as it starts.
+    // A new game keeps it until it stores a place of its own: closed before its first message,
+    // it leaves the place there.
     QVERIFY(Resume_write(place(box, 8)));
     Form0 title(box.services);
     std::optional<bool> kept;
     ModalHandler game([&](QDialog*) { kept = Resume_read().has_value(); });
     title.pic_new_Click();
-    QCOMPARE(kept, false);
+    QCOMPARE(kept, true);
+    QCOMPARE(Resume_read().value_or(ResumePoint{}).line, 8);
 }
 
 void TestResume::the_place_is_kept_as_the_reading_goes()
@@ -648,11 +591,15 @@ void TestResume::menus_offer_the_place_data()
                                   << "Resume the prologue where you left it";
     QTest::newRow("the epilogue") << 5 << ""
                                   << "Resume the epilogue where you left it";
-    QTest::newRow("a line added")
-        << 2 << "size"
-        << "(off) Cannot resume chapter 2: dat/n02 changed since you left it";
-    QTest::newRow("written again, same size")
-        << 2 << "time"
+    // A changed chapter is searched for the message by the checkpoint kept with the place.
+    QTest::newRow("a line added after") << 2 << "after"
+                                        << "Resume chapter 2 where you left it";
+    QTest::newRow("a line added before") << 2 << "before"
+                                         << "Resume chapter 2 where you left it";
+    QTest::newRow("written again, same size") << 2 << "time"
+                                              << "Resume chapter 2 where you left it";
+    QTest::newRow("the message rewritten")
+        << 2 << "text"
         << "(off) Cannot resume chapter 2: dat/n02 changed since you left it";
     QTest::newRow("removed") << 3 << "remove"
                              << "(off) Cannot resume chapter 3: dat/n03 is missing";
@@ -674,8 +621,12 @@ void TestResume::menus_offer_the_place()
         game.form.close();
     }
     const QString path = box.folder() + QStringLiteral("/dat/n0%1").arg(chapter);
-    if (change == QLatin1String("size")) {
+    if (change == QLatin1String("after")) {
         box.write_chapter(chapter, {"0,1", "8,1,a,b", "8,1,c,d", "8,1,e,f"});
+    } else if (change == QLatin1String("before")) {
+        box.write_chapter(chapter, {"0,1", "3,1", "8,1,a,b", "8,1,c,d"});
+    } else if (change == QLatin1String("text")) {
+        box.write_chapter(chapter, {"0,1", "8,1,a,b", "8,1,c,changed"});
     } else if (change == QLatin1String("time")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -689,15 +640,19 @@ void TestResume::menus_offer_the_place()
     Form4 select(box.services);
     QCOMPARE(entries(&select), QStringList{entry});
     QVERIFY(box.reports.isEmpty());
-    if (!change.isEmpty())
+    if (entry.startsWith(QLatin1String("(off)")))
         return;
 
-    // Chosen from the chapter select: the game window opens at the message it was at.
-    QString shown;
+    // Chosen from the chapter select: the game window opens at the message it was at, and a
+    // changed chapter says where it was found again.
+    QString shown, note;
     ModalHandler game([&](QDialog* d) {
         if (auto* form = qobject_cast<Form1*>(d)) {
             box.clock.advance(100);
             shown = form->message.msg0->text();
+            for (const QLabel* label : form->content->findChildren<QLabel*>())
+                if (label->text().contains(QStringLiteral("found again")))
+                    note = label->text();
         }
     });
     QMenu menu;
@@ -705,6 +660,14 @@ void TestResume::menus_offer_the_place()
     menu.actions().constFirst()->trigger();
     QCoreApplication::processEvents(); // the entry acts once the menu has closed
     QCOMPARE(shown, QStringLiteral("c"));
+    const int line = change == QLatin1String("before") ? 4 : 3;
+    // Touched, not changed, it loads at its line and says nothing.
+    QCOMPARE(note,
+        change.isEmpty() || change == QLatin1String("time")
+            ? QString()
+            : QStringLiteral("dat/n02 changed since this save; the message was found "
+                             "again at line %1")
+                  .arg(line));
 }
 
 void TestResume::menus_read_the_chapter_once_for_its_size_and_time()

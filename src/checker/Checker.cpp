@@ -487,6 +487,10 @@ int Check_main(const QStringList& arguments)
                            "these choices)"),
             QStringLiteral("  --help            show this help"),
             QStringLiteral("  --version         show the version"),
+            QStringLiteral(
+                "In the game window F2 saves, F3 loads, F5 saves to the quick slot and F9 "
+                "loads it;"),
+            QStringLiteral("the manual page lists every key."),
         };
         for (const QString& line : help)
             Check_print(stdout, line);

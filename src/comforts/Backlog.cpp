@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QWidget>
@@ -76,7 +77,8 @@ void trim_trailing_blank_lines(QStringList& lines)
 
 // ---- BacklogHistory -------------------------------------------------------------------------
 
-void BacklogHistory::Message_add(const MessageArg& message, const QString& hero)
+void BacklogHistory::Message_add(
+    const MessageArg& message, const QString& hero, int chapter, int waiting_line)
 {
     BacklogEntry shown;
     shown.name = filled(message.name, hero, Name_kept);
@@ -86,6 +88,9 @@ void BacklogHistory::Message_add(const MessageArg& message, const QString& hero)
     if (in_box_ >= 0) {
         BacklogEntry& entry = entries_[std::size_t(in_box_)];
         entry.name = shown.name; // the name label shows the later speaker
+        entry.chapter = chapter;
+        if (waiting_line > 0)
+            entry.line = waiting_line;
         for (qsizetype i = 0; i < shown.lines.size(); ++i) {
             if (i < entry.lines.size())
                 entry.lines[i] = overlay(entry.lines[i], shown.lines[i]);
@@ -98,6 +103,8 @@ void BacklogHistory::Message_add(const MessageArg& message, const QString& hero)
     trim_trailing_blank_lines(shown.lines);
     if (shown.name.isEmpty() && shown.lines.isEmpty())
         return; // the box shows nothing new
+    shown.chapter = chapter;
+    shown.line = waiting_line;
     entries_.push_back(std::move(shown));
     in_box_ = qsizetype(entries_.size()) - 1;
     if (++messages_ <= Limit)
@@ -115,17 +122,23 @@ void BacklogHistory::Message_add(const MessageArg& message, const QString& hero)
     }
 }
 
-void BacklogHistory::Translated_add(const QString& name, const QStringList& lines)
+void BacklogHistory::Translated_add(
+    const QString& name, const QStringList& lines, int chapter, int waiting_line)
 {
     BacklogEntry shown{.title = false,
         .name = name.left(Name_kept),
         .lines = lines.mid(0, Lines_kept),
-        .translated = true};
+        .translated = true,
+        .chapter = chapter,
+        .line = waiting_line};
     trim_trailing_blank_lines(shown.lines);
     if (in_box_ >= 0) {
         BacklogEntry& entry = entries_[std::size_t(in_box_)];
         entry.name = shown.name;
         entry.translated = true;
+        entry.chapter = chapter;
+        if (waiting_line > 0)
+            entry.line = waiting_line;
         for (qsizetype i = 0; i < shown.lines.size(); ++i) {
             if (i < entry.lines.size())
                 entry.lines[i] = shown.lines[i];
@@ -162,13 +175,34 @@ void BacklogHistory::Box_forget()
     in_box_ = -1;
 }
 
-void BacklogHistory::Title_add(const QString& title)
+void BacklogHistory::Title_add(const QString& title, int chapter)
 {
     if (!entries_.empty() && entries_.back().title) {
         entries_.back().name = title;
+        entries_.back().chapter = chapter;
         return;
     }
-    entries_.push_back({.title = true, .name = title, .lines = {}});
+    entries_.push_back({.title = true, .name = title, .lines = {}, .chapter = chapter, .line = 0});
+}
+
+std::deque<BacklogEntry> BacklogHistory::cut_from(qsizetype entry)
+{
+    entry = std::clamp(entry, qsizetype(0), qsizetype(entries_.size()));
+    std::deque<BacklogEntry> cut(
+        std::make_move_iterator(entries_.begin() + entry), std::make_move_iterator(entries_.end()));
+    entries_.erase(entries_.begin() + entry, entries_.end());
+    messages_ = int(std::count_if(
+        entries_.begin(), entries_.end(), [](const BacklogEntry& e) { return !e.title; }));
+    in_box_ = -1;
+    return cut;
+}
+
+void BacklogHistory::uncut(std::deque<BacklogEntry> cut)
+{
+    for (BacklogEntry& entry : cut) {
+        messages_ += entry.title ? 0 : 1;
+        entries_.push_back(std::move(entry));
+    }
 }
 
 // ---- the panel --------------------------------------------------------------------------------
@@ -188,15 +222,22 @@ public:
         hide();
     }
 
-    // Lays the history out anew and shows its newest entry.
+    // Lays the history out anew and shows its newest entry, the newest waiting message
+    // chosen.
     void show_newest()
     {
         rows_.clear();
+        spans_.clear();
+        chosen_ = -1;
         int y = 0;
+        int index = 0;
         for (const BacklogEntry& entry : history_.entries()) {
+            const int top = y;
             if (entry.title) {
                 rows_.push_back({Row::Title, entry.name, y});
                 y += Title_height;
+                spans_.push_back({top, y, false});
+                ++index;
                 continue;
             }
             if (!entry.name.isEmpty()) {
@@ -207,10 +248,52 @@ public:
                 rows_.push_back({entry.translated ? Row::Translated : Row::Text, line, y});
                 y += Box_line_step;
             }
+            spans_.push_back({top, y, entry.line > 0});
+            if (entry.line > 0)
+                chosen_ = index;
             y += Entry_gap;
+            ++index;
         }
         total_ = y;
         top_ = bottom_top();
+        update();
+    }
+
+    // The entry chosen, -1 for none.
+    int chosen() const { return chosen_; }
+    // Chooses the next waiting message older (`step` -1) or newer (+1) than the one chosen, and
+    // scrolls it into view; false when there is none that way.
+    bool choose_by(int step)
+    {
+        int at = chosen_ < 0 ? int(spans_.size()) : chosen_;
+        do
+            at += step;
+        while (at >= 0 && at < int(spans_.size()) && !spans_[std::size_t(at)].waiting);
+        if (at < 0 || at >= int(spans_.size()))
+            return false;
+        chosen_ = at;
+        const Span& span = spans_[std::size_t(at)];
+        const int shift = std::max(0, view_height() - total_); // few entries sit at the bottom
+        if (span.top + shift < top_)
+            top_ = span.top + shift;
+        else if (span.bottom + shift > top_ + view_height())
+            top_ = span.bottom + shift - view_height();
+        top_ = std::clamp(top_, 0, bottom_top());
+        update();
+        return true;
+    }
+    // The waiting message drawn at `at`, -1 for none.
+    int entry_at(QPoint at) const
+    {
+        const int y = at.y() - base();
+        for (std::size_t i = 0; i < spans_.size(); ++i)
+            if (spans_[i].waiting && y >= spans_[i].top && y < spans_[i].bottom + Entry_gap)
+                return int(i);
+        return -1;
+    }
+    void choose(int entry)
+    {
+        chosen_ = entry;
         update();
     }
 
@@ -240,9 +323,16 @@ protected:
         p.fillRect(QRect(0, 0, width(), Stage_height), QColor(16, 18, 28, 242));
         p.fillRect(QRect(0, Stage_height, width(), height() - Stage_height), QColor(16, 18, 28));
         const int view = view_height();
-        // Fewer entries than fill the view sit at its bottom, by the message area.
-        const int base = Padding - top_ + std::max(0, view - total_);
+        const int base = this->base();
         p.setClipRect(QRect(0, Padding, width(), view));
+        if (chosen_ >= 0 && std::size_t(chosen_) < spans_.size()) {
+            // The message Enter returns to.
+            const Span& span = spans_[std::size_t(chosen_)];
+            const QRect band(Margin - 10, base + span.top - 3, width() - 2 * Margin + 14,
+                span.bottom - span.top + 6);
+            p.fillRect(band, QColor(255, 255, 255, 30));
+            p.fillRect(QRect(band.left(), band.top(), 3, band.height()), QColor(255, 214, 150));
+        }
         for (const Row& row : rows_) {
             const int y = base + row.y;
             if (y > Padding + view || y + Title_height < Padding)
@@ -309,12 +399,23 @@ private:
         int y;
     };
 
+    // Where each entry lies, from the top of the whole history.
+    struct Span {
+        int top, bottom;
+        bool waiting; // a message to return to
+    };
+
     int view_height() const { return height() - 2 * Padding; }
+    // Where the history's top is drawn: fewer entries than fill the view sit at its bottom, by
+    // the message area.
+    int base() const { return Padding - top_ + std::max(0, view_height() - total_); }
     int bottom_top() const { return std::max(0, total_ - view_height()); }
 
     const BacklogHistory& history_;
     QFont text_font_, name_font_, title_font_;
     std::vector<Row> rows_;
+    std::vector<Span> spans_; // one for each entry
+    int chosen_ = -1;
     int total_ = 0;
     int top_ = 0;
 };
@@ -325,19 +426,15 @@ Backlog::Backlog(Form1& game)
     : game_(game)
 {
     game.installEventFilter(this);
-    // What the reader saw: not the lines passed without time on the way to a place.
-    connect(&game, &Form1::Message_begins, this, [this](int, const MessageArg& message, bool) {
-        if (game_.pace() != Pace::Timeless)
-            Message_begins(message);
-    });
-    connect(&game, &Form1::Box_cleared, this, [this] {
-        in_box_.clear();
-        if (game_.pace() != Pace::Timeless)
-            history_.Box_cleared();
-    });
+    connect(&game, &Form1::Chapter_opened, this,
+        [this](int chapter, const QString&, const QByteArray&) { chapter_ = chapter; });
+    connect(&game, &Form1::Message_begins, this,
+        [this](int line, const MessageArg& message, bool waits) {
+            tell({Told::Message, message, Game_state.Chara_nm, chapter_, waits ? line : 0});
+        });
+    connect(&game, &Form1::Box_cleared, this, [this] { tell({Told::Box_cleared, {}, {}}); });
     connect(&game, &Form1::Title_shown, this, [this](const QString& title) {
-        if (game_.pace() != Pace::Timeless)
-            history_.Title_add(title);
+        tell({Told::Title, {}, title, chapter_});
     });
     game.Menu_entries_join(
         MenuPlace::Screen, this, [this](QMenu* menu) { Menu_entries_add(menu); });
@@ -349,33 +446,115 @@ Backlog::~Backlog()
     delete panel_;
 }
 
-void Backlog::Message_begins(const MessageArg& message)
+void Backlog::tell(Told told)
 {
-    in_box_.push_back(message);
-    const QString& hero = Game_state.Chara_nm;
-    const std::optional<TranslatedMessage> shown
-        = Translation_message(Game_state.Chapter_no, message);
-    if (!shown || !shown->text) {
-        history_.Message_add(message, hero);
-        if (shown && shown->name && !history_.empty())
-            history_.Name_set(QString(*shown->name).replace(QChar(Name_placeholder), hero));
+    // What the box shows now, whatever the pace: the language shown may change over it.
+    if (told.kind == Told::Message)
+        in_box_.push_back(told);
+    else if (told.kind == Told::Box_cleared)
+        in_box_.clear();
+    if (game_.pace() != Pace::Timeless) {
+        // The box emptied as the reading sets out for a place does not end the way there.
+        if (told.kind != Told::Box_cleared)
+            way_held_ = false;
+        if (timeless_.empty() && !timeless_title_) {
+            keep(told);
+            return;
+        }
+    } else if (told.kind == Told::Box_cleared && way_held_) {
+        // Without time, on the way to a place: what the reader would have seen there. After a
+        // cut the history holds the way already, up to the box that the place shows.
+        timeless_title_.reset();
+        timeless_.clear();
+        timeless_messages_ = 0;
         return;
     }
-    const QString name = shown->name ? *shown->name : message.name;
-    const QString text = *shown->text;
-    history_.Translated_add(QString(name).replace(QChar(Name_placeholder), hero),
-        Box_layout(QString(text).replace(QChar(Name_placeholder), hero)).lines);
+    if (told.kind == Told::Message)
+        ++timeless_messages_;
+    timeless_.push_back(std::move(told));
+    // More than the history keeps: the oldest go, up to a box emptied, so that no entry is
+    // kept in part.
+    if (timeless_messages_ <= 2 * BacklogHistory::Limit)
+        return;
+    while (!timeless_.empty()
+        && (timeless_messages_ > BacklogHistory::Limit
+            || timeless_.front().kind != Told::Box_cleared)) {
+        if (timeless_.front().kind == Told::Message)
+            --timeless_messages_;
+        else if (timeless_.front().kind == Told::Title)
+            timeless_title_ = std::move(timeless_.front()); // it heads what is left
+        timeless_.pop_front();
+    }
+}
+
+void Backlog::keep(const Told& told)
+{
+    switch (told.kind) {
+    case Told::Message: {
+        const QString& hero = told.text;
+        const std::optional<TranslatedMessage> shown
+            = Translation_message(told.chapter, told.message);
+        if (!shown || !shown->text) {
+            history_.Message_add(told.message, hero, told.chapter, told.line);
+            if (shown && shown->name && !history_.empty())
+                history_.Name_set(QString(*shown->name).replace(QChar(Name_placeholder), hero));
+            break;
+        }
+        const QString name = shown->name ? *shown->name : told.message.name;
+        history_.Translated_add(QString(name).replace(QChar(Name_placeholder), hero),
+            Box_layout(QString(*shown->text).replace(QChar(Name_placeholder), hero)).lines,
+            told.chapter, told.line);
+        break;
+    }
+    case Told::Box_cleared:
+        history_.Box_cleared();
+        break;
+    case Told::Title:
+        history_.Title_add(told.text, told.chapter);
+        break;
+    }
+}
+
+void Backlog::timeless_keep()
+{
+    if (timeless_title_)
+        keep(*std::exchange(timeless_title_, std::nullopt));
+    for (const Told& told : timeless_)
+        keep(told);
+    timeless_.clear();
+    timeless_messages_ = 0;
+}
+
+void Backlog::uncut()
+{
+    history_.uncut(std::exchange(cut_, {}));
+    way_held_ = false;
+}
+
+void Backlog::forget()
+{
+    cut_from(0);
+    way_held_ = false;
+}
+
+void Backlog::cut_from(qsizetype entry)
+{
+    timeless_keep();
+    cut_ = history_.cut_from(entry);
+    timeless_title_.reset();
+    timeless_.clear();
+    timeless_messages_ = 0;
+    way_held_ = true;
 }
 
 void Backlog::Language_changed()
 {
+    timeless_keep();
     if (in_box_.empty())
         return;
     history_.Box_forget();
-    const std::vector<MessageArg> messages = std::move(in_box_);
-    in_box_.clear();
-    for (const MessageArg& message : messages)
-        Message_begins(message);
+    for (const Told& told : in_box_)
+        keep(told);
 }
 
 QWidget* Backlog::panel() const
@@ -385,7 +564,7 @@ QWidget* Backlog::panel() const
 
 void Backlog::open()
 {
-    if (open_ || history_.empty() || !game_.isVisible())
+    if (open_ || history().empty() || !game_.isVisible())
         return;
     if (!panel_)
         panel_ = new BacklogPanel(game_.content, history_);
@@ -422,10 +601,20 @@ void Backlog::close()
         loop_->quit();
 }
 
+void Backlog::return_to(int entry)
+{
+    if (entry < 0 || !on_return)
+        return;
+    close();
+    // Once the panel's loop has returned: the reading is reopened from the window's own.
+    QMetaObject::invokeMethod(
+        this, [this, entry] { on_return(entry); }, Qt::QueuedConnection);
+}
+
 void Backlog::Menu_entries_add(QMenu* menu)
 {
     QAction* entry = menu->addAction(Tr("Backlog") + QStringLiteral("\tPage Up"));
-    entry->setEnabled(!history_.empty() && !open_);
+    entry->setEnabled(!history().empty() && !open_);
     // Once the menu has closed, as the key would.
     connect(entry, &QAction::triggered, this,
         [this] { QMetaObject::invokeMethod(this, &Backlog::open, Qt::QueuedConnection); });
@@ -442,25 +631,25 @@ bool Backlog::eventFilter(QObject* watched, QEvent* event)
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != &game_)
             return false;
-        return input_while_open(event);
+        return input_while_open(widget, event);
     }
     if (watched != &game_)
         return false;
     if (type == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_PageUp
-        && !history_.empty()) {
+        && !history().empty()) {
         open();
         return true;
     }
     // The wheel over any control of the window comes up to it, as none takes it.
     if (type == QEvent::Wheel && static_cast<QWheelEvent*>(event)->angleDelta().y() > 0
-        && !history_.empty()) {
+        && !history().empty()) {
         open();
         return true;
     }
     return false;
 }
 
-bool Backlog::input_while_open(QEvent* event)
+bool Backlog::input_while_open(QWidget* widget, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: {
@@ -470,11 +659,17 @@ bool Backlog::input_while_open(QEvent* event)
             close();
             return true;
         case Qt::Key_Up:
-            panel_->scroll_by(-Box_line_step);
+            if (!panel_->choose_by(-1))
+                panel_->scroll_by(-Box_line_step); // up to the titles and parts above
             return true;
         case Qt::Key_Down:
-            if (!panel_->scroll_by(Box_line_step))
+            if (!panel_->choose_by(1) && !panel_->scroll_by(Box_line_step))
                 close();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Backspace:
+            return_to(panel_->chosen());
             return true;
         case Qt::Key_PageUp:
             panel_->scroll_by(-panel_->page());
@@ -503,9 +698,22 @@ bool Backlog::input_while_open(QEvent* event)
         return true;
     }
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // A click chooses a waiting message, a double click returns to it; neither reaches the
+        // options of a stage click or the wait marker's advance.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int entry = mouse->button() == Qt::LeftButton
+            ? panel_->entry_at(
+                panel_->mapFromGlobal(widget->mapToGlobal(mouse->position().toPoint())))
+            : -1;
+        if (entry >= 0 && event->type() == QEvent::MouseButtonDblClick)
+            return_to(entry);
+        else if (entry >= 0)
+            panel_->choose(entry);
+        return true;
+    }
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        return true; // neither the options of a stage click nor the wait marker's advance
+        return true;
     case QEvent::ContextMenu:
         close(); // a right click closes it, and brings no menu
         return true;

@@ -17,13 +17,16 @@ Comforts::Comforts(Form1& game)
     , skip(game)
     , typing_finish(game)
     , marks(game, skip)
+    , rollback(game, backlog)
     , resume(game)
+    , saves(game)
     , language(game)
     , look(game)
     , first_hint(game)
     , game_(game)
 {
     attached.insert(&game, this);
+    resume.stored = [this] { saves.keep_automatic(); };
     // The backlog keeps the box's messages in the language the reader sees.
     language.changed = [this] { backlog.Language_changed(); };
 }

@@ -27,6 +27,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // Holds the reading while it lives, as a modal dialog of the window does.
@@ -214,29 +216,88 @@ void Form1::Advance()
 {
     if (closed_ || !file1_.is_open())
         return;
+    ++reading_;
     tm_Auto.set_enabled(false);
     Box_clear();
-    if (!services_.clock.process_events())
-        return;
-    Read_on();
+    if (services_.clock.process_events() && !reopen_)
+        Read_on();
+    reading_done();
 }
 
 bool Form1::Run_to(int line)
 {
     if (closed_ || !file1_.is_open() || timeless_ || !Waiting_message_at(file1_, line))
         return false;
+    run_to(line);
+    return true;
+}
+
+void Form1::run_to(int line)
+{
     tm_Auto.set_enabled(false);
     Box_clear();
     run_to_ = line;
     timeless_.emplace(
         stage, [this](const QString& problem, const LinePlace& at) { report_line(problem, at); });
     Read_on();
+}
+
+bool Form1::Reopen_at(int chapter, int line)
+{
+    if (closed_ || chapter < 0 || chapter > Epilogue || line < 1 || timeless_)
+        return false;
+    Reopening to{chapter, line, {}, {}, {}};
+    QString problem;
+    if (!Chapter_file_open(to.file, chapter, &to.shown, &problem, &to.digest)
+        || !Waiting_message_at(to.file, line))
+        return false;
+    if (reading_ > 0) {
+        // The line under way returns to the loop first: a message typing shows whole at once.
+        reopen_ = std::move(to);
+        message.Typing_finish();
+        return true;
+    }
+    reopen(std::move(to));
     return true;
+}
+
+void Form1::reopen(Reopening to)
+{
+    for (ClockTimer* timer : reading_timers())
+        timer->set_enabled(false);
+    services_.sound.stop(); // what the place left behind sounded there, not here
+    stage.reset();
+    Box_clear();
+    lbl_Chapter->hide();
+    lbl_Chapter->clear();
+    pic_end->hide();
+    file_invalid_said_ = false;
+    file_lf_said_ = false;
+    report_scope_.chapter_start();
+    file1_ = std::move(to.file);
+    file_shown_ = to.shown;
+    Game_state.Chapter_no = std::int16_t(to.chapter);
+    reopened_ = true;
+    Q_EMIT Chapter_opened(to.chapter, file_shown_, to.digest);
+    if (closed_ || file1_.line_number() > 0)
+        return;
+    run_to(to.line);
+}
+
+void Form1::reading_done()
+{
+    if (--reading_ > 0 || !reopen_)
+        return;
+    Reopening to = std::move(*reopen_);
+    reopen_.reset();
+    if (!closed_)
+        reopen(std::move(to));
 }
 
 void Form1::Read_on()
 {
-    while (!closed_) {
+    ++reading_;
+    while (!closed_ && !reopen_) {
         if (timeless_ && file1_.line_number() >= run_to_ - 1) {
             // At the place: what the way there left is drawn, and the reading has its time back.
             TimelessRecord record = std::move(*timeless_);
@@ -248,14 +309,17 @@ void Form1::Read_on()
             file1_.close();
             Chapter_end();
             Q_EMIT Reading_stopped();
+            reading_done();
             return;
         }
         if (Line_exec(Line_read()) != 0) {
             Q_EMIT Reading_stopped();
+            reading_done();
             return;
         }
     }
-    timeless_.reset(); // closed on the way: nothing is drawn
+    timeless_.reset(); // closed on the way, or to be reopened: nothing is drawn
+    reading_done();
 }
 
 QString Form1::Line_read()
@@ -307,7 +371,7 @@ void Form1::Chapter_end()
             return;
     }
     Game_state.Chapter_no = std::int16_t(Game_state.Chapter_no + 1);
-    Progress_write(Game_state.Chapter_no);
+    Progress_write(reopened_ ? std::max(Game_state.Chapter_no, saved) : Game_state.Chapter_no);
     Setting_save();
     tm_Next.set_interval(hurried_ ? 1 : 1000);
     tm_Next.set_enabled(true);

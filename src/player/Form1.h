@@ -88,6 +88,15 @@ public:
     // come on the way as in any pace, pace() telling Timeless. False, nothing read, when `line`
     // is no waiting message ahead in the chapter.
     bool Run_to(int line);
+    // Reopens the reading in this window at the waiting message at `line` of chapter `chapter`:
+    // what drives the reading stops, the stage and the message area are as a new window has
+    // them, and the chapter is read to the place as Run_to reads (nothing sounds on the way).
+    // Game_state.Chapter_no becomes `chapter`; nothing else of Game_state is touched, and from
+    // then on a chapter end never writes a progress lower than the one stored. Asked
+    // while a line is under way (a message typing), that line ends first and the reading is
+    // reopened as soon as it returns. False, nothing changed, when the chapter cannot be read
+    // or has no waiting message at `line`.
+    bool Reopen_at(int chapter, int line);
     // The message being typed shows whole at once; nothing when none types.
     void Typing_finish() { message.Typing_finish(); }
     bool typing() const { return message.typing(); }
@@ -131,6 +140,19 @@ protected:
 
 private:
     void Chapter_end();
+    // A chapter file opened at the place asked for, waiting for the reading to be free.
+    struct Reopening {
+        int chapter = 0;
+        int line = 0;
+        ChapterFile file;
+        QString shown;
+        QByteArray digest;
+    };
+    void reopen(Reopening to);
+    void run_to(int line);
+    // Read_on and Advance count themselves in reading_: a reopen asked meanwhile waits in
+    // reopen_ until the outermost returns.
+    void reading_done();
     // Executes lines until one asks to wait (or, in the timeless pace, up to the place).
     void Read_on();
     // The next line of the chapter file; bytes that are not code page 932 and lines that end in
@@ -159,6 +181,9 @@ private:
     bool hurried_ = false;
     std::optional<TimelessRecord> timeless_; // while running to run_to_
     int run_to_ = 0;
+    bool reopened_ = false; // the reading may be behind the progress stored
+    int reading_ = 0;
+    std::optional<Reopening> reopen_;
     int holds_ = 0;
     ClockTimer note_timer_;
 

@@ -213,6 +213,6 @@ void TimelessRecord::draw(MessageWindow& message, QLabel* title)
 bool Waiting_message_at(ChapterFile file, int target)
 {
     while (!file.at_end() && file.line_number() < target - 1)
-        file.read_line();
+        file.skip_line();
     return !file.at_end() && Line_parse(file.read_line()).op == Op::Message_wait;
 }

@@ -68,12 +68,47 @@ Stage::Stage(QWidget* form)
     , view(Stage_size, Qt::white)
 {
     main->move(0, 0);
+    holders_reset();
+}
+
+void Stage::holders_reset()
+{
     // The holders share one white image until a picture is loaded into one (the image is copied
     // on write): filling all of them costs the game window milliseconds to open, and a story
     // lists only a few characters at a time.
     const Buffer white(QSize(Column_width, Stage_height), Qt::white);
     for (Buffer& b : chara)
         b = white;
+}
+
+void Stage::reset()
+{
+    main->set_back_color(Qt::black);
+    main->clear();
+    main->refresh();
+    back = Buffer(Stage_size, Qt::black);
+    view = Buffer(Stage_size, Qt::white);
+    holders_reset();
+    view_picture = Picture();
+    chara_picture.fill(Picture());
+    Event_overlay = 0;
+}
+
+Stage::Kept Stage::keep() const
+{
+    return {main->buffer(), back, view, chara, view_picture, chara_picture, Event_overlay};
+}
+
+void Stage::restore(const Kept& kept)
+{
+    main->buffer() = kept.main;
+    main->refresh();
+    back = kept.back;
+    view = kept.view;
+    chara = kept.chara;
+    view_picture = kept.view_picture;
+    chara_picture = kept.chara_picture;
+    Event_overlay = kept.Event_overlay;
 }
 
 Picture Stage::load(Buffer& buffer, const QString& name, QString* problem, const Picture* kept)

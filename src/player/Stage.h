@@ -22,9 +22,25 @@ class Stage {
 public:
     explicit Stage(QWidget* form);
 
+    // Back to how a new game window has it: black, every buffer as made, no picture kept.
+    void reset();
+
     // The holders chara(0) to chara(22): the longest list, the one after it that a character
     // missing from the list shows, and one more, as the original's window had.
     static constexpr std::size_t Chara_holders = 23;
+
+    // All the stage holds, the visible image included, to be put back as it was. The images
+    // are shared until either side draws, so keeping costs little.
+    struct Kept {
+        Buffer main;
+        Buffer back, view;
+        std::array<Buffer, Chara_holders> chara;
+        Picture view_picture;
+        std::array<Picture, Chara_holders> chara_picture;
+        std::int16_t Event_overlay = 0;
+    };
+    Kept keep() const;
+    void restore(const Kept& kept);
 
     Surface* main; // the visible stage, with its border
     Buffer back; // the current background
@@ -75,6 +91,7 @@ public:
     Picture Picture_beside(const QString& name, QString* problem) const;
 
 private:
+    void holders_reset();
     // Loads img/`name` into `buffer` in place of `kept`, the picture kept for it (null for the
     // background, which keeps none); a bad file, or one past the budget, leaves the buffer
     // empty and sets `problem`.

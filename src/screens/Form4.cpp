@@ -5,6 +5,7 @@
 #include "comforts/Comforts.h"
 #include "comforts/KeepChapters.h"
 #include "comforts/Resume.h"
+#include "comforts/Saves.h"
 #include "desktop/WindowPlace.h"
 #include "player/Form1.h"
 #include "player/Translation.h"
@@ -67,6 +68,10 @@ void Form4::Menu_entries_add(QMenu* menu)
 {
     Resume_entry_add(menu, this, [this] {
         if (Resume_play(services_, this))
+            Chapter_buttons();
+    });
+    Load_entry_add(menu, this, [this] {
+        if (Load_panel_play(services_, this))
             Chapter_buttons();
     });
     Keep_chapters_entry_add(menu, [this] {

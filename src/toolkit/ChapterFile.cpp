@@ -77,6 +77,16 @@ QByteArray ChapterFile::Digest(const QByteArray& bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16);
 }
 
+void ChapterFile::skip_line()
+{
+    if (at_end())
+        return;
+    ++line_;
+    pos_ = decoded_ ? line_at(text_, pos_, QChar(u'\r'), QChar(u'\n')).second
+                    : line_at(bytes_, pos_, '\r', '\n').second;
+    line_invalid_ = false;
+}
+
 QString ChapterFile::read_line()
 {
     if (at_end())

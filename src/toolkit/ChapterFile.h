@@ -18,6 +18,8 @@ public:
     // The next line without its terminator; its number (from 1) is line_number().
     QString read_line();
     int line_number() const { return line_; }
+    // Goes past the next line without making its text: for looking ahead to a line.
+    void skip_line();
     // True when the line just read held bytes that are not code page 932 (they read as U+FFFD).
     bool line_invalid() const { return line_invalid_; }
     // True when the file's lines end in LF alone: it holds an LF and no CR at all, so it reads

@@ -158,8 +158,8 @@ keys_on_the_title() {
 }
 
 # The backlog three messages after the name entry: Page Up shows the messages over the stage and
-# the message area, the reading waits beneath it (Enter does nothing), Escape closes it and the
-# reading goes on.
+# the message area, the reading waits beneath it (Space does nothing), Escape closes it and the
+# reading goes on; Backspace then rolls back to the third message, pixel for pixel as it was.
 backlog_after_three_messages() {
     step "the backlog after three messages"
     local i now previous='' settled=0 shown=0 moved=0 whole="0 0 605 521"
@@ -194,12 +194,12 @@ backlog_after_three_messages() {
     [ $shown = 1 ] || fail "Page Up showed no backlog over the stage and the message area (backlog_open.png)"
     sleep 0.3
     shot backlog_open
-    xdotool key Return
+    xdotool key space
     sleep 0.5
     shot backlog_held
     # shellcheck disable=SC2086
     [ "$(region backlog_open "$game" $whole)" = "$(region backlog_held "$game" $whole)" ] \
-        || fail "Enter reached the reading under the backlog (backlog_held.png)"
+        || fail "Space reached the reading under the backlog (backlog_held.png)"
     xdotool key Escape
     shown=1
     for i in $(seq 30); do
@@ -216,6 +216,18 @@ backlog_after_three_messages() {
         sleep 0.2
     done
     [ $moved = 1 ] || fail "the reading did not go on after the backlog closed (backlog_after.png)"
+    sleep 0.3
+    xdotool key BackSpace
+    moved=0
+    for i in $(seq 30); do
+        shot rolled_back
+        # shellcheck disable=SC2086
+        [ "$(region backlog_before "$game" $whole)" = "$(region rolled_back "$game" $whole)" ] && { moved=1; break; }
+        sleep 0.2
+    done
+    [ $moved = 1 ] || fail "Backspace did not bring the third message back as it was (rolled_back.png)"
+    xdotool key Return
+    sleep 0.3
 }
 
 # Holding Ctrl skips what an earlier run read: a new game reaches the name entry in a moment,
