@@ -2,6 +2,7 @@
 #include "desktop/FullscreenView.h"
 
 #include "desktop/WindowSettings.h"
+#include "toolkit/PictureReduce.h"
 #include "toolkit/ScreenPixels.h"
 #include "toolkit/Surface.h"
 #include "toolkit/WindowBackdrop.h"
@@ -21,6 +22,17 @@ FullscreenView::FullscreenView(QWidget* window, QWidget* content)
     , content_(content)
 {
     window_->installEventFilter(this);
+    mode_ = Window_fill_mode_read();
+}
+
+void FullscreenView::set_mode(FillMode mode)
+{
+    Window_fill_mode_write(mode);
+    if (mode == mode_)
+        return;
+    mode_ = mode;
+    if (active_)
+        place();
 }
 
 FullscreenView::~FullscreenView()
@@ -78,7 +90,7 @@ void FullscreenView::fill_screen()
 
 void FullscreenView::place()
 {
-    fill_ = Scale_fill(content_->size(), window_->size() * window_->devicePixelRatio());
+    fill_ = Scale_fill(content_->size(), window_->size() * window_->devicePixelRatio(), mode_);
     Surface::Ratio_set(content_, fill_.scale);
     last_ = QImage();
     window_->update();
@@ -103,13 +115,30 @@ bool FullscreenView::content_changed()
 
 void FullscreenView::draw(QPainter& p, QSize size, int ratio)
 {
-    fill_ = Scale_fill(content_->size(), size * ratio);
+    fill_ = Scale_fill(content_->size(), size * ratio, mode_);
     Surface::Ratio_set(content_, fill_.scale);
     p.fillRect(QRect(QPoint(), size), Qt::black);
-    p.translate(QPointF(fill_.offset) / ratio);
-    p.scale(double(fill_.scale) / ratio, double(fill_.scale) / ratio);
-    content_->render(
-        &p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    if (fill_.whole()) {
+        p.save();
+        p.translate(QPointF(fill_.offset) / ratio);
+        p.scale(double(fill_.scale) / ratio, double(fill_.scale) / ratio);
+        content_->render(
+            &p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        p.restore();
+        return;
+    }
+    QImage drawn(fill_.content * fill_.scale, QImage::Format_RGB32);
+    {
+        QPainter at_whole(&drawn);
+        at_whole.scale(fill_.scale, fill_.scale);
+        content_->render(
+            &at_whole, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    // Averaging over the area each screen pixel covers: a block of one colour stays that colour
+    // inside, so no picture pixel is blurred beyond its edge.
+    QImage shown = Picture_reduce(drawn, fill_.size);
+    shown.setDevicePixelRatio(ratio);
+    p.drawImage(QPointF(fill_.offset) / ratio, shown);
 }
 
 bool FullscreenView::mouse(QEvent* event)

@@ -21,6 +21,9 @@ namespace {
 
 int app_scale = 1;
 bool app_fullscreen = false;
+QString app_scale_note;
+// The scales at which the game window fits the primary screen, one bit for each of 1 to 4.
+unsigned app_fitting = ~0u;
 
 } // namespace
 
@@ -38,6 +41,16 @@ void Startup_init()
 int Startup_scale()
 {
     return app_scale;
+}
+
+bool Startup_scale_fits(int scale)
+{
+    return scale < 1 || scale > Scale_largest || (app_fitting >> scale & 1u) != 0;
+}
+
+QString Startup_scale_note()
+{
+    return app_scale_note;
 }
 
 bool Startup_fullscreen()
@@ -79,10 +92,25 @@ std::unique_ptr<QApplication> Startup_make(
         const double device = screen->devicePixelRatio();
         const int desktop = std::max(1, int(std::lround(device / made)));
         const QSize available = Screen_device_available(screen).size();
+        const QSize room = available / desktop;
         scale = Scale_resolve(choice, window, available, desktop, Scale_frame_guess);
-        const QString misfit = Scale_misfit(window, scale, available / desktop, Scale_frame_guess);
-        if (choice != Scale_automatic && !misfit.isEmpty())
-            std::fprintf(stderr, "nemori: %s\n", qPrintable(misfit));
+        const QString misfit = Scale_misfit(window, scale, room, Scale_frame_guess);
+        if (choice != Scale_automatic && !misfit.isEmpty()) {
+            if (asked) {
+                // Asked for on the command line: as asked.
+                std::fprintf(stderr, "nemori: %s\n", qPrintable(misfit));
+            } else {
+                // Stored: it puts the message box below a smaller screen, so it gives way there
+                // and stays stored for the screen it was chosen on.
+                scale = Scale_fitting(choice, window, room, Scale_frame_guess);
+                app_scale_note = Scale_fallback_note(choice, scale);
+                std::fprintf(stderr, "nemori: %s\n", qPrintable(app_scale_note));
+            }
+        }
+        app_fitting = 0;
+        for (int each = 1; each <= Scale_largest; ++each)
+            if (Scale_fits(window, each, room, Scale_frame_guess))
+                app_fitting |= 1u << each;
     }
     if (scale != made) {
         app.reset();

@@ -34,6 +34,11 @@ open_game() {
     shift
     export XDG_CONFIG_HOME=$work/config-$n
     export XDG_DATA_HOME=$work/data # the lines read, kept apart from the user's
+    # Whole pixels only: the blocks below are compared at whole scales.
+    if [ ! -f "$XDG_CONFIG_HOME/pk_nemr/pk_nemr.ini" ]; then
+        mkdir -p "$XDG_CONFIG_HOME/pk_nemr"
+        printf '[window]\nFullscreen_mode=whole\n' >"$XDG_CONFIG_HOME/pk_nemr/pk_nemr.ini"
+    fi
     "$game/nemori" "$@" >>"$work/nemori.log" 2>&1 &
     game_pid=$! known=''
     wait_window $((300 * n))x$((300 * n)) || fail "the title did not show at scale $n"
