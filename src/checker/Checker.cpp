@@ -431,6 +431,11 @@ int Check_main(const QStringList& arguments)
         };
         for (const QString& line : help)
             print(stdout, line);
+        print(stdout,
+            QStringLiteral("A gamepad plays as the keys do: A is Enter, B a right click, the "
+                           "d-pad and the left"));
+        print(stdout,
+            QStringLiteral("stick the arrows, Y hides the box, Start the menu, Select is F11."));
         return 0;
     }
     if (version) {

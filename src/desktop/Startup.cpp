@@ -2,6 +2,7 @@
 #include "desktop/Startup.h"
 
 #include "desktop/ContextMenu.h"
+#include "desktop/GamepadKeys.h"
 #include "desktop/KeyGate.h"
 #include "desktop/WindowSettings.h"
 #include "toolkit/App.h"
@@ -36,6 +37,8 @@ void Startup_init()
     QApplication::setWindowIcon(Window_icon());
     new KeyGate(qApp);
     new ContextMenu(qApp);
+    // The pads: nothing polls; without SDL there are none, and the keyboard is all there is.
+    new GamepadKeys(Gamepad_open(qApp).release(), qApp);
 }
 
 int Startup_scale()

@@ -48,7 +48,8 @@ QImage Picture_reduce(const QImage& source, QSize size)
 {
     if (size.isEmpty() || source.isNull())
         return {};
-    const QImage in = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
+    const QImage in
+        = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
         ? source
         : source.convertToFormat(QImage::Format_RGB32);
     const int sw = in.width(), sh = in.height();

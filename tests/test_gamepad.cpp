@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// The pad's buttons in the real windows, through a source of the test's own: A advances, B opens
+// and closes the menu and the backlog, the d-pad moves in a menu, the left shoulder opens the
+// backlog, the right trigger held skips, Y hides the box, Select fills the screen; and the stick
+// and trigger turned into buttons without chatter.
+
+#include "GameWindow.h"
+
+#include "comforts/ReaderFlags.h"
+#include "desktop/ContextMenu.h"
+#include "desktop/GamepadKeys.h"
+#include "toolkit/Gamepad.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct Game : GameWindow {
+    explicit Game(Sandbox& box)
+        : GameWindow(box)
+    {
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        start();
+    }
+};
+
+QMenu* open_menu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+} // namespace
+
+class TestGamepad : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void the_pad_reads_the_game();
+    void the_menu_opens_and_closes_by_the_pad();
+    void the_stick_and_the_trigger_are_buttons_data();
+    void the_stick_and_the_trigger_are_buttons();
+    void the_mapping_names_every_button();
+};
+
+void TestGamepad::the_pad_reads_the_game()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x", "8,1,second,y", "8,1,third,z", "8,1,fourth,w"});
+    ContextMenu menus;
+    GamepadSource pad;
+    GamepadKeys keys(&pad, nullptr);
+    Game game(box);
+    const auto click = [&](PadButton b) {
+        Q_EMIT pad.button(b, true);
+        Q_EMIT pad.button(b, false);
+    };
+    QCOMPARE(game.name(), QStringLiteral("first"));
+    click(PadButton::A);
+    QCOMPARE(game.name(), QStringLiteral("second"));
+    QVERIFY(keys.pad_last());
+
+    // The left shoulder opens the backlog (which holds the reading in a loop of its own); B
+    // closes it, and brings no menu there.
+    bool inside = false;
+    QTimer::singleShot(0, &game.form, [&] {
+        inside = game.comforts.backlog.is_open();
+        click(PadButton::A);
+        QCOMPARE(game.name(), QStringLiteral("second")); // the reading underneath waits
+        click(PadButton::B);
+    });
+    click(PadButton::Left_shoulder);
+    QVERIFY(inside);
+    QVERIFY(!game.comforts.backlog.is_open());
+    QVERIFY(!open_menu());
+
+    // Y hides the box; A shows it again and only that.
+    click(PadButton::Y);
+    QVERIFY(game.comforts.box_hide.hidden());
+    click(PadButton::A);
+    QVERIFY(!game.comforts.box_hide.hidden());
+    QCOMPARE(game.name(), QStringLiteral("second"));
+
+    // The right trigger held skips, until it comes up (unread text too, so that it goes here).
+    Reader_flag_write(Reader_skip_unread, true);
+    Q_EMIT pad.button(PadButton::Right_trigger, true);
+    QVERIFY(game.comforts.skip.active());
+    Q_EMIT pad.button(PadButton::Right_trigger, false);
+    QVERIFY(!game.comforts.skip.active());
+
+    // Select fills the screen, and back.
+    click(PadButton::Select);
+    QVERIFY(game.form.fullscreen.active());
+    click(PadButton::Select);
+    QVERIFY(!game.form.fullscreen.active());
+
+    // A key of the keyboard makes it the last input again.
+    QTest::keyClick(&game.form, Qt::Key_Shift);
+    QVERIFY(!keys.pad_last());
+}
+
+void TestGamepad::the_menu_opens_and_closes_by_the_pad()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x", "8,1,second,y"});
+    ContextMenu menus;
+    GamepadSource pad;
+    GamepadKeys keys(&pad, nullptr);
+    Game game(box);
+    for (const PadButton opens : {PadButton::B, PadButton::Start}) {
+        Q_EMIT pad.button(opens, true);
+        Q_EMIT pad.button(opens, false);
+        QMenu* menu = open_menu();
+        QVERIFY(menu);
+        QVERIFY(menu->actions().size() > 3);
+        // The d-pad goes down the entries, as the arrow keys do.
+        Q_EMIT pad.button(PadButton::Down, true);
+        Q_EMIT pad.button(PadButton::Down, false);
+        QAction* first = menu->activeAction();
+        QVERIFY(first);
+        Q_EMIT pad.button(PadButton::Down, true);
+        Q_EMIT pad.button(PadButton::Down, false);
+        QVERIFY(menu->activeAction() && menu->activeAction() != first);
+        Q_EMIT pad.button(PadButton::B, true);
+        Q_EMIT pad.button(PadButton::B, false);
+        QVERIFY(!open_menu());
+        QCOMPARE(game.name(), QStringLiteral("first"));
+    }
+}
+
+void TestGamepad::the_stick_and_the_trigger_are_buttons_data()
+{
+    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<QStringList>("edges"); // "+Up" down, "-Up" up
+    QTest::newRow("resting") << QList<int>{0, 3000, -3000, 0} << QStringList{};
+    QTest::newRow("pushed and back")
+        << QList<int>{20000, 30000, 0} << QStringList{"+Down", "-Down"};
+    QTest::newRow("near the middle it holds")
+        << QList<int>{-20000, -12000, -9000, -7000} << QStringList{"+Up", "-Up"};
+    QTest::newRow("across at once")
+        << QList<int>{-32768, 32767, 0} << QStringList{"+Up", "-Up", "+Down", "-Down"};
+    QTest::newRow("just short of half") << QList<int>{16383, 0} << QStringList{};
+}
+
+void TestGamepad::the_stick_and_the_trigger_are_buttons()
+{
+    QFETCH(QList<int>, values);
+    QFETCH(QStringList, edges);
+    PadAxis axis(PadButton::Up, PadButton::Down);
+    QStringList seen;
+    for (const int v : values)
+        axis.set(v, [&seen](PadButton b, bool down) {
+            seen << QString::fromLatin1(down ? "+" : "-")
+                    + QString::fromLatin1(b == PadButton::Up ? "Up" : "Down");
+        });
+    QCOMPARE(seen, edges);
+}
+
+void TestGamepad::the_mapping_names_every_button()
+{
+    QSet<PadButton> named;
+    for (const PadAction& a : Gamepad_mapping()) {
+        QVERIFY(!a.button_name.isEmpty() && !a.action.isEmpty());
+        named << a.button;
+    }
+    for (const PadButton b : {PadButton::A, PadButton::B, PadButton::Y, PadButton::Start,
+             PadButton::Select, PadButton::Left_shoulder, PadButton::Right_trigger, PadButton::Up})
+        QVERIFY(named.contains(b));
+}
+
+QTEST_MAIN(TestGamepad)
+#include "test_gamepad.moc"
