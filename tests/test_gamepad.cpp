@@ -6,12 +6,16 @@
 
 #include "GameWindow.h"
 
+#include "comforts/NameGrid.h"
 #include "comforts/ReaderFlags.h"
 #include "desktop/ContextMenu.h"
 #include "desktop/GamepadKeys.h"
+#include "player/Form3.h"
+#include "state/Module1.h"
 #include "toolkit/Gamepad.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -40,6 +44,8 @@ class TestGamepad : public QObject {
 private Q_SLOTS:
     void the_pad_reads_the_game();
     void the_menu_opens_and_closes_by_the_pad();
+    void the_name_grid_types_a_name();
+    void with_the_keyboard_the_name_entry_is_as_ever();
     void the_stick_and_the_trigger_are_buttons_data();
     void the_stick_and_the_trigger_are_buttons();
     void the_mapping_names_every_button();
@@ -128,6 +134,77 @@ void TestGamepad::the_menu_opens_and_closes_by_the_pad()
         QVERIFY(!open_menu());
         QCOMPARE(game.name(), QStringLiteral("first"));
     }
+}
+
+void TestGamepad::the_name_grid_types_a_name()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x", "C", "8,1,＠,＠です"});
+    GamepadSource pad;
+    GamepadKeys keys(&pad, nullptr);
+    const auto click = [&](PadButton b) {
+        Q_EMIT pad.button(b, true);
+        Q_EMIT pad.button(b, false);
+    };
+    QString offered, after_erase;
+    bool grid_shown = false;
+    ModalHandler modal([&](QDialog* d) {
+        auto* entry = qobject_cast<Form3*>(d);
+        QVERIFY(entry);
+        auto* grid = entry->findChild<NameGrid*>();
+        QVERIFY(grid);
+        grid_shown = grid->isVisible();
+        offered = entry->Text1->text();
+        QCOMPARE(grid->lit(), QStringLiteral("ア"));
+        // ミ: three rows down, one right; it replaces the name offered.
+        for (const PadButton b :
+            {PadButton::Down, PadButton::Down, PadButton::Down, PadButton::Right})
+            click(b);
+        QCOMPARE(grid->lit(), QStringLiteral("ミ"));
+        click(PadButton::A);
+        click(PadButton::A);
+        click(PadButton::B); // erases the last one
+        after_erase = entry->Text1->text();
+        // ナ, one row up and one left.
+        click(PadButton::Up);
+        click(PadButton::Left);
+        QCOMPARE(grid->lit(), QStringLiteral("ナ"));
+        click(PadButton::A);
+        // Down to the commands, then along them to confirm.
+        for (int i = 0; i < 20 && grid->lit() != QStringLiteral("カナ"); ++i)
+            click(PadButton::Down);
+        QCOMPARE(grid->lit(), QStringLiteral("カナ"));
+        while (grid->lit() != QStringLiteral("決定"))
+            click(PadButton::Right);
+        click(PadButton::A);
+        QVERIFY(!entry->isVisible());
+    });
+    Game game(box);
+    click(PadButton::A); // the pad advances into the name entry
+    QCOMPARE(modal.seen, QStringList{"Form3"});
+    QVERIFY(grid_shown);
+    QCOMPARE(offered, Default_name);
+    QCOMPARE(after_erase, QStringLiteral("ミ"));
+    QCOMPARE(Game_state.Chara_nm, QStringLiteral("ミナ"));
+    QCOMPARE(game.name(), QStringLiteral("ミナ"));
+}
+
+void TestGamepad::with_the_keyboard_the_name_entry_is_as_ever()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x", "8,1,second,y", "C", "8,1,＠,＠です"});
+    GamepadSource pad;
+    GamepadKeys keys(&pad, nullptr);
+    bool grid = true;
+    ModalHandler modal([&](QDialog* d) { grid = d->findChild<NameGrid*>() != nullptr; });
+    Game game(box);
+    // The pad was used, but the keyboard last: the entry opens without the grid.
+    Q_EMIT pad.button(PadButton::A, true);
+    Q_EMIT pad.button(PadButton::A, false);
+    QCOMPARE(game.name(), QStringLiteral("second"));
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QCOMPARE(modal.seen, QStringList{"Form3"});
+    QVERIFY(!grid);
 }
 
 void TestGamepad::the_stick_and_the_trigger_are_buttons_data()

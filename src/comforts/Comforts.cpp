@@ -11,6 +11,7 @@ Comforts::Comforts(Form1& game)
     , skip(game)
     , typing_finish(game)
     , resume(game)
+    , name_grid(game)
 {
 }
 

@@ -6,6 +6,7 @@
 
 #include "comforts/Backlog.h"
 #include "comforts/BoxHide.h"
+#include "comforts/NameGrid.h"
 #include "comforts/Resume.h"
 #include "comforts/Skip.h"
 #include "comforts/TypingFinish.h"
@@ -25,6 +26,7 @@ public:
     Skip skip; // Ctrl held
     TypingFinish typing_finish; // Enter, Space, a click on the message area
     Resume resume; // where a chapter closed in its middle is remembered, and resumed
+    NameGridAttach name_grid; // the name entry's characters, with a pad
 };
 
 // Gives `game` its comforts for as long as it lives; every game window the reader plays in gets

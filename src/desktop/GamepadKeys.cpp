@@ -19,12 +19,15 @@ QWidget* key_target()
 {
     if (QWidget* popup = QApplication::activePopupWidget())
         return popup;
-    if (QWidget* focus = QApplication::focusWidget())
+    // A dialog that holds the others takes the keys, even before it is made the active window.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* focus = QApplication::focusWidget();
+    if (modal && (!focus || focus->window() != modal))
+        return modal->focusWidget() ? modal->focusWidget() : modal;
+    if (focus)
         return focus;
     if (QWidget* active = QApplication::activeWindow())
         return active;
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         if ((*it)->isVisible())

@@ -8,11 +8,11 @@
 #include <SDL.h>
 
 #include <array>
-#include <optional>
 #include <cerrno>
 #include <cstdio>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -137,8 +137,7 @@ private:
     static void drain(int fd)
     {
         std::array<char, 4096> bytes;
-        while (::read(fd, bytes.data(), bytes.size()) > 0) {
-        }
+        while (::read(fd, bytes.data(), bytes.size()) > 0) { }
     }
 
     // SDL reads what the files hold now; only ever called when one of them is ready.
@@ -195,7 +194,8 @@ private:
         SDL_GameController* controller = s.SDL_GameControllerOpen(index);
         if (!controller)
             return;
-        const SDL_JoystickID id = s.SDL_JoystickInstanceID(s.SDL_GameControllerGetJoystick(controller));
+        const SDL_JoystickID id
+            = s.SDL_JoystickInstanceID(s.SDL_GameControllerGetJoystick(controller));
         if (pads_.contains(id)) {
             s.SDL_GameControllerClose(controller);
             return;

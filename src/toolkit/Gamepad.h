@@ -12,7 +12,19 @@
 
 // The buttons nemori uses, by their place on a standard pad. The left stick and the d-pad both
 // give the four directions; the right trigger is a button pressed past half its travel.
-enum class PadButton { A, B, Y, Start, Select, Left_shoulder, Right_trigger, Up, Down, Left, Right };
+enum class PadButton {
+    A,
+    B,
+    Y,
+    Start,
+    Select,
+    Left_shoulder,
+    Right_trigger,
+    Up,
+    Down,
+    Left,
+    Right
+};
 
 // Where pad input comes from: the real pads, or a test's own.
 class GamepadSource : public QObject {
@@ -39,7 +51,10 @@ public:
     // The buttons that change for a new value, in order: each given to `emit(button, down)`.
     template <class Emit> void set(int value, const Emit& emit)
     {
-        const int now = value <= -Press ? -1 : value >= Press ? 1 : std::abs(value) < Release ? 0 : state_;
+        const int now = value <= -Press ? -1
+            : value >= Press            ? 1
+            : std::abs(value) < Release ? 0
+                                        : state_;
         if (now == state_)
             return;
         if (state_ != 0)
