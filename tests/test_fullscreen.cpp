@@ -316,6 +316,15 @@ void TestFullscreen::the_menu_holds_fullscreen_and_the_scale()
         QCOMPARE(Store_read(QStringLiteral("Fullscreen"), Window_group),
             on ? QStringLiteral("1") : QStringLiteral("0"));
     }
+    // How it fills the screen: stored, and at once for the window it was chosen in.
+    for (const auto& [name, mode] : {std::pair{"Whole pixels only", FillMode::Whole},
+             std::pair{"Fill the screen", FillMode::Fill}}) {
+        const std::unique_ptr<QMenu> menu(ContextMenu::Menu_make(&game.form));
+        QVERIFY(!entry(menu.get(), name)->isChecked());
+        entry(menu.get(), name)->trigger();
+        QCOMPARE(game.form.fullscreen.mode(), mode);
+        QCOMPARE(Window_fill_mode_read(), mode);
+    }
     // Over the game window, a dialog's menu reaches its fullscreen too.
     QDialog over(&game.form);
     const std::unique_ptr<QMenu> menu(ContextMenu::Menu_make(&over));

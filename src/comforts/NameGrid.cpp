@@ -21,12 +21,14 @@ namespace {
 
 // Every character here has a code page 932 form, as the name is written into the messages.
 const std::array<QString, 4> Pages{
-    QStringLiteral("アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤ　ユ　ヨ"
-                   "ラリルレロワヲン　ーガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポァィゥェォ"
-                   "ッャュョヴ"),
-    QStringLiteral("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもや　ゆ　よ"
-                   "らりるれろわをん　ーがぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽぁぃぅぇぉ"
-                   "っゃゅょ"),
+    QStringLiteral(
+        "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤ　ユ　ヨ"
+        "ラリルレロワヲン　ーガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポァィゥェォ"
+        "ッャュョヴ"),
+    QStringLiteral(
+        "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもや　ゆ　よ"
+        "らりるれろわをん　ーがぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽぁぃぅぇぉ"
+        "っゃゅょ"),
     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
     QStringLiteral("0123456789０１２３４５６７８９・、。！？ー～「」☆♪"),
 };
@@ -189,8 +191,12 @@ bool NameGrid::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (press)
-            move_by(key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0,
-                key->key() == Qt::Key_Up ? -1 : key->key() == Qt::Key_Down ? 1 : 0);
+            move_by(key->key() == Qt::Key_Left    ? -1
+                    : key->key() == Qt::Key_Right ? 1
+                                                  : 0,
+                key->key() == Qt::Key_Up         ? -1
+                    : key->key() == Qt::Key_Down ? 1
+                                                 : 0);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

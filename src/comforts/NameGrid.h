@@ -19,7 +19,15 @@ class NameGrid final : public QWidget {
     Q_OBJECT
 public:
     // The grid's pages and the row of commands under them.
-    enum class Command { None, Page_katakana, Page_hiragana, Page_latin, Page_digits, Erase, Confirm };
+    enum class Command {
+        None,
+        Page_katakana,
+        Page_hiragana,
+        Page_latin,
+        Page_digits,
+        Erase,
+        Confirm
+    };
 
     // Opens beside `entry`, over it in the windows' order, and goes with it.
     explicit NameGrid(Form3* entry);

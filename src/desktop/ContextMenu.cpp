@@ -73,10 +73,9 @@ QMenu* ContextMenu::Menu_make(QWidget* window)
         entry->setChecked(each == mode);
         entry->setActionGroup(modes);
         QObject::connect(entry, &QAction::triggered, menu, [view, each] {
+            Window_fill_mode_write(each);
             if (view)
                 view->set_mode(each);
-            else
-                Window_fill_mode_write(each);
         });
     }
 

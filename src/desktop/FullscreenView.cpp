@@ -27,7 +27,6 @@ FullscreenView::FullscreenView(QWidget* window, QWidget* content)
 
 void FullscreenView::set_mode(FillMode mode)
 {
-    Window_fill_mode_write(mode);
     if (mode == mode_)
         return;
     mode_ = mode;

@@ -28,8 +28,8 @@ public:
     void toggle();
     void set_active(bool on);
     bool active() const { return active_; }
-    // Filling the screen (the default) or at whole pixels only; the reader's choice, which the
-    // store keeps ([window] Fullscreen_mode).
+    // Filling the screen (the default) or at whole pixels only, as the store had it when the
+    // window was made ([window] Fullscreen_mode); the menu stores the reader's choice.
     void set_mode(FillMode mode);
     FillMode mode() const { return mode_; }
     // Where the content was drawn last.

@@ -2,6 +2,7 @@
 #include "toolkit/PictureReduce.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,73 @@ Taps taps_make(int from, int to)
     return t;
 }
 
+// One source row summed across into `out` (weights adding up to sw): exact integers, so nothing
+// is rounded before the end.
+void row_across(const QImage& in, int y, const Taps& across, std::uint32_t* out)
+{
+    const auto* line = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+    const std::size_t n = across.taps.size();
+    for (std::size_t x = 0; x < n; ++x) {
+        const Tap& tap = across.taps[x];
+        const std::uint32_t* w = across.weights.data() + tap.weights_at;
+        std::uint32_t r = 0, g = 0, b = 0;
+        for (int k = 0; k < tap.count; ++k) {
+            const QRgb c = line[tap.first + k];
+            r += w[k] * std::uint32_t(qRed(c));
+            g += w[k] * std::uint32_t(qGreen(c));
+            b += w[k] * std::uint32_t(qBlue(c));
+        }
+        out[3 * x] = r;
+        out[3 * x + 1] = g;
+        out[3 * x + 2] = b;
+    }
+}
+
+// Across each row, then down each column: `Sum` holds 255 times the whole weight (sw * sh). A
+// new row covers at most a few source rows, and each source row lies under at most two new ones,
+// so the rows summed across are kept for the next new row only.
+template <class Sum>
+void reduce(const QImage& in, const Taps& across, const Taps& down, QImage& result)
+{
+    const int sw = in.width(), sh = in.height();
+    // A division for every channel of every pixel would cost more than all the rest: one
+    // reciprocal instead. Its error is far below a half, so a flat colour still comes out exact.
+    const double per_weight = 1.0 / (double(sw) * double(sh));
+    const std::size_t row_size = across.taps.size() * 3;
+    std::size_t most = 1;
+    for (const Tap& tap : down.taps)
+        most = std::max(most, std::size_t(tap.count));
+    // Source row y is kept in slot y % slots.
+    const std::size_t slots = most + 1;
+    std::vector<std::uint32_t> kept(slots * row_size);
+    std::vector<int> kept_row(slots, -1);
+    std::vector<Sum> sums(row_size);
+    for (int y = 0; y < result.height(); ++y) {
+        const Tap& tap = down.taps[std::size_t(y)];
+        for (int k = 0; k < tap.count; ++k) {
+            const int source = tap.first + k;
+            const std::size_t slot = std::size_t(source) % slots;
+            std::uint32_t* row = kept.data() + slot * row_size;
+            if (kept_row[slot] != source) {
+                row_across(in, source, across, row);
+                kept_row[slot] = source;
+            }
+            const Sum w = down.weights[std::size_t(tap.weights_at + k)];
+            if (k == 0)
+                for (std::size_t i = 0; i < row_size; ++i)
+                    sums[i] = w * row[i];
+            else
+                for (std::size_t i = 0; i < row_size; ++i)
+                    sums[i] += w * row[i];
+        }
+        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (std::size_t x = 0; x < across.taps.size(); ++x)
+            line[x] = qRgb(int(double(sums[3 * x]) * per_weight + 0.5),
+                int(double(sums[3 * x + 1]) * per_weight + 0.5),
+                int(double(sums[3 * x + 2]) * per_weight + 0.5));
+    }
+}
+
 } // namespace
 
 QImage Picture_reduce(const QImage& source, QSize size)
@@ -56,46 +124,10 @@ QImage Picture_reduce(const QImage& source, QSize size)
     const int dw = std::min(size.width(), sw), dh = std::min(size.height(), sh);
     const Taps across = taps_make(sw, dw), down = taps_make(sh, dh);
 
-    // Across each source row first, keeping the sums (weights add up to sw): exact integers, so
-    // nothing is rounded before the end.
-    std::vector<std::uint32_t> rows(std::size_t(sh) * std::size_t(dw) * 3);
-    for (int y = 0; y < sh; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(in.constScanLine(y));
-        std::uint32_t* out = rows.data() + std::size_t(y) * std::size_t(dw) * 3;
-        for (int x = 0; x < dw; ++x) {
-            const Tap& tap = across.taps[std::size_t(x)];
-            std::uint32_t r = 0, g = 0, b = 0;
-            for (int k = 0; k < tap.count; ++k) {
-                const QRgb c = line[tap.first + k];
-                const std::uint32_t w = across.weights[std::size_t(tap.weights_at + k)];
-                r += w * std::uint32_t(qRed(c));
-                g += w * std::uint32_t(qGreen(c));
-                b += w * std::uint32_t(qBlue(c));
-            }
-            out[3 * x] = r;
-            out[3 * x + 1] = g;
-            out[3 * x + 2] = b;
-        }
-    }
-    // Then down each column; the whole weight is sw * sh.
     QImage result(dw, dh, QImage::Format_RGB32);
-    const std::uint64_t whole = std::uint64_t(sw) * std::uint64_t(sh);
-    std::vector<std::uint64_t> sums(std::size_t(dw) * 3);
-    for (int y = 0; y < dh; ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
-        const Tap& tap = down.taps[std::size_t(y)];
-        for (int k = 0; k < tap.count; ++k) {
-            const std::uint64_t w = down.weights[std::size_t(tap.weights_at + k)];
-            const std::uint32_t* row
-                = rows.data() + std::size_t(tap.first + k) * std::size_t(dw) * 3;
-            for (std::size_t i = 0; i < sums.size(); ++i)
-                sums[i] += w * row[i];
-        }
-        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < dw; ++x)
-            line[x] = qRgb(int((sums[3 * x] + whole / 2) / whole),
-                int((sums[3 * x + 1] + whole / 2) / whole),
-                int((sums[3 * x + 2] + whole / 2) / whole));
-    }
+    if (std::uint64_t(sw) * std::uint64_t(sh) * 255u <= UINT32_MAX)
+        reduce<std::uint32_t>(in, across, down, result);
+    else
+        reduce<std::uint64_t>(in, across, down, result);
     return result;
 }
