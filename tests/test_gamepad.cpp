@@ -15,8 +15,10 @@
 #include "toolkit/Gamepad.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void the_stick_and_the_trigger_are_buttons_data();
     void the_stick_and_the_trigger_are_buttons();
     void the_mapping_names_every_button();
+    void devices_coming_and_going_wake_the_watch();
 };
 
 void TestGamepad::the_pad_reads_the_game()
@@ -245,6 +248,34 @@ void TestGamepad::the_mapping_names_every_button()
     for (const PadButton b : {PadButton::A, PadButton::B, PadButton::Y, PadButton::Start,
              PadButton::Select, PadButton::Left_shoulder, PadButton::Right_trigger, PadButton::Up})
         QVERIFY(named.contains(b));
+}
+
+void TestGamepad::devices_coming_and_going_wake_the_watch()
+{
+    // A folder of the test's own stands for /dev/input: a file made, changed and removed in it
+    // wakes the watch once for each time the event loop looks, and nothing else does.
+    QTemporaryDir devices;
+    FolderWatch watch(devices.path(), nullptr);
+    QVERIFY(watch.watching());
+    int woken = 0;
+    connect(&watch, &FolderWatch::changed, this, [&woken] { ++woken; });
+    QCoreApplication::processEvents();
+    QCOMPARE(woken, 0);
+    const QString pad = devices.filePath(QStringLiteral("event7"));
+    QFile file(pad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCoreApplication::processEvents();
+    QCOMPARE(woken, 1);
+    QVERIFY(QFile::setPermissions(pad, QFileDevice::ReadOwner)); // as udev gives it a reader
+    QVERIFY(QFile::remove(pad));
+    QCoreApplication::processEvents();
+    QCOMPARE(woken, 2); // both at one look
+    QCoreApplication::processEvents();
+    QCOMPARE(woken, 2);
+
+    FolderWatch nowhere(devices.filePath(QStringLiteral("missing")), nullptr);
+    QVERIFY(!nowhere.watching());
 }
 
 QTEST_MAIN(TestGamepad)

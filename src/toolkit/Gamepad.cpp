@@ -106,17 +106,11 @@ struct Pad {
 
 class SdlGamepad final : public GamepadSource {
 public:
-    SdlGamepad(QObject* parent, int devices_watch)
+    SdlGamepad(QObject* parent, const QString& devices)
         : GamepadSource(parent)
-        , devices_watch_(devices_watch)
+        , devices_(new FolderWatch(devices, this))
     {
-        if (devices_watch_ >= 0) {
-            devices_ = new QSocketNotifier(devices_watch_, QSocketNotifier::Read, this);
-            connect(devices_, &QSocketNotifier::activated, this, [this] {
-                drain(devices_watch_);
-                pump();
-            });
-        }
+        connect(devices_, &FolderWatch::changed, this, [this] { pump(); });
         pump(); // the pads there at the start
     }
 
@@ -128,8 +122,6 @@ public:
                 ::close(pad.watch);
             sdl().SDL_GameControllerClose(pad.controller);
         }
-        if (devices_watch_ >= 0)
-            ::close(devices_watch_);
         sdl().SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
@@ -229,12 +221,40 @@ private:
         Q_EMIT pads_changed(int(pads_.size()));
     }
 
-    int devices_watch_;
-    QSocketNotifier* devices_ = nullptr;
+    FolderWatch* devices_;
     QHash<SDL_JoystickID, Pad> pads_;
 };
 
 } // namespace
+
+FolderWatch::FolderWatch(const QString& folder, QObject* parent)
+    : QObject(parent)
+{
+    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ < 0)
+        return;
+    // A device file comes and goes; udev then sets who may read it.
+    if (::inotify_add_watch(fd_, QFile::encodeName(folder).constData(),
+            IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO | IN_MOVED_FROM)
+        < 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+        std::array<char, 4096> bytes;
+        while (::read(fd_, bytes.data(), bytes.size()) > 0) { }
+        Q_EMIT changed();
+    });
+}
+
+FolderWatch::~FolderWatch()
+{
+    delete notifier_;
+    if (fd_ >= 0)
+        ::close(fd_);
+}
 
 std::unique_ptr<GamepadSource> Gamepad_open(QObject* parent, const QString& devices)
 {
@@ -253,13 +273,5 @@ std::unique_ptr<GamepadSource> Gamepad_open(QObject* parent, const QString& devi
         std::fprintf(stderr, "nemori: no gamepads: %s\n", s.SDL_GetError());
         return nullptr;
     }
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (watch >= 0
-        && ::inotify_add_watch(watch, QFile::encodeName(devices).constData(),
-               IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVED_TO)
-            < 0) {
-        ::close(watch);
-        return std::make_unique<SdlGamepad>(parent, -1);
-    }
-    return std::make_unique<SdlGamepad>(parent, watch);
+    return std::make_unique<SdlGamepad>(parent, devices);
 }

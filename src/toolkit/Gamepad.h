@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <memory>
 
+class QSocketNotifier;
+
 // The buttons nemori uses, by their place on a standard pad. The left stick and the d-pad both
 // give the four directions; the right trigger is a button pressed past half its travel.
 enum class PadButton {
@@ -70,6 +72,24 @@ public:
 private:
     PadButton low_, high_;
     int state_ = 0;
+};
+
+// Wakes when something comes, goes or changes in a folder (the input devices), through the
+// event loop: inotify, never a timer. Inert when the folder cannot be watched.
+class FolderWatch final : public QObject {
+    Q_OBJECT
+public:
+    FolderWatch(const QString& folder, QObject* parent);
+    ~FolderWatch() override;
+    bool watching() const { return fd_ >= 0; }
+
+Q_SIGNALS:
+    // Once for whatever has happened since the last time the event loop looked.
+    void changed();
+
+private:
+    int fd_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
 };
 
 // The real pads: SDL's game controllers, its built-in mappings and those of
