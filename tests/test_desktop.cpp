@@ -6,6 +6,7 @@
 #include "Testing.h"
 
 #include "desktop/KeyGate.h"
+#include "desktop/ScreenNote.h"
 #include "desktop/WindowPlace.h"
 #include "desktop/WindowSettings.h"
 #include "player/Form2.h"
@@ -22,7 +23,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +52,7 @@ private Q_SLOTS:
     void windows_open_where_the_reader_left_them();
     void a_window_left_off_the_screens_comes_back();
     void a_window_larger_than_the_screen_keeps_its_title_bar_on_it();
+    void a_note_over_a_window_goes_after_its_time();
 };
 
 void TestDesktop::a_held_key_does_not_act_on_a_new_window_data()
@@ -332,6 +336,24 @@ void TestDesktop::a_window_larger_than_the_screen_keeps_its_title_bar_on_it()
     place->keep_visible();
     QCOMPARE(window.pos(), available.topLeft());
     QVERIFY(Window_position_usable(window.pos(), window.size(), {available}));
+}
+
+void TestDesktop::a_note_over_a_window_goes_after_its_time()
+{
+    Sandbox box;
+    Form0 title(box.services);
+    title.show();
+    const QString said = Scale_fallback_note(2, 1);
+    QPointer<ScreenNote> note = new ScreenNote(&title, box.clock, said);
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), said);
+    // Over the title, within it.
+    QVERIFY(title.rect().contains(note->geometry()));
+    box.clock.advance(4999);
+    QVERIFY(note && note->isVisible());
+    box.clock.advance(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!note);
 }
 
 QTEST_MAIN(TestDesktop)
