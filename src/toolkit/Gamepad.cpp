@@ -126,10 +126,17 @@ public:
     }
 
 private:
-    static void drain(int fd)
+    // Reads what waits on a pad's file; false once the device is gone (unplugged), whose file
+    // would otherwise wake the event loop for ever until SDL has seen it go.
+    static bool drain(int fd)
     {
         std::array<char, 4096> bytes;
-        while (::read(fd, bytes.data(), bytes.size()) > 0) { }
+        for (;;) {
+            const ssize_t n = ::read(fd, bytes.data(), bytes.size());
+            if (n > 0)
+                continue;
+            return n < 0 && (errno == EAGAIN || errno == EINTR);
+        }
     }
 
     // SDL reads what the files hold now; only ever called when one of them is ready.
@@ -199,8 +206,10 @@ private:
             if (pad.watch >= 0) {
                 pad.notifier = new QSocketNotifier(pad.watch, QSocketNotifier::Read, this);
                 const int fd = pad.watch;
-                connect(pad.notifier, &QSocketNotifier::activated, this, [this, fd] {
-                    drain(fd);
+                QSocketNotifier* notifier = pad.notifier;
+                connect(pad.notifier, &QSocketNotifier::activated, this, [this, fd, notifier] {
+                    if (!drain(fd))
+                        notifier->setEnabled(false);
                     pump();
                 });
             }
@@ -213,7 +222,11 @@ private:
         auto it = pads_.find(id);
         if (it == pads_.end())
             return;
-        delete it->notifier;
+        // Its own wake may be what brought the news: it goes once that is over.
+        if (it->notifier) {
+            it->notifier->setEnabled(false);
+            it->notifier->deleteLater();
+        }
         if (it->watch >= 0)
             ::close(it->watch);
         sdl().SDL_GameControllerClose(it->controller);
