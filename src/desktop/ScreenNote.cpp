@@ -13,10 +13,17 @@ ScreenNote::ScreenNote(QWidget* window, Clock& clock, const QString& text, int m
     Label_place(this, QRect(8, 8, 0, 0),
         {.font = Font_make(Font_pgothic, 9.75), .text = Qt::white, .back = QColor(40, 40, 40)});
     setMargin(3);
-    setWordWrap(true);
-    setMaximumWidth(std::max(100, window->width() - 16));
     setText(text);
-    adjustSize();
+    // One line where the window has room, else wrapped at its width (the title is 300 wide).
+    const int room = std::max(100, window->width() - 16);
+    const int one_line = fontMetrics().horizontalAdvance(text) + 2 * margin() + 2;
+    if (one_line > room) {
+        setWordWrap(true);
+        setFixedWidth(room);
+        setFixedHeight(heightForWidth(room));
+    } else {
+        adjustSize();
+    }
     show();
     raise();
     timer_.set_interval(ms);
