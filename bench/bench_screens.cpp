@@ -8,6 +8,8 @@
 #include "player/Form1.h"
 #include "player/Stage.h"
 #include "toolkit/App.h"
+#include "toolkit/PictureReduce.h"
+#include "toolkit/Scale.h"
 
 #include <QImage>
 #include <QPainter>
@@ -125,6 +127,20 @@ void BM_stage_change_fill_1366x768(benchmark::State& state)
     stage_change_fullscreen(state, Screen_laptop, FillMode::Fill);
 }
 
+// The reduction alone: the content drawn at 2 brought to a handheld's screen height.
+void BM_picture_reduce_1280x800(benchmark::State& state)
+{
+    QImage drawn(Form1::Window_size * 2, QImage::Format_RGB32);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            drawn.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) % 256));
+    const QSize size = Scale_fill(Form1::Window_size, Screen_handheld, FillMode::Fill).size;
+    for (auto _ : state) {
+        const QImage shown = Picture_reduce(drawn, size);
+        benchmark::DoNotOptimize(shown.constBits());
+    }
+}
+
 BENCHMARK(BM_memcpy_stage_3x)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_stage_change_3x)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_memcpy_screen_4k)->Unit(benchmark::kMicrosecond);
@@ -133,5 +149,6 @@ BENCHMARK(BM_memcpy_screen_1280x800)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_stage_change_fill_1280x800)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_memcpy_screen_1366x768)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_stage_change_fill_1366x768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_picture_reduce_1280x800)->Unit(benchmark::kMicrosecond);
 
 } // namespace
