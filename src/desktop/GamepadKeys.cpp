@@ -94,9 +94,14 @@ GamepadKeys::GamepadKeys(GamepadSource* source, QObject* parent)
     : QObject(parent)
 {
     installed = this;
+    set_source(source);
+    qApp->installEventFilter(this);
+}
+
+void GamepadKeys::set_source(GamepadSource* source)
+{
     if (source)
         connect(source, &GamepadSource::button, this, &GamepadKeys::press);
-    qApp->installEventFilter(this);
 }
 
 void GamepadKeys::press(PadButton which, bool down)

@@ -25,6 +25,8 @@ const QList<PadAction>& Gamepad_mapping();
 class GamepadKeys final : public QObject {
 public:
     GamepadKeys(GamepadSource* source, QObject* parent);
+    // Takes its buttons from `source` from now on (owned by whoever made it).
+    void set_source(GamepadSource* source);
 
     // Whether the reader's last input was the pad rather than the keyboard or the mouse.
     bool pad_last() const { return pad_last_; }

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,37 @@ QString app_scale_note;
 // The scales at which the game window fits the primary screen, one bit for each of 1 to 4.
 unsigned app_fitting = ~0u;
 
+// Opens the pads once the first window has been painted, when nobody is waiting on the start.
+class PadsLater final : public QObject {
+public:
+    explicit PadsLater(GamepadKeys* keys)
+        : QObject(keys)
+        , keys_(keys)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Paint || !widget || !widget->isWindow())
+            return false;
+        qApp->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                keys_->set_source(Gamepad_open(qApp).release());
+                deleteLater();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    GamepadKeys* keys_;
+};
+
 } // namespace
 
 void Startup_init()
@@ -38,7 +70,8 @@ void Startup_init()
     new KeyGate(qApp);
     new ContextMenu(qApp);
     // The pads: nothing polls; without SDL there are none, and the keyboard is all there is.
-    new GamepadKeys(Gamepad_open(qApp).release(), qApp);
+    // SDL and its look at the devices take some 10 ms: only once the first window is drawn.
+    new PadsLater(new GamepadKeys(nullptr, qApp));
 }
 
 int Startup_scale()
