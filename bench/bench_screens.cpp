@@ -12,6 +12,7 @@
 #include "toolkit/Scale.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QWidget>
 
@@ -127,6 +128,38 @@ void BM_stage_change_fill_1366x768(benchmark::State& state)
     stage_change_fullscreen(state, Screen_laptop, FillMode::Fill);
 }
 
+// A character typed on a filled handheld screen: a few pixels of the content change, and only
+// their part is drawn and reduced again.
+void BM_character_fill_1280x800(benchmark::State& state)
+{
+    Bundled data;
+    QWidget window;
+    auto* content = new QWidget(&window);
+    content->setGeometry(QRect(QPoint(), Form1::Window_size));
+    Stage stage(content);
+    stage.Back_show(1);
+    auto* typed = new QLabel(content);
+    typed->setGeometry(20, 440, 20, 20);
+    FullscreenView view(&window, content);
+    view.set_mode(FillMode::Fill);
+    QImage screen(Screen_handheld, QImage::Format_RGB32);
+    {
+        QPainter p(&screen);
+        view.draw(p, screen.size(), 1);
+    }
+    bool a = false;
+    for (auto _ : state) {
+        a = !a;
+        typed->setText(a ? QStringLiteral("Ａ") : QStringLiteral("Ｂ"));
+        if (view.content_changed()) {
+            QPainter p(&screen);
+            view.draw(p, screen.size(), 1);
+        }
+        benchmark::DoNotOptimize(screen.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
 // The reduction alone: the content drawn at 2 brought to a handheld's screen height.
 void BM_picture_reduce_1280x800(benchmark::State& state)
 {
@@ -150,5 +183,6 @@ BENCHMARK(BM_stage_change_fill_1280x800)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_memcpy_screen_1366x768)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_stage_change_fill_1366x768)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_picture_reduce_1280x800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_character_fill_1280x800)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void filling_keeps_every_picture_pixel_one_block_data();
     void filling_keeps_every_picture_pixel_one_block();
     void at_a_whole_factor_filling_draws_what_whole_pixels_draw();
+    void a_change_drawn_in_its_part_is_what_a_whole_drawing_gives();
     void the_menu_holds_fullscreen_and_the_scale();
     void a_right_click_opens_the_menu_and_nothing_else();
 };
@@ -282,6 +284,41 @@ void TestFullscreen::at_a_whole_factor_filling_draws_what_whole_pixels_draw()
         QCOMPARE(Shown(game.form, wider, FillMode::Fill).copy(QRect(QPoint(20, 0), exact)), whole);
         QCOMPARE(Shown(game.form, wider, FillMode::Whole), Shown(game.form, wider, FillMode::Fill));
     }
+}
+
+void TestFullscreen::a_change_drawn_in_its_part_is_what_a_whole_drawing_gives()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,ＡＢ", "8,1,second,ＣＤＥ,ＦＧ", "8,1,third,Ｈ"});
+    Game game(box);
+    Pattern_back_show(box, game.form);
+    box.clock.advance(2000);
+    const QSize screen(1366, 768);
+    Shown(game.form, screen, FillMode::Fill);
+    // A new message, the box hidden and shown, another message: each drawn in its part over
+    // what was drawn before.
+    const std::function<void()> changes[] = {
+        [&] { QTest::keyClick(&game.form, Qt::Key_Return); },
+        [&] { QTest::keyClick(&game.form, Qt::Key_Delete); },
+        [&] { QTest::keyClick(&game.form, Qt::Key_Return); },
+        [&] { QTest::keyClick(&game.form, Qt::Key_Return); },
+    };
+    int drawn = 0;
+    for (const auto& change : changes) {
+        change();
+        // As the event loop looks for changes before it waits, then paints.
+        if (!game.form.fullscreen.content_changed())
+            continue;
+        ++drawn;
+        QImage part(screen, QImage::Format_RGB32);
+        {
+            QPainter p(&part);
+            game.form.fullscreen.draw(p, screen, 1);
+        }
+        game.form.fullscreen.set_mode(FillMode::Whole); // forgets what was drawn
+        QCOMPARE(part, Shown(game.form, screen, FillMode::Fill));
+    }
+    QCOMPARE(drawn, 4);
 }
 
 void TestFullscreen::the_menu_holds_fullscreen_and_the_scale()

@@ -64,6 +64,13 @@ private:
     QPoint normal_position_;
     ScreenFill fill_;
     QImage last_; // the content as last drawn, in logical pixels
+    // Filling the screen between whole scales: the content drawn at the whole scale and brought
+    // down to the screen, kept, so that a change is drawn and reduced in its part alone (a typed
+    // character is a few pixels of the screen).
+    QImage drawn_;
+    QImage shown_;
+    ScreenFill shown_fill_;
+    QRect changed_; // of the content since shown_ was made, in logical pixels
     QPointer<QWidget> pressed_; // takes the mouse from a press to its release
     QMetaObject::Connection blocking_;
 };
