@@ -435,7 +435,11 @@ int Check_main(const QStringList& arguments)
             QStringLiteral("A gamepad plays as the keys do: A is Enter, B a right click, the "
                            "d-pad and the left"));
         print(stdout,
-            QStringLiteral("stick the arrows, Y hides the box, Start the menu, Select is F11."));
+            QStringLiteral("stick the arrows, the left shoulder the backlog, the right trigger "
+                           "held skips, Y hides"));
+        print(stdout,
+            QStringLiteral("the box, Start the menu, Select is F11; in the name entry a grid of "
+                           "characters."));
         return 0;
     }
     if (version) {
