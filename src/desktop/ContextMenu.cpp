@@ -72,10 +72,11 @@ QMenu* ContextMenu::Menu_make(QWidget* window)
         entry->setCheckable(true);
         entry->setChecked(each == mode);
         entry->setActionGroup(modes);
-        QObject::connect(entry, &QAction::triggered, menu, [view, each] {
-            Window_fill_mode_write(each);
+        const FillMode chosen = each; // clang 14 cannot capture a structured binding
+        QObject::connect(entry, &QAction::triggered, menu, [view, chosen] {
+            Window_fill_mode_write(chosen);
             if (view)
-                view->set_mode(each);
+                view->set_mode(chosen);
         });
     }
 
