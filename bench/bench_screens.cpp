@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
-// A changed stage shown on a big screen, picture to screen: at scale 3 in the window, and filling
-// a 3840 x 2160 screen (at 4). Each beside a memcpy of the bytes it puts out, in the same run.
+// A changed stage shown on a big screen, picture to screen: at scale 3 in the window, filling a
+// 3840 x 2160 screen at whole pixels (at 4), and filling a handheld's 1280 x 800 and a laptop's
+// 1366 x 768 (drawn at 2, brought down to the height). Each beside a memcpy of the bytes it puts
+// out, in the same run.
 
 #include "desktop/FullscreenView.h"
 #include "player/Form1.h"
 #include "player/Stage.h"
 #include "toolkit/App.h"
+#include "toolkit/PictureReduce.h"
+#include "toolkit/Scale.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QWidget>
 
@@ -27,6 +32,8 @@ struct Bundled {
 // logical pixels at 3 device pixels each.
 const QSize Stage_shown = QSize(604, 400) * 3;
 const QSize Screen_4k(3840, 2160);
+const QSize Screen_handheld(1280, 800);
+const QSize Screen_laptop(1366, 768);
 
 void memcpy_bench(benchmark::State& state, std::size_t bytes)
 {
@@ -49,6 +56,16 @@ void BM_memcpy_screen_4k(benchmark::State& state)
     memcpy_bench(state, std::size_t(Screen_4k.width()) * Screen_4k.height() * 4);
 }
 
+void BM_memcpy_screen_1280x800(benchmark::State& state)
+{
+    memcpy_bench(state, std::size_t(Screen_handheld.width()) * Screen_handheld.height() * 4);
+}
+
+void BM_memcpy_screen_1366x768(benchmark::State& state)
+{
+    memcpy_bench(state, std::size_t(Screen_laptop.width()) * Screen_laptop.height() * 4);
+}
+
 // Two backgrounds in turn, so that every show is a full change of the stage.
 void BM_stage_change_3x(benchmark::State& state)
 {
@@ -69,9 +86,9 @@ void BM_stage_change_3x(benchmark::State& state)
     }
 }
 
-// The game window's content filling the screen: the change is looked for as the event loop
-// would, then the whole screen is drawn, black around the content at 4.
-void BM_stage_change_fullscreen_4k(benchmark::State& state)
+// The game window's content filling a screen: the change is looked for as the event loop
+// would, then the whole screen is drawn, black around the content.
+void stage_change_fullscreen(benchmark::State& state, QSize size, FillMode mode)
 {
     Bundled data;
     QWidget window;
@@ -79,7 +96,8 @@ void BM_stage_change_fullscreen_4k(benchmark::State& state)
     content->setGeometry(QRect(QPoint(), Form1::Window_size));
     Stage stage(content);
     FullscreenView view(&window, content);
-    QImage screen(Screen_4k, QImage::Format_RGB32);
+    view.set_mode(mode);
+    QImage screen(size, QImage::Format_RGB32);
     int n = 1;
     stage.Back_show(1);
     stage.Back_show(3);
@@ -95,9 +113,76 @@ void BM_stage_change_fullscreen_4k(benchmark::State& state)
     }
 }
 
+void BM_stage_change_fullscreen_4k(benchmark::State& state)
+{
+    stage_change_fullscreen(state, Screen_4k, FillMode::Whole);
+}
+
+void BM_stage_change_fill_1280x800(benchmark::State& state)
+{
+    stage_change_fullscreen(state, Screen_handheld, FillMode::Fill);
+}
+
+void BM_stage_change_fill_1366x768(benchmark::State& state)
+{
+    stage_change_fullscreen(state, Screen_laptop, FillMode::Fill);
+}
+
+// A character typed on a filled handheld screen: a few pixels of the content change, and only
+// their part is drawn and reduced again.
+void BM_character_fill_1280x800(benchmark::State& state)
+{
+    Bundled data;
+    QWidget window;
+    auto* content = new QWidget(&window);
+    content->setGeometry(QRect(QPoint(), Form1::Window_size));
+    Stage stage(content);
+    stage.Back_show(1);
+    auto* typed = new QLabel(content);
+    typed->setGeometry(20, 440, 20, 20);
+    FullscreenView view(&window, content);
+    view.set_mode(FillMode::Fill);
+    QImage screen(Screen_handheld, QImage::Format_RGB32);
+    {
+        QPainter p(&screen);
+        view.draw(p, screen.size(), 1);
+    }
+    bool a = false;
+    for (auto _ : state) {
+        a = !a;
+        typed->setText(a ? QStringLiteral("Ａ") : QStringLiteral("Ｂ"));
+        if (view.content_changed()) {
+            QPainter p(&screen);
+            view.draw(p, screen.size(), 1);
+        }
+        benchmark::DoNotOptimize(screen.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The reduction alone: the content drawn at 2 brought to a handheld's screen height.
+void BM_picture_reduce_1280x800(benchmark::State& state)
+{
+    QImage drawn(Form1::Window_size * 2, QImage::Format_RGB32);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            drawn.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) % 256));
+    const QSize size = Scale_fill(Form1::Window_size, Screen_handheld, FillMode::Fill).size;
+    for (auto _ : state) {
+        const QImage shown = Picture_reduce(drawn, size);
+        benchmark::DoNotOptimize(shown.constBits());
+    }
+}
+
 BENCHMARK(BM_memcpy_stage_3x)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_stage_change_3x)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_memcpy_screen_4k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_stage_change_fullscreen_4k)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_memcpy_screen_1280x800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stage_change_fill_1280x800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_memcpy_screen_1366x768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stage_change_fill_1366x768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_picture_reduce_1280x800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_character_fill_1280x800)->Unit(benchmark::kMicrosecond);
 
 } // namespace

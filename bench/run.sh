@@ -194,7 +194,7 @@ benchmarks() {
     # counters alike: they run apart, and their rows are appended.
     local filter
     : >"$work/bench.csv"
-    for filter in 'memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|chapter|memcpy_stage_3x|memcpy_screen_4k|stage_change' \
+    for filter in 'memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|chapter|memcpy_stage_3x|memcpy_screen|stage_change' \
         'resume' 'po_|tl_' 'BM_save|BM_load'; do
         QT_QPA_PLATFORM=offscreen "$build/bench/nemori_bench" --benchmark_filter="$filter" \
             --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
@@ -293,7 +293,9 @@ table() {
             "$([ "$b" = Chara_load ] && echo "" || verdict "$(awk -v a="$t" 'BEGIN {print (a <= 1000)}')")"
     done
     local shown copied
-    for b in "stage_change_3x memcpy_stage_3x at scale 3" "stage_change_fullscreen_4k memcpy_screen_4k filling 3840x2160"; do
+    for b in "stage_change_3x memcpy_stage_3x at scale 3" "stage_change_fullscreen_4k memcpy_screen_4k filling 3840x2160" \
+        "stage_change_fill_1280x800 memcpy_screen_1280x800 filling 1280x800" \
+        "stage_change_fill_1366x768 memcpy_screen_1366x768 filling 1366x768"; do
         read -r shown copied what <<<"$b"
         local t m
         t=$(value "$r" "bench_${shown}_us")

@@ -20,7 +20,7 @@ NEMORI_RUN_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins libqt6gui6 libgl-dev libxcb1-dev
     qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
-    libsdl2-mixer-dev fonts-ipafont-gothic
+    libsdl2-dev libsdl2-mixer-dev fonts-ipafont-gothic
 )
 # What the tests add: a real X server and a driver for the end-to-end test, screenshots,
 # Python for the check that data/dat/ is what tools/story/ writes, clang with its sanitizer

@@ -7,6 +7,7 @@
 #include "checker/Checker.h"
 #include "comforts/ChapterHighest.h"
 #include "comforts/StoryLanguage.h"
+#include "desktop/ScreenNote.h"
 #include "desktop/Signals.h"
 #include "desktop/Startup.h"
 #include "player/Form1.h"
@@ -80,5 +81,7 @@ int main(int argc, char* argv[])
     // The title reads only the store; chapters and pictures wait until a game starts.
     Form0 title(services);
     title.show();
+    if (!Startup_scale_note().isEmpty())
+        new ScreenNote(&title, clock, Startup_scale_note());
     return app->exec();
 }

@@ -459,8 +459,8 @@ void TestBacklog::shows_and_closes_in_fullscreen()
         [&] {
             QVERIFY(screen() != before);
             // Clicks come to the window itself, which hands them to the content.
-            const ScreenFill fill = Scale_fill(Form1::Window_size, game.form.size());
-            const QPoint stage = fill.offset + QPoint(300, 200) * fill.scale;
+            const QPoint stage
+                = Scale_fill_to_window(QPointF(300, 200), 1, game.form.fullscreen.fill()).toPoint();
             QTest::mouseClick(&game.form, Qt::LeftButton, {}, stage);
             QVERIFY(game.comforts.backlog.is_open());
             QTest::mousePress(&game.form, Qt::RightButton, {}, stage);

@@ -6,6 +6,7 @@
 #include "Testing.h"
 
 #include "desktop/KeyGate.h"
+#include "desktop/ScreenNote.h"
 #include "desktop/WindowPlace.h"
 #include "desktop/WindowSettings.h"
 #include "player/Form2.h"
@@ -22,7 +23,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +52,7 @@ private Q_SLOTS:
     void windows_open_where_the_reader_left_them();
     void a_window_left_off_the_screens_comes_back();
     void a_window_larger_than_the_screen_keeps_its_title_bar_on_it();
+    void a_note_over_a_window_goes_after_its_time();
 };
 
 void TestDesktop::a_held_key_does_not_act_on_a_new_window_data()
@@ -156,20 +160,29 @@ void TestDesktop::stored_values_data()
     QTest::addColumn<bool>("fullscreen");
     QTest::addColumn<int>("problems");
     QTest::addColumn<int>("last"); // what automatic came to last
-    QTest::newRow("missing") << "" << 0 << false << 0 << 1;
-    QTest::newRow("auto, windowed") << "Scale=auto\nFullscreen=0" << 0 << false << 0 << 1;
-    QTest::newRow("3, fullscreen") << "Scale=3\nFullscreen=1" << 3 << true << 0 << 1;
-    QTest::newRow("spaces around") << "Scale= 2 \nFullscreen= 1" << 2 << true << 0 << 1;
-    QTest::newRow("scale out of range") << "Scale=7\nFullscreen=1" << 0 << true << 1 << 1;
-    QTest::newRow("scale not a number") << "Scale=big" << 0 << false << 1 << 1;
-    QTest::newRow("scale as a list") << "Scale=1,2" << 0 << false << 1 << 1;
-    QTest::newRow("fullscreen damaged") << "Scale=2\nFullscreen=yes" << 2 << false << 1 << 1;
-    QTest::newRow("both damaged") << "Scale=\nFullscreen=2" << 0 << false << 2 << 1;
-    QTest::newRow("automatic came to 3") << "Automatic_last=3" << 0 << false << 0 << 3;
-    QTest::newRow("a bad guess is no problem") << "Automatic_last=auto" << 0 << false << 0 << 1;
-    QTest::newRow("a guess out of range") << "Automatic_last=9" << 0 << false << 0 << 1;
+    QTest::addColumn<QString>("mode"); // how fullscreen shows the game window
+    QTest::newRow("missing") << "" << 0 << false << 0 << 1 << "fill";
+    QTest::newRow("auto, windowed") << "Scale=auto\nFullscreen=0" << 0 << false << 0 << 1 << "fill";
+    QTest::newRow("3, fullscreen") << "Scale=3\nFullscreen=1" << 3 << true << 0 << 1 << "fill";
+    QTest::newRow("spaces around") << "Scale= 2 \nFullscreen= 1" << 2 << true << 0 << 1 << "fill";
+    QTest::newRow("scale out of range") << "Scale=7\nFullscreen=1" << 0 << true << 1 << 1 << "fill";
+    QTest::newRow("scale not a number") << "Scale=big" << 0 << false << 1 << 1 << "fill";
+    QTest::newRow("scale as a list") << "Scale=1,2" << 0 << false << 1 << 1 << "fill";
+    QTest::newRow("fullscreen damaged")
+        << "Scale=2\nFullscreen=yes" << 2 << false << 1 << 1 << "fill";
+    QTest::newRow("both damaged") << "Scale=\nFullscreen=2" << 0 << false << 2 << 1 << "fill";
+    QTest::newRow("automatic came to 3") << "Automatic_last=3" << 0 << false << 0 << 3 << "fill";
+    QTest::newRow("a bad guess is no problem")
+        << "Automatic_last=auto" << 0 << false << 0 << 1 << "fill";
+    QTest::newRow("a guess out of range") << "Automatic_last=9" << 0 << false << 0 << 1 << "fill";
     QTest::newRow("binary junk") << QStringLiteral("Scale=\x01\x02\nFullscreen=\x7f") << 0 << false
-                                 << 2 << 1;
+                                 << 2 << 1 << "fill";
+    QTest::newRow("whole pixels only")
+        << "Fullscreen_mode=whole" << 0 << false << 0 << 1 << "whole";
+    QTest::newRow("filling, spaces around")
+        << "Fullscreen_mode= fill \nFullscreen=1" << 0 << true << 0 << 1 << "fill";
+    QTest::newRow("a mode of no kind")
+        << "Fullscreen_mode=stretch" << 0 << false << 1 << 1 << "fill";
 }
 
 void TestDesktop::stored_values()
@@ -179,6 +192,7 @@ void TestDesktop::stored_values()
     QFETCH(bool, fullscreen);
     QFETCH(int, problems);
     QFETCH(int, last);
+    QFETCH(QString, mode);
     Sandbox box;
     if (!stored.isEmpty()) {
         QFile file(Store_path());
@@ -191,6 +205,7 @@ void TestDesktop::stored_values()
     QCOMPARE(read.scale, scale);
     QCOMPARE(read.fullscreen, fullscreen);
     QCOMPARE(read.automatic_last, last);
+    QCOMPARE(Fill_mode_text(read.fill), mode);
     QCOMPARE(found.size(), problems);
     for (const QString& problem : found)
         QVERIFY2(problem.contains(QLatin1String("[window]")), qPrintable(problem));
@@ -321,6 +336,24 @@ void TestDesktop::a_window_larger_than_the_screen_keeps_its_title_bar_on_it()
     place->keep_visible();
     QCOMPARE(window.pos(), available.topLeft());
     QVERIFY(Window_position_usable(window.pos(), window.size(), {available}));
+}
+
+void TestDesktop::a_note_over_a_window_goes_after_its_time()
+{
+    Sandbox box;
+    Form0 title(box.services);
+    title.show();
+    const QString said = Scale_fallback_note(2, 1);
+    QPointer<ScreenNote> note = new ScreenNote(&title, box.clock, said);
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), said);
+    // Over the title, within it.
+    QVERIFY(title.rect().contains(note->geometry()));
+    box.clock.advance(4999);
+    QVERIFY(note && note->isVisible());
+    box.clock.advance(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!note);
 }
 
 QTEST_MAIN(TestDesktop)

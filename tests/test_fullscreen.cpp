@@ -4,6 +4,7 @@
 // was; and the context menu of every window, which holds fullscreen and the scale.
 
 #include "GameWindow.h"
+#include "Picture_bytes.h"
 
 #include "desktop/ContextMenu.h"
 #include "desktop/WindowSettings.h"
@@ -18,8 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -32,11 +37,12 @@ struct Game : GameWindow {
         start();
     }
     // A click at the window point that shows content point `at` while fullscreen.
-    void click(QPoint at)
+    void click(QPoint at) { QTest::mouseClick(&form, Qt::LeftButton, {}, shown(at)); }
+    // The window point that shows the middle of content pixel `at` while fullscreen.
+    QPoint shown(QPoint at) const
     {
-        const ScreenFill fill = Scale_fill(Form1::Window_size, form.size());
-        const QPoint shown = fill.offset + at * fill.scale + QPoint(fill.scale / 2, fill.scale / 2);
-        QTest::mouseClick(&form, Qt::LeftButton, {}, shown);
+        return Scale_fill_to_window(QPointF(at) + QPointF(0.5, 0.5), 1, form.fullscreen.fill())
+            .toPoint();
     }
 };
 
@@ -51,11 +57,41 @@ private Q_SLOTS:
     void the_window_comes_back_where_it_was();
     void on_another_screen_it_fills_that_one();
     void the_typed_text_is_drawn_anew_at_a_new_ratio();
+    void filling_keeps_every_picture_pixel_one_block_data();
+    void filling_keeps_every_picture_pixel_one_block();
+    void at_a_whole_factor_filling_draws_what_whole_pixels_draw();
+    void a_change_drawn_in_its_part_is_what_a_whole_drawing_gives();
     void the_menu_holds_fullscreen_and_the_scale();
     void a_right_click_opens_the_menu_and_nothing_else();
 };
 
 namespace {
+
+// A background whose every pixel differs from its neighbours, so that a blur shows anywhere.
+QRgb Pattern(int x, int y)
+{
+    return qRgb((x * 37) % 256, (y * 53) % 256, ((x + 2 * y) * 29) % 256);
+}
+
+void Pattern_back_show(Sandbox& box, Form1& form)
+{
+    QImage back(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < back.height(); ++y)
+        for (int x = 0; x < back.width(); ++x)
+            back.setPixel(x, y, Pattern(x, y));
+    box.write_file(QStringLiteral("img/back01"), Encoded(back, "bmp"));
+    form.stage.Back_show(1);
+}
+
+// The game window's content filling a screen of `size` device pixels in `mode`.
+QImage Shown(Form1& form, QSize size, FillMode mode)
+{
+    form.fullscreen.set_mode(mode);
+    QImage screen(size, QImage::Format_RGB32);
+    QPainter p(&screen);
+    form.fullscreen.draw(p, size, 1);
+    return screen;
+}
 
 QAction* entry(QMenu* menu, const QString& starting)
 {
@@ -127,8 +163,7 @@ void TestFullscreen::clicks_reach_their_targets()
     QCOMPARE(modal.seen, QStringList{"Form2"});
     // A right click is no click.
     const QPoint stage = game.form.stage.main->geometry().center();
-    const ScreenFill fill = Scale_fill(Form1::Window_size, game.form.size());
-    QTest::mouseClick(&game.form, Qt::RightButton, {}, fill.offset + stage * fill.scale);
+    QTest::mouseClick(&game.form, Qt::RightButton, {}, game.shown(stage));
     QCOMPARE(modal.seen, QStringList{"Form2"});
 }
 
@@ -186,6 +221,111 @@ void TestFullscreen::the_typed_text_is_drawn_anew_at_a_new_ratio()
     QCOMPARE(redrawn, typed);
 }
 
+void TestFullscreen::filling_keeps_every_picture_pixel_one_block_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1280x800") << QSize(1280, 800);
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1920x1080") << QSize(1920, 1080);
+    QTest::newRow("2560x1440") << QSize(2560, 1440);
+}
+
+void TestFullscreen::filling_keeps_every_picture_pixel_one_block()
+{
+    QFETCH(QSize, screen);
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x"});
+    // The first window's hint lies over the stage, in text: shown already, the stage is alone.
+    QVERIFY(QDir().mkpath(QFileInfo(First_hint_path()).absolutePath()));
+    QFile hint(First_hint_path());
+    QVERIFY(hint.open(QIODevice::WriteOnly));
+    hint.close();
+    Game game(box);
+    Pattern_back_show(box, game.form);
+    const QImage shown = Shown(game.form, screen, FillMode::Fill);
+    const ScreenFill fill = game.form.fullscreen.fill();
+    // What the content shows at 1: the pattern, and whatever lies on the stage.
+    const QImage one = Shown(game.form, Form1::Window_size, FillMode::Whole);
+    QVERIFY(!fill.whole());
+    QCOMPARE(fill.size.height(), screen.height());
+    // Each picture pixel of the stage covers a block of the screen; every screen pixel wholly
+    // inside that block is the picture pixel's own colour, and the blocks differ by at most one
+    // column or row.
+    const QPoint origin = game.form.stage.main->mapTo(game.form.content, QPoint(2, 2));
+    const double across = double(fill.size.width()) / fill.content.width();
+    const double down = double(fill.size.height()) / fill.content.height();
+    const int least = int(std::floor(across)) - 1;
+    int bad = 0;
+    for (int y = 0; y < 396; y += 3) {
+        for (int x = 0; x < 596; ++x) {
+            const QPoint at = origin + QPoint(x, y);
+            const int left = int(std::ceil(fill.offset.x() + at.x() * across));
+            const int right = int(std::floor(fill.offset.x() + (at.x() + 1) * across));
+            const int top = int(std::ceil(fill.offset.y() + at.y() * down));
+            const int bottom = int(std::floor(fill.offset.y() + (at.y() + 1) * down));
+            QVERIFY(right - left >= least);
+            for (int sy = top; sy < bottom; ++sy)
+                for (int sx = left; sx < right; ++sx)
+                    if (shown.pixel(sx, sy) != one.pixel(at) && bad++ < 5)
+                        qWarning("picture pixel %d,%d: screen pixel %d,%d is %08x, not %08x", x, y,
+                            sx, sy, shown.pixel(sx, sy), one.pixel(at));
+        }
+    }
+    QCOMPARE(bad, 0);
+}
+
+void TestFullscreen::at_a_whole_factor_filling_draws_what_whole_pixels_draw()
+{
+    Sandbox box;
+    box.write_chapter(0, {"9,1,first,ＡＢ"});
+    Game game(box);
+    Pattern_back_show(box, game.form);
+    for (const int factor : {1, 2, 3}) {
+        const QSize exact = Form1::Window_size * factor;
+        const QImage whole = Shown(game.form, exact, FillMode::Whole);
+        QCOMPARE(Shown(game.form, exact, FillMode::Fill), whole);
+        // A screen with room left over on one side only: the same picture, centred.
+        const QSize wider = exact + QSize(40, 0);
+        QCOMPARE(Shown(game.form, wider, FillMode::Fill).copy(QRect(QPoint(20, 0), exact)), whole);
+        QCOMPARE(Shown(game.form, wider, FillMode::Whole), Shown(game.form, wider, FillMode::Fill));
+    }
+}
+
+void TestFullscreen::a_change_drawn_in_its_part_is_what_a_whole_drawing_gives()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,ＡＢ", "8,1,second,ＣＤＥ,ＦＧ", "8,1,third,Ｈ"});
+    Game game(box);
+    Pattern_back_show(box, game.form);
+    box.clock.advance(2000);
+    const QSize screen(1366, 768);
+    Shown(game.form, screen, FillMode::Fill);
+    // A new message, the box hidden and shown, another message: each drawn in its part over
+    // what was drawn before.
+    const std::function<void()> changes[] = {
+        [&] { QTest::keyClick(&game.form, Qt::Key_Return); },
+        [&] { QTest::keyClick(&game.form, Qt::Key_Delete); },
+        [&] { QTest::keyClick(&game.form, Qt::Key_Return); },
+        [&] { QTest::keyClick(&game.form, Qt::Key_Return); },
+    };
+    int drawn = 0;
+    for (const auto& change : changes) {
+        change();
+        // As the event loop looks for changes before it waits, then paints.
+        if (!game.form.fullscreen.content_changed())
+            continue;
+        ++drawn;
+        QImage part(screen, QImage::Format_RGB32);
+        {
+            QPainter p(&part);
+            game.form.fullscreen.draw(p, screen, 1);
+        }
+        game.form.fullscreen.set_mode(FillMode::Whole); // forgets what was drawn
+        QCOMPARE(part, Shown(game.form, screen, FillMode::Fill));
+    }
+    QCOMPARE(drawn, 4);
+}
+
 void TestFullscreen::the_menu_holds_fullscreen_and_the_scale()
 {
     Sandbox box;
@@ -217,6 +357,15 @@ void TestFullscreen::the_menu_holds_fullscreen_and_the_scale()
         QCOMPARE(game.form.fullscreen.active(), on);
         QCOMPARE(Store_read(QStringLiteral("Fullscreen"), Window_group),
             on ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    // How it fills the screen: stored, and at once for the window it was chosen in.
+    for (const auto& [name, mode] : {std::pair{"Whole pixels only", FillMode::Whole},
+             std::pair{"Fill the screen", FillMode::Fill}}) {
+        const std::unique_ptr<QMenu> menu(ContextMenu::Menu_make(&game.form));
+        QVERIFY(!entry(menu.get(), name)->isChecked());
+        entry(menu.get(), name)->trigger();
+        QCOMPARE(game.form.fullscreen.mode(), mode);
+        QCOMPARE(Window_fill_mode_read(), mode);
     }
     // Over the game window, a dialog's menu reaches its fullscreen too.
     QDialog over(&game.form);

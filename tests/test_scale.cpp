@@ -29,6 +29,8 @@ private Q_SLOTS:
     void ratios_round_to_whole_pixels();
     void play_options_data();
     void play_options();
+    void a_stored_scale_gives_way_where_it_does_not_fit_data();
+    void a_stored_scale_gives_way_where_it_does_not_fit();
     void filling_the_screen_data();
     void filling_the_screen();
     void screens_in_device_pixels_data();
@@ -169,33 +171,93 @@ void TestScale::play_options()
     QCOMPARE(full, fullscreen);
 }
 
+void TestScale::a_stored_scale_gives_way_where_it_does_not_fit_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QSize>("room"); // the screen's available area, the desktop's pixels
+    QTest::addColumn<int>("scale");
+    QTest::newRow("2 on 1280x800") << 2 << QSize(1280, 800) << 1;
+    QTest::newRow("2 on 1366x768") << 2 << QSize(1366, 768) << 1;
+    QTest::newRow("2 on 1920x1080") << 2 << QSize(1920, 1080) << 2;
+    QTest::newRow("4 on 2560x1600") << 4 << QSize(2560, 1600) << 3;
+    QTest::newRow("4 on 3840x2160") << 4 << QSize(3840, 2160) << 4;
+    QTest::newRow("3 on 3840x2160, fits") << 3 << QSize(3840, 2160) << 3;
+    QTest::newRow("1 on a tiny screen stays 1") << 1 << QSize(400, 300) << 1;
+    QTest::newRow("automatic is no stored scale") << 0 << QSize(1280, 800) << 0;
+}
+
+void TestScale::a_stored_scale_gives_way_where_it_does_not_fit()
+{
+    QFETCH(int, choice);
+    QFETCH(QSize, room);
+    QFETCH(int, scale);
+    QCOMPARE(Scale_fitting(choice, Game_window, room, Scale_frame_guess), scale);
+    if (scale != choice)
+        QVERIFY(Scale_fallback_note(choice, scale)
+                    .startsWith(QStringLiteral("Scale %1× does not fit").arg(choice)));
+}
+
 void TestScale::filling_the_screen_data()
 {
     QTest::addColumn<QSize>("screen"); // device pixels
-    QTest::addColumn<int>("scale");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("scale"); // drawn at
+    QTest::addColumn<QSize>("size"); // shown at
     QTest::addColumn<QPoint>("offset");
-    QTest::newRow("1280x800") << QSize(1280, 800) << 1 << QPoint(337, 139);
-    QTest::newRow("1920x1080") << QSize(1920, 1080) << 2 << QPoint(355, 19);
-    QTest::newRow("2560x1600") << QSize(2560, 1600) << 3 << QPoint(372, 18);
-    QTest::newRow("3840x2160") << QSize(3840, 2160) << 4 << QPoint(710, 38);
-    QTest::newRow("exactly twice") << QSize(1210, 1042) << 2 << QPoint(0, 0);
-    QTest::newRow("smaller than the content") << QSize(400, 300) << 1 << QPoint(-102, -110);
+    const int whole = int(FillMode::Whole), fill = int(FillMode::Fill);
+    QTest::newRow("whole 1280x800")
+        << QSize(1280, 800) << whole << 1 << Game_window << QPoint(337, 139);
+    QTest::newRow("whole 1920x1080")
+        << QSize(1920, 1080) << whole << 2 << Game_window * 2 << QPoint(355, 19);
+    QTest::newRow("whole 2560x1600")
+        << QSize(2560, 1600) << whole << 3 << Game_window * 3 << QPoint(372, 18);
+    QTest::newRow("whole 3840x2160")
+        << QSize(3840, 2160) << whole << 4 << Game_window * 4 << QPoint(710, 38);
+    QTest::newRow("whole, exactly twice")
+        << QSize(1210, 1042) << whole << 2 << Game_window * 2 << QPoint(0, 0);
+    QTest::newRow("whole, smaller than the content")
+        << QSize(400, 300) << whole << 1 << Game_window << QPoint(-102, -110);
+    // Filling: the height reaches the screen's edge first on every common screen.
+    QTest::newRow("fill 1280x800")
+        << QSize(1280, 800) << fill << 2 << QSize(929, 800) << QPoint(175, 0);
+    QTest::newRow("fill 1366x768")
+        << QSize(1366, 768) << fill << 2 << QSize(892, 768) << QPoint(237, 0);
+    QTest::newRow("fill 1920x1080")
+        << QSize(1920, 1080) << fill << 3 << QSize(1254, 1080) << QPoint(333, 0);
+    QTest::newRow("fill 3840x2160")
+        << QSize(3840, 2160) << fill << 5 << QSize(2508, 2160) << QPoint(666, 0);
+    QTest::newRow("fill, exactly twice")
+        << QSize(1210, 1042) << fill << 2 << Game_window * 2 << QPoint(0, 0);
+    QTest::newRow("fill, a tall screen")
+        << QSize(605, 1000) << fill << 1 << Game_window << QPoint(0, 239);
+    QTest::newRow("fill, smaller than the content")
+        << QSize(400, 300) << fill << 1 << QSize(348, 300) << QPoint(26, 0);
 }
 
 void TestScale::filling_the_screen()
 {
     QFETCH(QSize, screen);
+    QFETCH(int, mode);
     QFETCH(int, scale);
+    QFETCH(QSize, size);
     QFETCH(QPoint, offset);
-    const ScreenFill fill = Scale_fill(Game_window, screen);
+    const ScreenFill fill = Scale_fill(Game_window, screen, FillMode(mode));
     QCOMPARE(fill.scale, scale);
+    QCOMPARE(fill.size, size);
     QCOMPARE(fill.offset, offset);
+    QCOMPARE(fill.whole(), size == Game_window * scale);
     // A click maps back to the content point it was drawn from, whatever the window's ratio.
+    const QPointF step(
+        double(size.width()) / Game_window.width(), double(size.height()) / Game_window.height());
     for (const int ratio : {1, 2}) {
         const QPointF corner = QPointF(offset) / ratio;
         QCOMPARE(Scale_fill_to_content(corner, ratio, fill), QPointF(0, 0));
-        const QPointF marker = (QPointF(offset) + QPointF(585.5, 508.5) * scale) / ratio;
-        QCOMPARE(Scale_fill_to_content(marker, ratio, fill), QPointF(585.5, 508.5));
+        for (const QPointF at : {QPointF(585.5, 508.5), QPointF(0.5, 520.5), QPointF(604, 3)}) {
+            const QPointF shown
+                = (QPointF(offset) + QPointF(at.x() * step.x(), at.y() * step.y())) / ratio;
+            QCOMPARE(Scale_fill_to_window(at, ratio, fill), shown);
+            QCOMPARE(Scale_fill_to_content(shown, ratio, fill), at);
+        }
     }
 }
 

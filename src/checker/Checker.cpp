@@ -494,6 +494,15 @@ int Check_main(const QStringList& arguments)
         };
         for (const QString& line : help)
             Check_print(stdout, line);
+        Check_print(stdout,
+            QStringLiteral("A gamepad plays as the keys do: A is Enter, B a right click, the "
+                           "d-pad and the left"));
+        Check_print(stdout,
+            QStringLiteral("stick the arrows, the left shoulder the backlog, the right trigger "
+                           "held skips, Y hides"));
+        Check_print(stdout,
+            QStringLiteral("the box, Start the menu, Select is F11; in the name entry a grid of "
+                           "characters."));
         return 0;
     }
     if (version) {

@@ -23,6 +23,7 @@ Comforts::Comforts(Form1& game)
     , language(game)
     , look(game)
     , first_hint(game)
+    , name_grid(game)
     , game_(game)
 {
     attached.insert(&game, this);

@@ -8,6 +8,7 @@
 #include "comforts/BoxHide.h"
 #include "comforts/BoxLookChoice.h"
 #include "comforts/FirstHint.h"
+#include "comforts/NameGrid.h"
 #include "comforts/Resume.h"
 #include "comforts/Rollback.h"
 #include "comforts/Saves.h"
@@ -37,6 +38,7 @@ public:
     Rollback rollback; // Backspace, and a message chosen in the backlog
     Resume resume; // where a chapter closed in its middle is remembered, and resumed
     Saves saves; // F2, F3, F5, F9: checkpoints
+    NameGridAttach name_grid; // the name entry's characters, with a pad
     StoryLanguage language; // T, the translation shown
     BoxLookChoice look; // the box as designed or in high contrast
     FirstHint first_hint; // once per user: where the menu and the settings are

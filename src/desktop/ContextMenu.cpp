@@ -83,6 +83,24 @@ QMenu* ContextMenu::Menu_make(QWidget* window)
             view->toggle();
     });
 
+    // How fullscreen shows the game window; chosen anywhere, it holds for every game window.
+    const FillMode mode = view ? view->mode() : Window_fill_mode_read();
+    auto* modes = new QActionGroup(menu);
+    for (const auto& [each, name] : {std::pair{FillMode::Fill, QStringLiteral("Fill the screen")},
+             std::pair{FillMode::Whole, QStringLiteral("Whole pixels only")}}) {
+        QAction* entry
+            = menu->addAction(name + QStringLiteral("\tfullscreen ") + Fill_mode_text(each));
+        entry->setCheckable(true);
+        entry->setChecked(each == mode);
+        entry->setActionGroup(modes);
+        const FillMode chosen = each; // clang 14 cannot capture a structured binding
+        QObject::connect(entry, &QAction::triggered, menu, [view, chosen] {
+            Window_fill_mode_write(chosen);
+            if (view)
+                view->set_mode(chosen);
+        });
+    }
+
     menu->addSeparator();
     // The windows are made at their scale as the program starts; a new one holds from the
     // next start, and the entry says so.
@@ -95,6 +113,9 @@ QMenu* ContextMenu::Menu_make(QWidget* window)
         QString hint = QStringLiteral("--scale %1").arg(Scale_text(scale));
         if (scale == stored && scale != Scale_automatic && scale != Startup_scale())
             hint = Tr("at the next start");
+        // Marked where it does not fit: chosen here, it waits for a larger screen.
+        if (!Startup_scale_fits(scale))
+            hint += Tr(", too big for this screen");
         QAction* entry = menu->addAction(name + QLatin1Char('\t') + hint);
         entry->setCheckable(true);
         entry->setChecked(scale == stored);

@@ -2,6 +2,7 @@
 #include "desktop/FullscreenView.h"
 
 #include "desktop/WindowSettings.h"
+#include "toolkit/PictureReduce.h"
 #include "toolkit/ScreenPixels.h"
 #include "toolkit/Surface.h"
 #include "toolkit/WindowBackdrop.h"
@@ -21,6 +22,17 @@ FullscreenView::FullscreenView(QWidget* window, QWidget* content)
     , content_(content)
 {
     window_->installEventFilter(this);
+    mode_ = Window_fill_mode_read();
+}
+
+void FullscreenView::set_mode(FillMode mode)
+{
+    if (mode == mode_)
+        return;
+    mode_ = mode;
+    shown_ = QImage();
+    if (active_)
+        place();
 }
 
 FullscreenView::~FullscreenView()
@@ -62,6 +74,8 @@ void FullscreenView::set_active(bool on)
         window_->move(normal_position_);
         content_->show();
         last_ = QImage();
+        shown_ = QImage();
+        drawn_ = QImage();
         window_->unsetCursor();
     }
 }
@@ -78,9 +92,10 @@ void FullscreenView::fill_screen()
 
 void FullscreenView::place()
 {
-    fill_ = Scale_fill(content_->size(), window_->size() * window_->devicePixelRatio());
+    fill_ = Scale_fill(content_->size(), window_->size() * window_->devicePixelRatio(), mode_);
     Surface::Ratio_set(content_, fill_.scale);
     last_ = QImage();
+    shown_ = QImage();
     window_->update();
 }
 
@@ -90,6 +105,41 @@ void FullscreenView::check_changed()
         window_->update();
 }
 
+namespace {
+
+// The bounding rectangle of the pixels where `a` and `b` (one size, RGB32) differ.
+QRect difference(const QImage& a, const QImage& b)
+{
+    int top = -1, bottom = -1, left = a.width(), right = -1;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        int x = 0;
+        while (x < a.width() && p[x] == q[x])
+            ++x;
+        if (x == a.width())
+            continue;
+        int end = a.width() - 1;
+        while (p[end] == q[end])
+            --end;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        left = std::min(left, x);
+        right = std::max(right, end);
+    }
+    if (top < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+bool same_fill(const ScreenFill& a, const ScreenFill& b)
+{
+    return a.scale == b.scale && a.size == b.size && a.content == b.content;
+}
+
+} // namespace
+
 bool FullscreenView::content_changed()
 {
     QImage now(content_->size(), QImage::Format_RGB32);
@@ -97,19 +147,52 @@ bool FullscreenView::content_changed()
         &now, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     if (now == last_)
         return false;
+    changed_ |= last_.size() == now.size() ? difference(last_, now) : now.rect();
     last_ = now;
     return true;
 }
 
 void FullscreenView::draw(QPainter& p, QSize size, int ratio)
 {
-    fill_ = Scale_fill(content_->size(), size * ratio);
+    fill_ = Scale_fill(content_->size(), size * ratio, mode_);
     Surface::Ratio_set(content_, fill_.scale);
     p.fillRect(QRect(QPoint(), size), Qt::black);
-    p.translate(QPointF(fill_.offset) / ratio);
-    p.scale(double(fill_.scale) / ratio, double(fill_.scale) / ratio);
-    content_->render(
-        &p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    if (fill_.whole()) {
+        p.save();
+        p.translate(QPointF(fill_.offset) / ratio);
+        p.scale(double(fill_.scale) / ratio, double(fill_.scale) / ratio);
+        content_->render(
+            &p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        p.restore();
+        return;
+    }
+    const auto render = [this](QRect part) {
+        QPainter at_whole(&drawn_);
+        at_whole.scale(fill_.scale, fill_.scale);
+        content_->render(&at_whole, part.topLeft(), QRegion(part),
+            QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    };
+    // A paint that no look for changes came before (a test's, the window system's) still shows
+    // what the content is now.
+    content_changed();
+    if (shown_.isNull() || !same_fill(fill_, shown_fill_)) {
+        drawn_ = QImage(fill_.content * fill_.scale, QImage::Format_RGB32);
+        render(content_->rect());
+        // Averaging over the area each screen pixel covers: a block of one colour stays that
+        // colour inside, so no picture pixel is blurred beyond its edge.
+        shown_ = Picture_reduce(drawn_, fill_.size);
+        shown_fill_ = fill_;
+    } else if (!changed_.isEmpty()) {
+        // One pixel more all round: a glyph's edge may reach a neighbour's at the whole scale.
+        const QRect part = changed_.adjusted(-1, -1, 1, 1).intersected(content_->rect());
+        render(part);
+        const QRect at_whole(part.topLeft() * fill_.scale, part.size() * fill_.scale);
+        Picture_reduce_part(
+            drawn_, shown_, Picture_reduce_covering(drawn_.size(), shown_.size(), at_whole));
+    }
+    changed_ = QRect();
+    shown_.setDevicePixelRatio(ratio);
+    p.drawImage(QPointF(fill_.offset) / ratio, shown_);
 }
 
 bool FullscreenView::mouse(QEvent* event)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Fullscreen for a window of fixed size: its content drawn at the largest whole scale that fits
-// the screen, centred on black, with the mouse mapped back to the content.
+// Fullscreen for a window of fixed size: its content filling the screen with its proportions
+// kept, or at the largest whole scale that fits, centred on black, with the mouse mapped back to
+// the content.
 #pragma once
 
 #include "toolkit/Scale.h"
@@ -27,9 +28,18 @@ public:
     void toggle();
     void set_active(bool on);
     bool active() const { return active_; }
+    // Filling the screen (the default) or at whole pixels only, as the store had it when the
+    // window was made ([window] Fullscreen_mode); the menu stores the reader's choice.
+    void set_mode(FillMode mode);
+    FillMode mode() const { return mode_; }
+    // Where the content was drawn last.
+    const ScreenFill& fill() const { return fill_; }
 
     // Draws the content as it shows filling a target of `size` logical pixels of `ratio` device
-    // pixels each: black, and the content at the largest whole scale, centred.
+    // pixels each: black, and the content centred. Brought to a size between whole scales, it is
+    // drawn at the next whole scale, pictures in whole blocks and text at that resolution, then
+    // brought down by averaging: every picture pixel stays one even block, blended with its
+    // neighbour only along its edge.
     void draw(QPainter& p, QSize size, int ratio);
     // Whether the hidden content differs from what was drawn last; it is then drawn anew.
     bool content_changed();
@@ -49,10 +59,18 @@ private:
     QWidget* window_;
     QWidget* content_;
     bool active_ = false;
+    FillMode mode_ = FillMode::Fill;
     bool forwarding_ = false; // a mouse event sent on comes back up to the window: not again
     QPoint normal_position_;
     ScreenFill fill_;
     QImage last_; // the content as last drawn, in logical pixels
+    // Filling the screen between whole scales: the content drawn at the whole scale and brought
+    // down to the screen, kept, so that a change is drawn and reduced in its part alone (a typed
+    // character is a few pixels of the screen).
+    QImage drawn_;
+    QImage shown_;
+    ScreenFill shown_fill_;
+    QRect changed_; // of the content since shown_ was made, in logical pixels
     QPointer<QWidget> pressed_; // takes the mouse from a press to its release
     QMetaObject::Connection blocking_;
 };

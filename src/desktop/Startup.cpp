@@ -2,6 +2,7 @@
 #include "desktop/Startup.h"
 
 #include "desktop/ContextMenu.h"
+#include "desktop/GamepadKeys.h"
 #include "desktop/KeyGate.h"
 #include "desktop/WindowSettings.h"
 #include "toolkit/App.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,40 @@ namespace {
 
 int app_scale = 1;
 bool app_fullscreen = false;
+QString app_scale_note;
+// The scales at which the game window fits the primary screen, one bit for each of 1 to 4.
+unsigned app_fitting = ~0u;
+
+// Opens the pads once the first window has been painted, when nobody is waiting on the start.
+class PadsLater final : public QObject {
+public:
+    explicit PadsLater(GamepadKeys* keys)
+        : QObject(keys)
+        , keys_(keys)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() != QEvent::Paint || !widget || !widget->isWindow())
+            return false;
+        qApp->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                keys_->set_source(Gamepad_open(qApp).release());
+                deleteLater();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    GamepadKeys* keys_;
+};
 
 } // namespace
 
@@ -33,11 +69,24 @@ void Startup_init()
     QApplication::setWindowIcon(Window_icon());
     new KeyGate(qApp);
     new ContextMenu(qApp);
+    // The pads: nothing polls; without SDL there are none, and the keyboard is all there is.
+    // SDL and its look at the devices take some 10 ms: only once the first window is drawn.
+    new PadsLater(new GamepadKeys(nullptr, qApp));
 }
 
 int Startup_scale()
 {
     return app_scale;
+}
+
+bool Startup_scale_fits(int scale)
+{
+    return scale < 1 || scale > Scale_largest || (app_fitting >> scale & 1u) != 0;
+}
+
+QString Startup_scale_note()
+{
+    return app_scale_note;
 }
 
 bool Startup_fullscreen()
@@ -79,10 +128,25 @@ std::unique_ptr<QApplication> Startup_make(
         const double device = screen->devicePixelRatio();
         const int desktop = std::max(1, int(std::lround(device / made)));
         const QSize available = Screen_device_available(screen).size();
+        const QSize room = available / desktop;
         scale = Scale_resolve(choice, window, available, desktop, Scale_frame_guess);
-        const QString misfit = Scale_misfit(window, scale, available / desktop, Scale_frame_guess);
-        if (choice != Scale_automatic && !misfit.isEmpty())
-            std::fprintf(stderr, "nemori: %s\n", qPrintable(misfit));
+        const QString misfit = Scale_misfit(window, scale, room, Scale_frame_guess);
+        if (choice != Scale_automatic && !misfit.isEmpty()) {
+            if (asked) {
+                // Asked for on the command line: as asked.
+                std::fprintf(stderr, "nemori: %s\n", qPrintable(misfit));
+            } else {
+                // Stored: it puts the message box below a smaller screen, so it gives way there
+                // and stays stored for the screen it was chosen on.
+                scale = Scale_fitting(choice, window, room, Scale_frame_guess);
+                app_scale_note = Scale_fallback_note(choice, scale);
+                std::fprintf(stderr, "nemori: %s\n", qPrintable(app_scale_note));
+            }
+        }
+        app_fitting = 0;
+        for (int each = 1; each <= Scale_largest; ++each)
+            if (Scale_fits(window, each, room, Scale_frame_guess))
+                app_fitting |= 1u << each;
     }
     if (scale != made) {
         app.reset();

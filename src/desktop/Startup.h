@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QSize>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -14,7 +15,9 @@ class QApplication;
 // asked for one, else the stored one ([window] Scale), automatic by default, where a `window` of
 // that logical size with its frame fits the primary screen's available area. The desktop's own
 // device pixel ratio is rounded to a whole number and multiplies the scale. A scale asked for
-// that does not fit is kept and said on stderr; a damaged stored value reads as automatic and is
+// on the command line that does not fit is kept and said on stderr; a stored one that does not
+// fit gives way to the largest that does, said on stderr and once on screen (Startup_scale_note),
+// and stays stored for a larger screen; a damaged stored value reads as automatic and is
 // reported once the application is there.
 // `fullscreen` asks for the game window to fill the screen, as [window] Fullscreen=1 does.
 std::unique_ptr<QApplication> Startup_make(
@@ -22,6 +25,12 @@ std::unique_ptr<QApplication> Startup_make(
 
 // The scale Startup_make chose (1 to 4), before the desktop's ratio multiplies it.
 int Startup_scale();
+// Whether the game window at `scale` (1 to 4) fits the primary screen as it was at the start;
+// true where no screen was there to ask.
+bool Startup_scale_fits(int scale);
+// What the reader is to be told on screen once about the scale: a stored scale that did not fit
+// and gave way to a smaller one; empty when there is nothing to say.
+QString Startup_scale_note();
 // Whether the game window opens filling the screen.
 bool Startup_fullscreen();
 

@@ -21,7 +21,22 @@ std::optional<int> scale_parse(const QString& text)
     return Scale_parse(text.trimmed());
 }
 
+FillMode fill_mode_read(QStringList* problems)
+{
+    return window_settings
+        .read<FillMode>(
+            QStringLiteral("Fullscreen_mode"),
+            [](const QString& text) { return Fill_mode_parse(text.trimmed()); },
+            QStringLiteral("fill or whole"), problems)
+        .value_or(FillMode::Fill);
+}
+
 } // namespace
+
+FillMode Window_fill_mode_read()
+{
+    return fill_mode_read(nullptr);
+}
 
 WindowSettings Window_settings_read(QStringList* problems)
 {
@@ -31,6 +46,7 @@ WindowSettings Window_settings_read(QStringList* problems)
                              QStringLiteral("auto, 1, 2, 3 or 4"), problems)
                          .value_or(Scale_automatic);
     settings.fullscreen = window_settings.flag(QStringLiteral("Fullscreen"), false, problems);
+    settings.fill = fill_mode_read(problems);
     // Only a guess that saves time: a bad one is no problem of the reader's, it is just not used.
     if (const std::optional<QString> last
         = window_settings.text(QStringLiteral("Automatic_last"))) {
@@ -54,6 +70,11 @@ bool Window_scale_write(int scale)
 bool Window_fullscreen_write(bool on)
 {
     return window_settings.write_flag(QStringLiteral("Fullscreen"), on);
+}
+
+bool Window_fill_mode_write(FillMode mode)
+{
+    return window_settings.write(QStringLiteral("Fullscreen_mode"), Fill_mode_text(mode));
 }
 
 std::optional<QPoint> Window_position_read(const QString& name, QStringList* problems)

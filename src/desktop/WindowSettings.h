@@ -5,6 +5,8 @@
 // form of a stored object is damage, never made into the object.
 #pragma once
 
+#include "toolkit/Scale.h"
+
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -18,6 +20,8 @@ extern const QString Window_group; // "window"
 struct WindowSettings {
     int scale = 0; // Scale_automatic, or 1 to 4
     bool fullscreen = false;
+    // How fullscreen shows the game window: filling the screen, or at whole pixels only.
+    FillMode fill = FillMode::Fill;
     // What automatic came to at the last start (1 to 4): the application is made at it, and
     // made again only when the screen asks for another.
     int automatic_last = 1;
@@ -28,6 +32,9 @@ struct WindowSettings {
 WindowSettings Window_settings_read(QStringList* problems);
 bool Window_scale_write(int scale);
 bool Window_fullscreen_write(bool on);
+bool Window_fill_mode_write(FillMode mode);
+// The stored fullscreen mode alone, a damaged one reported (once in a process) as the default.
+FillMode Window_fill_mode_read();
 bool Window_automatic_last_write(int scale);
 
 // Where the window `name` ("Form1") last was, its top left corner in device pixels; nullopt

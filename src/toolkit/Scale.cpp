@@ -62,6 +62,21 @@ QString Scale_misfit(QSize window, int scale, QSize room, QMargins frame)
         .arg(room.height());
 }
 
+int Scale_fitting(int choice, QSize window, QSize room, QMargins frame)
+{
+    if (choice < 1 || choice > Scale_largest || Scale_fits(window, choice, room, frame))
+        return choice;
+    return std::min(choice, Scale_auto(window, room, frame));
+}
+
+QString Scale_fallback_note(int choice, int scale)
+{
+    return QStringLiteral(
+        "Scale %1× does not fit this screen: shown at %2× (kept for a larger one)")
+        .arg(choice)
+        .arg(scale);
+}
+
 namespace {
 
 // The far edge `start` + `size` logical pixels reaches, in device pixels.
@@ -131,18 +146,61 @@ int Scale_device_ratio(int scale, double ratio)
     return scale * Scale_ratio_round(ratio);
 }
 
-ScreenFill Scale_fill(QSize content, QSize screen)
+std::optional<FillMode> Fill_mode_parse(const QString& text)
+{
+    if (text == QLatin1String("fill"))
+        return FillMode::Fill;
+    if (text == QLatin1String("whole"))
+        return FillMode::Whole;
+    return std::nullopt;
+}
+
+QString Fill_mode_text(FillMode mode)
+{
+    return mode == FillMode::Fill ? QStringLiteral("fill") : QStringLiteral("whole");
+}
+
+ScreenFill Scale_fill(QSize content, QSize screen, FillMode mode)
 {
     if (content.isEmpty())
         return {};
-    const int scale = std::max(
-        1, std::min(screen.width() / content.width(), screen.height() / content.height()));
-    return {scale,
-        QPoint((screen.width() - content.width() * scale) / 2,
-            (screen.height() - content.height() * scale) / 2)};
+    ScreenFill fill;
+    fill.content = content;
+    if (mode == FillMode::Whole || screen.isEmpty()) {
+        fill.scale = std::max(
+            1, std::min(screen.width() / content.width(), screen.height() / content.height()));
+        fill.size = content * fill.scale;
+    } else {
+        // The side that reaches the screen's edge first is the screen's; the other keeps the
+        // proportions, to the nearest pixel.
+        const qint64 w = content.width(), h = content.height();
+        if (qint64(screen.width()) * h <= qint64(screen.height()) * w)
+            fill.size = QSize(screen.width(), int((screen.width() * h + w / 2) / w));
+        else
+            fill.size = QSize(int((screen.height() * w + h / 2) / h), screen.height());
+        const int across = (fill.size.width() + content.width() - 1) / content.width();
+        const int down = (fill.size.height() + content.height() - 1) / content.height();
+        fill.scale = std::max({1, across, down});
+    }
+    fill.offset = QPoint(
+        (screen.width() - fill.size.width()) / 2, (screen.height() - fill.size.height()) / 2);
+    return fill;
 }
 
 QPointF Scale_fill_to_content(QPointF point, int ratio, const ScreenFill& fill)
 {
-    return (point * ratio - QPointF(fill.offset)) / fill.scale;
+    if (fill.content.isEmpty() || fill.size.isEmpty())
+        return point * ratio;
+    const QPointF shown = point * ratio - QPointF(fill.offset);
+    return {shown.x() * fill.content.width() / fill.size.width(),
+        shown.y() * fill.content.height() / fill.size.height()};
+}
+
+QPointF Scale_fill_to_window(QPointF point, int ratio, const ScreenFill& fill)
+{
+    if (fill.content.isEmpty())
+        return point / ratio;
+    const QPointF shown(point.x() * fill.size.width() / fill.content.width(),
+        point.y() * fill.size.height() / fill.content.height());
+    return (shown + QPointF(fill.offset)) / ratio;
 }

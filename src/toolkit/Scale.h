@@ -52,6 +52,13 @@ int Scale_resolve(int choice, QSize window, QSize available, double ratio, QMarg
 // fits.
 QString Scale_misfit(QSize window, int scale, QSize room, QMargins frame);
 
+// The scale a stored `choice` (1 to 4) gets in `room`, the screen's available area in the
+// desktop's pixels: the choice when `window` with its `frame` fits, else the largest that fits
+// (1 when none does). The choice itself is kept for a larger screen.
+int Scale_fitting(int choice, QSize window, QSize room, QMargins frame);
+// What the reader is told on screen when a stored `choice` gave way to `scale`.
+QString Scale_fallback_note(int choice, int scale);
+
 // Where screens may end, in device pixels: the far edges of the whole desktop and the near
 // edges of the other screens.
 struct ScreenEdges {
@@ -76,18 +83,35 @@ QRect Scale_available_device(QRect device, QRect logical, QRect available, doubl
 // the checker's command line then says what is wrong.
 bool Scale_options_parse(const QStringList& arguments, std::optional<int>* scale, bool* fullscreen);
 
-// Where a window's content goes on a whole screen: `scale` device pixels per logical pixel, the
-// largest whole number at which it fits (never below 1), and its top left corner `offset` in
-// device pixels, centred.
+// How fullscreen shows a window's content: filling the screen, brought to the largest size that
+// fits with its proportions kept; or at whole pixels only, the largest whole scale that fits.
+enum class FillMode { Fill, Whole };
+
+// "fill", "whole"; nullopt for anything else.
+std::optional<FillMode> Fill_mode_parse(const QString& text);
+QString Fill_mode_text(FillMode mode);
+
+// Where a window's content goes on a whole screen, in device pixels: drawn at `scale` device
+// pixels per logical pixel (the whole number at or above the shown size, never below 1), then,
+// when `size` is smaller than that, brought down smoothly to `size`; its top left corner at
+// `offset`, centred.
 struct ScreenFill {
     int scale = 1;
     QPoint offset;
+    QSize size; // the content as shown
+    QSize content; // the content's logical size
+
+    // Whether the content is shown at its whole scale, pixel for pixel as drawn.
+    bool whole() const { return size == content * scale; }
 };
-ScreenFill Scale_fill(QSize content, QSize screen);
+ScreenFill Scale_fill(QSize content, QSize screen, FillMode mode = FillMode::Whole);
 
 // The content point under `point` of a window filling the screen, `point` in the window's
 // logical pixels of `ratio` device pixels each.
 QPointF Scale_fill_to_content(QPointF point, int ratio, const ScreenFill& fill);
+// The window point, in its logical pixels of `ratio` device pixels each, that shows the content
+// point `point`.
+QPointF Scale_fill_to_window(QPointF point, int ratio, const ScreenFill& fill);
 
 // Device pixels per logical pixel: `scale` times the desktop's rounded ratio.
 int Scale_device_ratio(int scale, double ratio);

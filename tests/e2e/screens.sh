@@ -37,6 +37,11 @@ open_game() {
     # The first game window's hint lies over the stage for a few seconds: these compare the
     # stage alone, so it has been shown already.
     mkdir -p "$XDG_DATA_HOME/nemori" && touch "$XDG_DATA_HOME/nemori/first-hint-shown"
+    # Whole pixels only: the blocks below are compared at whole scales.
+    if [ ! -f "$XDG_CONFIG_HOME/pk_nemr/pk_nemr.ini" ]; then
+        mkdir -p "$XDG_CONFIG_HOME/pk_nemr"
+        printf '[window]\nFullscreen_mode=whole\n' >"$XDG_CONFIG_HOME/pk_nemr/pk_nemr.ini"
+    fi
     "$game/nemori" "$@" >>"$work/nemori.log" 2>&1 &
     game_pid=$! known=''
     wait_window $((300 * n))x$((300 * n)) || fail "the title did not show at scale $n"
