@@ -324,6 +324,14 @@ table() {
         "checking it $(awk -v a="$checked" 'BEGIN {printf "%.1f", a / 1000}')" \
         "$(awk -v a="$exported" -v b="$checked" 'BEGIN {printf "%.1f×", a / b}')" "≤ 1000 ms" \
         "$(verdict "$(awk -v a="$exported" 'BEGIN {print (a <= 1000000)}')")"
+    local translated chapter
+    translated=$(value "$r" bench_po_check_translation_10mb/iterations:3_us)
+    chapter=$(value "$r" bench_po_check_chapter_10mb_baseline/iterations:3_us)
+    row "checking the translation of a 10 MB chapter (ms)" \
+        "$(awk -v a="$translated" 'BEGIN {printf "%.0f", a / 1000}')" \
+        "checking the chapter $(awk -v a="$chapter" 'BEGIN {printf "%.0f", a / 1000}')" \
+        "$(awk -v a="$translated" -v b="$chapter" 'BEGIN {printf "%.1f×", a / b}')" "≤ 2× the chapter" \
+        "$(verdict "$(awk -v a="$translated" -v b="$chapter" 'BEGIN {print (a <= 2 * b)}')")"
 }
 
 [ -n "$given" ] && cp "$given" "$results"

@@ -206,7 +206,10 @@ ExportResult Po_export(const QString& folder, const QString& lang)
             return;
         }
         QString why;
-        if (!File_write_atomic(path, Po_write(entries), &why)) {
+        // A translation is the translator's to share: made as any file of theirs is, not private.
+        if (!File_replace(
+                path, Po_write(entries), NewFile::Umask,
+                [](const QString&, QString*) { return true; }, &why)) {
             result.problems << QStringLiteral("%1: %2").arg(shown, why);
             result.status = 1;
             return;
