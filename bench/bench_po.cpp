@@ -140,7 +140,7 @@ void BM_po_check_translation_10mb(benchmark::State& state)
 }
 BENCHMARK(BM_po_check_translation_10mb)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_po_check_chapter_10mb_baseline(benchmark::State& state)
+void BM_po_check_10mb_script_baseline(benchmark::State& state)
 {
     Big& b = big();
     CheckOptions options;
@@ -148,6 +148,6 @@ void BM_po_check_chapter_10mb_baseline(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(Check_folder(b.dir.path(), options).status);
 }
-BENCHMARK(BM_po_check_chapter_10mb_baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_po_check_10mb_script_baseline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // nemori: plays the chaptered story found in dat/, img/ and snd/ beside the executable, starting
 // on its title window (--scale chooses the size of every window, --fullscreen fills the screen
-// with the game window); with other arguments it runs the script checker instead.
+// with the game window, --lang shows a translation); with other arguments it runs the script
+// checker instead.
 
 #include "checker/Checker.h"
 #include "comforts/ChapterHighest.h"
+#include "comforts/Language.h"
 #include "desktop/Signals.h"
 #include "desktop/Startup.h"
 #include "player/Form1.h"
@@ -28,7 +30,16 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (argc > 1 && !Scale_options_parse(arguments, &scale, &fullscreen)) {
+    // --lang LANG plays in a translation, beside the scale options; with --check it is the
+    // checker's.
+    std::optional<QString> language;
+    QStringList playing = arguments;
+    if (const qsizetype at = playing.indexOf(QStringLiteral("--lang"));
+        at > 0 && at + 1 < playing.size()) {
+        language = playing[at + 1];
+        playing.remove(at, 2);
+    }
+    if (argc > 1 && !Scale_options_parse(playing, &scale, &fullscreen)) {
         // --check, --help, --version: no window, no sound device. A translation's check lays
         // text out in the player's fonts, which needs a GUI application, but no display.
         std::unique_ptr<QCoreApplication> app;
@@ -54,6 +65,7 @@ int main(int argc, char* argv[])
     // left empty would hold up the next write for half a minute.
     Store_tidy();
     Chapter_highest_install();
+    Language_start(language);
 
     RealClock clock;
     MixerSound sound(clock);

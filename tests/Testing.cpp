@@ -42,6 +42,7 @@ public:
     }
     void stop() override { ++record_.stops; }
     void set_rate(int step) override { record_.rates << step; }
+    void set_language(const QString& language) override { record_.languages << language; }
 
 private:
     RecordingSpeech& record_;

@@ -40,6 +40,7 @@ public:
     QStringList said;
     int stops = 0;
     QList<int> rates;
+    QStringList languages; // each set_language
     int made = 0; // speakers made
     bool available = true; // false: there is no speaker to be had
     bool reachable = true;

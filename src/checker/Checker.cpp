@@ -30,9 +30,9 @@
 namespace {
 
 const QString Usage
-    = QStringLiteral("usage: nemori [[--scale auto|1|2|3|4] [--fullscreen] | --check [FOLDER] "
-                     "[--lang LANG] [--quiet] | --export-po LANG [FOLDER] | --import-po LANG OUT "
-                     "[FOLDER] | --help | --version]");
+    = QStringLiteral("usage: nemori [[--lang LANG] [--scale auto|1|2|3|4] [--fullscreen] | "
+                     "--check [FOLDER] [--lang LANG] [--quiet] | --export-po LANG [FOLDER] | "
+                     "--import-po LANG OUT [FOLDER] | --help | --version]");
 
 QString counted(qint64 n, const char* what)
 {
@@ -459,9 +459,12 @@ int Check_main(const QStringList& arguments)
             QStringLiteral("                    errors, 1 with errors, 2 when FOLDER cannot be "
                            "read"),
             QStringLiteral("  --quiet           with --check: print only the summary"),
-            QStringLiteral("  --lang LANG       with --check: check the translation in "
-                           "tl/LANG too, laid out"),
-            QStringLiteral("                    as the player lays it out"),
+            QStringLiteral("  --lang LANG       play with the translation in tl/LANG beside dat "
+                           "(default: the"),
+            QStringLiteral("                    stored choice; an empty LANG plays the original); "
+                           "with --check:"),
+            QStringLiteral("                    check that translation too, laid out as the "
+                           "player lays it out"),
             QStringLiteral("  --export-po LANG [FOLDER]"),
             QStringLiteral("                    write the story's text to translation files "
                            "tl/LANG/*.po beside"),

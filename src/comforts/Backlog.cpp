@@ -3,6 +3,8 @@
 
 #include "player/Form1.h"
 #include "player/GameData.h"
+#include "player/TextLayout.h"
+#include "player/Translation.h"
 #include "state/Module1.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Text.h"
@@ -112,6 +114,53 @@ void BacklogHistory::Message_add(const MessageArg& message, const QString& hero)
     }
 }
 
+void BacklogHistory::Translated_add(const QString& name, const QStringList& lines)
+{
+    BacklogEntry shown{.title = false,
+        .name = name.left(Name_kept),
+        .lines = lines.mid(0, Lines_kept),
+        .translated = true};
+    trim_trailing_blank_lines(shown.lines);
+    if (in_box_ >= 0) {
+        BacklogEntry& entry = entries_[std::size_t(in_box_)];
+        entry.name = shown.name;
+        entry.translated = true;
+        for (qsizetype i = 0; i < shown.lines.size(); ++i) {
+            if (i < entry.lines.size())
+                entry.lines[i] = shown.lines[i];
+            else
+                entry.lines << shown.lines[i];
+        }
+        return;
+    }
+    if (shown.name.isEmpty() && shown.lines.isEmpty())
+        return;
+    // Counted and let go as the original's are: one message more.
+    entries_.push_back(std::move(shown));
+    in_box_ = qsizetype(entries_.size()) - 1;
+    if (++messages_ > Limit) {
+        entries_.erase(std::find_if(
+            entries_.begin(), entries_.end(), [](const BacklogEntry& e) { return !e.title; }));
+        --messages_;
+        --in_box_;
+    }
+}
+
+void BacklogHistory::Name_set(const QString& name)
+{
+    if (in_box_ >= 0)
+        entries_[std::size_t(in_box_)].name = name.left(Name_kept);
+}
+
+void BacklogHistory::Box_forget()
+{
+    if (in_box_ < 0 || in_box_ != qsizetype(entries_.size()) - 1)
+        return; // a title came after it: it is the reader's already
+    entries_.pop_back();
+    --messages_;
+    in_box_ = -1;
+}
+
 void BacklogHistory::Title_add(const QString& title)
 {
     if (!entries_.empty() && entries_.back().title) {
@@ -154,7 +203,7 @@ public:
                 y += Name_height;
             }
             for (const QString& line : entry.lines) {
-                rows_.push_back({Row::Text, line, y});
+                rows_.push_back({entry.translated ? Row::Translated : Row::Text, line, y});
                 y += Box_line_step;
             }
             y += Entry_gap;
@@ -226,6 +275,12 @@ protected:
                         QRect(Margin + int(i) * Box_pen_step, y, 2 * Box_pen_step, Box_line_step),
                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString(row.text[i]));
                 break;
+            case Row::Translated: // as the box draws a translation: the line as it is
+                p.setFont(text_font_);
+                p.setPen(QColor(236, 236, 236));
+                p.drawText(QRect(Margin, y, width() - 2 * Margin, Box_line_step),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, row.text);
+                break;
             }
         }
         p.setClipping(false);
@@ -248,7 +303,7 @@ private:
     static constexpr int Entry_gap = 10;
 
     struct Row {
-        enum Kind { Title, Name, Text } kind;
+        enum Kind { Title, Name, Text, Translated } kind;
         QString text;
         int y;
     };
@@ -275,6 +330,7 @@ Backlog::Backlog(Form1& game)
             Message_begins(message);
     });
     connect(&game, &Form1::Box_cleared, this, [this] {
+        in_box_.clear();
         if (game_.pace() != Pace::Timeless)
             history_.Box_cleared();
     });
@@ -294,7 +350,31 @@ Backlog::~Backlog()
 
 void Backlog::Message_begins(const MessageArg& message)
 {
-    history_.Message_add(message, Game_state.Chara_nm);
+    in_box_.push_back(message);
+    const QString& hero = Game_state.Chara_nm;
+    const std::optional<TranslatedMessage> shown
+        = Translation_message(Game_state.Chapter_no, message);
+    if (!shown || !shown->text) {
+        history_.Message_add(message, hero);
+        if (shown && shown->name && !history_.empty())
+            history_.Name_set(QString(*shown->name).replace(QChar(Name_placeholder), hero));
+        return;
+    }
+    const QString name = shown->name ? *shown->name : message.name;
+    const QString text = *shown->text;
+    history_.Translated_add(QString(name).replace(QChar(Name_placeholder), hero),
+        Box_layout(QString(text).replace(QChar(Name_placeholder), hero)).lines);
+}
+
+void Backlog::Language_changed()
+{
+    if (in_box_.empty())
+        return;
+    history_.Box_forget();
+    const std::vector<MessageArg> messages = std::move(in_box_);
+    in_box_.clear();
+    for (const MessageArg& message : messages)
+        Message_begins(message);
 }
 
 QWidget* Backlog::panel() const

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <vector>
 
 class Form1;
 class QEventLoop;
@@ -24,6 +25,7 @@ struct BacklogEntry {
     bool title = false;
     QString name; // the speaker, or the title ("Chapter 1", "Epilogue")
     QStringList lines;
+    bool translated = false; // its lines are a translation's, drawn as they are
 };
 
 // The messages of one game window, oldest first, the last Limit at most. A message is kept as
@@ -38,6 +40,16 @@ public:
 
     // A message begins to show; `hero` stands for "＠".
     void Message_add(const MessageArg& message, const QString& hero);
+    // A message begins to show in a translation: `name` and `lines` as the box shows them (the
+    // hero's name in, laid out). It is an entry of its own; over the box's earlier messages, it
+    // takes the place of the lines it draws over.
+    void Translated_add(const QString& name, const QStringList& lines);
+    // The box's entry goes, for the messages in the box to be added anew (the language shown
+    // changed).
+    void Box_forget();
+    // The newest entry's speaker, as the box's name label shows it (a translated name over an
+    // original text).
+    void Name_set(const QString& name);
     // The box was emptied: the next message is an entry of its own.
     void Box_cleared() { in_box_ = -1; }
     // A chapter title showed. Of titles with no message between them only the last is kept.
@@ -75,6 +87,8 @@ public:
 
     // "Backlog\tPage Up".
     void Menu_entries_add(QMenu* menu);
+    // The language shown changed (T): the box's messages are kept in the one now shown.
+    void Language_changed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,6 +100,7 @@ private:
 
     Form1& game_;
     BacklogHistory history_;
+    std::vector<MessageArg> in_box_; // the messages the box shows now, as the data gives them
     QPointer<BacklogPanel> panel_; // made when it first opens
     bool open_ = false; // and the reading held
     QEventLoop* loop_ = nullptr; // the innermost open() running

@@ -11,7 +11,10 @@ Comforts::Comforts(Form1& game)
     , skip(game)
     , typing_finish(game)
     , resume(game)
+    , language(game)
 {
+    // The backlog keeps the box's messages in the language the reader sees.
+    language.changed = [this] { backlog.Language_changed(); };
 }
 
 Comforts& Comforts_attach(Form1& game)

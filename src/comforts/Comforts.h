@@ -6,6 +6,7 @@
 
 #include "comforts/Backlog.h"
 #include "comforts/BoxHide.h"
+#include "comforts/Language.h"
 #include "comforts/Resume.h"
 #include "comforts/Skip.h"
 #include "comforts/TypingFinish.h"
@@ -18,13 +19,14 @@ class Comforts final : public QObject {
 public:
     explicit Comforts(Form1& game);
 
-    // In the order of their menu entries: the backlog and hiding the box (before the window's
-    // screenshot), then the skip and finishing the typing.
+    // In the order of their menu entries: the backlog, hiding the box and the language (before
+    // the window's screenshot), then the skip and finishing the typing.
     Backlog backlog; // Page Up, the wheel up
     BoxHide box_hide; // Delete
     Skip skip; // Ctrl held
     TypingFinish typing_finish; // Enter, Space, a click on the message area
     Resume resume; // where a chapter closed in its middle is remembered, and resumed
+    Language language; // T, the translation shown
 };
 
 // Gives `game` its comforts for as long as it lives; every game window the reader plays in gets

@@ -7,6 +7,7 @@
 #include "player/Form2.h"
 #include "player/Form3.h"
 #include "player/GameData.h"
+#include "player/Translation.h"
 #include "state/Module1.h"
 #include "toolkit/App.h"
 #include "toolkit/ClickLabel.h"
@@ -270,6 +271,13 @@ QString Form1::Line_read()
     return line;
 }
 
+QString Form1::Chapter_title() const
+{
+    return Program_text(Game_state.Chapter_no == Epilogue
+            ? QStringLiteral("Epilogue")
+            : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no));
+}
+
 void Form1::Box_clear()
 {
     message.clear();
@@ -402,9 +410,7 @@ int Form1::Line_exec(const QString& text)
             Name_entry();
         return 0;
     case Op::Title_show: {
-        const QString title = Game_state.Chapter_no == Epilogue
-            ? QStringLiteral("Epilogue")
-            : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no);
+        const QString title = Chapter_title();
         if (timeless) {
             timeless->Title_show(title);
             Q_EMIT Title_shown(title);
@@ -445,8 +451,8 @@ void Form1::Name_entry()
 {
     const Held held(*this);
     Form3 entry(this);
-    entry.Label4->setText(QStringLiteral("彼の名前を入力してください"));
-    entry.Text1->setText(Default_name);
+    entry.Label4->setText(Program_text(QStringLiteral("彼の名前を入力してください")));
+    entry.Text1->setText(Program_text(Default_name));
     // 6500 and 1600 twips from the window's outer corner: over the message area; in the middle
     // of the screen when the window fills it.
     if (fullscreen.active())

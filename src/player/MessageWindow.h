@@ -41,21 +41,39 @@ public:
     std::function<bool()> hurry;
     // Empties the name and the text.
     void clear();
+    // Draws the messages in the box anew in the language now shown (the translation turned on
+    // or off); while one types, the rest of it shows at once.
+    void Message_redraw();
     // Loads the fonts that names, texts and the wait marker are drawn in.
     void fonts_load() const;
 
 private:
     bool typing_ = false;
     bool finish_ = false;
+    bool redraw_ = false; // the language changed while a message typed
     void draw_char(QChar c, int x, int top);
-    static void draw_into(QImage& image, QChar shown, int x, int top);
+    // Part of a translated line, from `x`: its text is drawn as it is, in the box's font and the
+    // desktop's fallback fonts.
+    void draw_part(const QString& part, qreal x, int top);
+    // Types the translated `text` ("＠" filled in); false when the window closed meanwhile.
+    bool type_translated(const QString& text);
+    void draw_translated(const QString& text);
+    void draw_whole(const MessageArg& message);
+    // msg1 emptied and every message of in_box_ drawn whole.
+    void rebuild();
+    QString name_shown(const MessageArg& message) const;
 
     // What msg1 holds, in the order drawn: drawn again at a new device ratio, it stays sharp.
     struct Drawn {
-        QChar shown;
-        int x, top;
+        QString shown;
+        qreal x;
+        int top;
+        bool part; // of a translated line
     };
+    static void draw_into(QImage& image, const Drawn& drawn);
     std::vector<Drawn> drawn_;
+    // The messages drawn since the box was last emptied, as the data gives them.
+    std::vector<MessageArg> in_box_;
 
     Surface* stage_;
     Clock& clock_;

@@ -7,6 +7,7 @@
 #include "comforts/Resume.h"
 #include "desktop/WindowPlace.h"
 #include "player/Form1.h"
+#include "player/Translation.h"
 #include "state/Module1.h"
 #include "toolkit/Art.h"
 #include "toolkit/Controls.h"
@@ -31,7 +32,8 @@ Form4::Form4(Services& services, QWidget* parent)
     } buttons[] = {{"Chapter 1", 88}, {"Chapter 2", 120}, {"Chapter 3", 152}, {"Chapter 4", 184},
         {"Epilogue", 216}, {"BACK", 264}};
     for (int i = 0; i < int(Command1.size()); ++i) {
-        auto* button = new PictureButton(QLatin1String(buttons[i].caption), picture, this);
+        auto* button
+            = new PictureButton(Program_text(QLatin1String(buttons[i].caption)), picture, this);
         button->setGeometry(8, buttons[i].y, 285, 25);
         button->setFont(Font_make(Font_pgothic, 12, true));
         QPalette pal = button->palette();

@@ -23,6 +23,13 @@ const QString Voice_group = QStringLiteral("voice");
 
 namespace {
 
+// The language chosen for what is said, for the speakers of every Speech.
+QString& spoken_language()
+{
+    static QString language;
+    return language;
+}
+
 const QString Enabled_key = QStringLiteral("Enabled");
 const QString Rate_key = QStringLiteral("Rate");
 
@@ -98,6 +105,13 @@ void Speech::set_rate(int step)
     say(QStringLiteral("この速さで読み上げます"));
 }
 
+void Speech::set_language(const QString& language)
+{
+    if (speaker_ && language != language_)
+        speaker_->set_language(language);
+    language_ = language;
+}
+
 Speaker* Speech::speaker()
 {
     retired_.clear();
@@ -114,6 +128,9 @@ Speaker* Speech::speaker()
         connect_limit_->set_enabled(true);
         if (rate() != 0)
             speaker_->set_rate(rate());
+        language_ = spoken_language();
+        if (!language_.isEmpty())
+            speaker_->set_language(language_);
     }
     return speaker_.get();
 }
@@ -280,6 +297,13 @@ void Speech_say(const QString& text)
 {
     if (current_speech)
         current_speech->say(text);
+}
+
+void Speech_language(const QString& language)
+{
+    spoken_language() = language;
+    if (current_speech)
+        current_speech->set_language(language);
 }
 
 void Speech_hold(ClockTimer& timer, QObject* owner)
