@@ -194,7 +194,7 @@ benchmarks() {
     # counters alike: they run apart, and their rows are appended.
     local filter
     : >"$work/bench.csv"
-    for filter in 'memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|chapter|memcpy_stage_3x|memcpy_screen|stage_change' \
+    for filter in 'memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|^BM_chapter|memcpy_stage_3x|memcpy_screen|stage_change' \
         'resume' 'po_|tl_' 'BM_save|BM_load'; do
         QT_QPA_PLATFORM=offscreen "$build/bench/nemori_bench" --benchmark_filter="$filter" \
             --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
@@ -351,6 +351,14 @@ table() {
         "checking it $(awk -v a="$checked" 'BEGIN {printf "%.1f", a / 1000}')" \
         "$(awk -v a="$exported" -v b="$checked" 'BEGIN {printf "%.1f×", a / b}')" "≤ 1000 ms" \
         "$(verdict "$(awk -v a="$exported" 'BEGIN {print (a <= 1000000)}')")"
+    local translated checked_chapter
+    translated=$(value "$r" bench_po_check_translation_10mb/iterations:3_us)
+    checked_chapter=$(value "$r" bench_po_check_10mb_script_baseline/iterations:3_us)
+    row "checking the translation of a 10 MB chapter (ms)" \
+        "$(awk -v a="$translated" 'BEGIN {printf "%.0f", a / 1000}')" \
+        "checking the chapter $(awk -v a="$checked_chapter" 'BEGIN {printf "%.0f", a / 1000}')" \
+        "$(awk -v a="$translated" -v b="$checked_chapter" 'BEGIN {printf "%.1f×", a / b}')" "≤ 2× the chapter" \
+        "$(verdict "$(awk -v a="$translated" -v b="$checked_chapter" 'BEGIN {print (a <= 2 * b)}')")"
     local load chapter what
     for what in story large; do
         load=$(value "$r" "bench_tl_${what}_chapter_load_us")

@@ -3,7 +3,7 @@
 # Builds the fuzzers with clang and runs each for a bounded time from its seeds; exits non-zero
 # at the first crash, leaving the input that caused it in the build folder.
 #
-#   fuzz/run.sh [TARGET...]        line, chapter, picture, library (default: all four)
+#   fuzz/run.sh [TARGET...]        line, chapter, picture, library, po (default: all five)
 #
 # Knobs: NEMORI_FUZZ_BUILD_DIR (default build-fuzz), NEMORI_FUZZ_SECONDS (default 60 a target).
 set -euo pipefail
@@ -11,7 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
 
 seconds=${NEMORI_FUZZ_SECONDS:-60}
 targets=("$@")
-((${#targets[@]} > 0)) || targets=(line chapter picture library)
+((${#targets[@]} > 0)) || targets=(line chapter picture library po)
 
 nemori_install "${NEMORI_RUN_PACKAGES[@]}" clang libclang-rt-14-dev
 export CC=clang CXX=clang++

@@ -248,6 +248,18 @@ void TestChecker::command_line_data()
     QTest::newRow("unknown scale") << QStringList{"--scale", "5"} << 2;
     QTest::newRow("scale without a value") << QStringList{"--scale"} << 2;
     QTest::newRow("scale with check") << QStringList{"--scale", "2", "--check", story} << 2;
+    // The translation kit's options: each needs its values, and they go one at a time.
+    QTest::newRow("check a translation")
+        << QStringList{"--check", story, "--lang", "en", "--quiet"} << 0;
+    QTest::newRow("check a missing translation")
+        << QStringList{"--check", story, "--lang", "xx", "--quiet"} << 2;
+    QTest::newRow("lang without a value") << QStringList{"--check", story, "--lang"} << 2;
+    QTest::newRow("export without a language") << QStringList{"--export-po"} << 2;
+    QTest::newRow("export a bad language") << QStringList{"--export-po", "../x", "<broken>"} << 2;
+    QTest::newRow("export with check") << QStringList{"--export-po", "en", "--check"} << 2;
+    QTest::newRow("import without a folder") << QStringList{"--import-po", "en"} << 2;
+    QTest::newRow("import with export")
+        << QStringList{"--import-po", "en", "/tmp/x", "--export-po", "en"} << 2;
 }
 
 void TestChecker::command_line()

@@ -166,6 +166,15 @@ void TestPo::damaged_files_lose_only_their_damaged_entries_data()
                                     "UTF-8 (msgconv --to-code=UTF-8 converts one)")};
     QTest::newRow("BOM and CR LF") << QByteArray("\xEF\xBB\xBFmsgid \"one\"\r\nmsgstr \"1\"\r\n")
                                    << QStringList{QStringLiteral("one")} << QStringList();
+    // Found by fuzz_po: bad bytes on the line that begins an entry spoil that entry too.
+    QTest::newRow("not UTF-8 where an entry begins") << good + "msgid \"t\xffwo\"\nmsgstr \"2\"\n"
+            + last << both << QStringList{QStringLiteral("x.po:4: bytes that are not UTF-8")};
+    QTest::newRow("a NUL byte") << good + QByteArray("msgid \"a\0b\"\nmsgstr \"\"\n", 22)
+            + last << both << QStringList{QStringLiteral("x.po:4: a NUL character in a string")};
+    // Found by fuzz_po: an entry with plural forms at the very end was lost.
+    QTest::newRow("plural forms at the end")
+        << QByteArray("msgid \"one\"\nmsgid_plural \"ones\"\nmsgstr[0] \"1\"\nmsgstr[1] \"n\"")
+        << QStringList{QStringLiteral("one")} << QStringList();
     QTest::newRow("no blank lines between entries")
         << QByteArray("msgid \"one\"\nmsgstr \"1\"\nmsgctxt \"c\"\nmsgid \"three\"\nmsgstr \"3\"\n")
         << both << QStringList();

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void messages_become_entries_data();
     void messages_become_entries();
     void every_file_passes_msgfmt();
+    void the_bundled_translation_is_up_to_date();
     void exporting_again_keeps_the_translations();
     void what_cannot_be_exported_is_refused();
 };
@@ -157,6 +158,30 @@ void TestPoExport::every_file_passes_msgfmt()
     QCOMPARE(program.entries.size(), Program_texts().size() + 1);
     QVERIFY(program.find(QStringLiteral("name entry"), true, QStringLiteral("ラドヴィーク")));
     QVERIFY(program.find(QStringLiteral("chapter select"), true, QStringLiteral("Epilogue")));
+}
+
+void TestPoExport::the_bundled_translation_is_up_to_date()
+{
+    // Exporting over data/tl/en changes nothing: its references and notes are the story's own.
+    Sandbox sandbox;
+    const QString source = qEnvironmentVariable("NEMORI_SOURCE_DIR") + QStringLiteral("/data/");
+    QStringList files{QStringLiteral("tl/en/program.po")};
+    for (int n = 0; n <= 5; ++n)
+        files << QStringLiteral("dat/n0%1").arg(n)
+              << QStringLiteral("tl/en/") + Translation_file(n);
+    QString why;
+    for (const QString& name : files) {
+        const auto bytes = File_read(File_native(source + name), &why);
+        QVERIFY2(bytes, qPrintable(why));
+        sandbox.write_file(name, *bytes);
+    }
+    QCOMPARE(Po_export(sandbox.folder(), QStringLiteral("en")).status, 0);
+    for (const QString& name : files) {
+        const auto bundled = File_read(File_native(source + name), &why);
+        const auto exported = File_read(File_native(sandbox.folder() + u'/' + name), &why);
+        QVERIFY2(bundled && exported && *bundled == *exported,
+            qPrintable(name + QStringLiteral(": export over it again and commit the result")));
+    }
 }
 
 void TestPoExport::exporting_again_keeps_the_translations()

@@ -52,8 +52,9 @@ QString quoted_short(const QString& text)
 
 QString limits_note(const QString& id)
 {
-    QString note = QStringLiteral("box: %1 lines of %2 px (%3 full-width characters) in its 16 px "
-                                  "gothic font; \"\\n\" breaks a line, longer ones wrap at spaces")
+    // Written on every entry, so kept short: a chapter of 100,000 messages has as many.
+    QString note = QStringLiteral("box: %1 lines of %2 px in its 16 px gothic font (%3 full-width "
+                                  "characters)")
                        .arg(Box_lines)
                        .arg(Box_cells * Box_pen_step)
                        .arg(Box_cells);
@@ -206,7 +207,10 @@ ExportResult Po_export(const QString& folder, const QString& lang)
             return;
         }
         QString why;
-        if (!File_write_atomic(path, Po_write(entries), &why)) {
+        // A translation is the translator's to share: made as any file of theirs is, not private.
+        if (!File_replace(
+                path, Po_write(entries), NewFile::Umask,
+                [](const QString&, QString*) { return true; }, &why)) {
             result.problems << QStringLiteral("%1: %2").arg(shown, why);
             result.status = 1;
             return;

@@ -232,7 +232,9 @@ ImportResult Po_import(const QString& folder, const QString& lang, const QString
             written += line + "\r\n";
         }
         const QString target = QDir(out).filePath(QStringLiteral("n") + NN(n));
-        if (!File_write_atomic(target, written, &why)) {
+        if (!File_replace(
+                target, written, NewFile::Umask, [](const QString&, QString*) { return true; },
+                &why)) {
             result.problems << QStringLiteral("%1: %2").arg(target, why);
             result.status = 1;
             continue;

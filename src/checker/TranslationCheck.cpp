@@ -98,6 +98,23 @@ QString undrawable(const QString& text, const QFont& font)
     return QStringLiteral("no installed font draws ") + seen.join(QStringLiteral(", "));
 }
 
+// Whether `text` fits the box without wrapping. Box_layout measures a line once for every space
+// in it, about 0.2 ms for a message, and most translated messages fit with room to spare; a
+// paragraph no wider than the box is one line of its layout whatever its spaces, so measuring
+// each paragraph once answers for those. A text that needs wrapping is left to Box_layout.
+bool fits_unwrapped(const QString& text)
+{
+    static const QFontMetricsF metrics(Box_text_font());
+    int lines = 0, empty_at_end = 0;
+    for (const QStringView paragraph : QStringView(text).split(u'\n')) {
+        if (metrics.horizontalAdvance(paragraph.toString()) > Box_width)
+            return false;
+        ++lines;
+        empty_at_end = paragraph.isEmpty() ? empty_at_end + 1 : 0;
+    }
+    return lines - empty_at_end <= Box_lines;
+}
+
 struct Counts {
     qint64 messages = 0, translated = 0, fuzzy = 0, untranslated = 0, obsolete = 0;
 };
@@ -166,15 +183,17 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
                                             "translation %2")
                                  .arg(placeholders(e.id))
                                  .arg(placeholders(e.str))));
-            const TextLayout layout
-                = Box_layout(QString(e.str).replace(QChar(Name_placeholder), hero));
-            if (!layout.fits)
-                findings.add(false, e.str_line,
-                    at.arg(shown)
-                        .arg(e.str_line)
-                        .arg(QStringLiteral("needs %1 lines, the box shows %2")
-                                 .arg(layout.needed)
-                                 .arg(layout.limit)));
+            const QString drawn = QString(e.str).replace(QChar(Name_placeholder), hero);
+            if (!fits_unwrapped(drawn)) {
+                const TextLayout layout = Box_layout(drawn);
+                if (!layout.fits)
+                    findings.add(false, e.str_line,
+                        at.arg(shown)
+                            .arg(e.str_line)
+                            .arg(QStringLiteral("needs %1 lines, the box shows %2")
+                                     .arg(layout.needed)
+                                     .arg(layout.limit)));
+            }
         }
         const QString missing = undrawable(e.str, Box_text_font());
         if (!missing.isEmpty())
@@ -195,22 +214,25 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
 
 bool Font_draws(const QFont& font, char32_t c)
 {
-    if (QFontMetricsF(font).inFontUcs4(c))
-        return true;
+    // Asked for every character of every translated text: the answers and the metrics are kept.
+    static QFont asked; // the checks ask of one font: the answers are kept for the last one
+    static QHash<char32_t, bool> known;
+    if (!(font == asked)) {
+        asked = font;
+        known.clear();
+    }
+    const auto it = known.constFind(c);
+    if (it != known.constEnd())
+        return *it;
     // The desktop falls back on any installed family; their metrics are made once per run.
-    static QHash<char32_t, bool> answers;
     static std::vector<std::unique_ptr<QFontMetricsF>> others;
     if (others.empty())
         for (const QString& family : QFontDatabase::families())
             others.push_back(std::make_unique<QFontMetricsF>(QFont(family)));
-    const auto known = answers.constFind(c);
-    if (known != answers.constEnd())
-        return *known;
-    bool drawn = false;
-    for (const auto& metrics : others)
-        if ((drawn = metrics->inFontUcs4(c)))
-            break;
-    answers.insert(c, drawn);
+    bool drawn = QFontMetricsF(font).inFontUcs4(c);
+    for (auto o = others.begin(); !drawn && o != others.end(); ++o)
+        drawn = (*o)->inFontUcs4(c);
+    known.insert(c, drawn);
     return drawn;
 }
 

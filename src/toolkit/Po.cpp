@@ -38,6 +38,10 @@ std::optional<QString> unquote(QStringView text, QString* why)
         const QChar c = text[i];
         if (c == QLatin1Char('"'))
             break;
+        if (c.isNull()) {
+            *why = QStringLiteral("a NUL character in a string");
+            return std::nullopt;
+        }
         if (c != QLatin1Char('\\')) {
             out += c;
             continue;
@@ -137,9 +141,18 @@ public:
     void line(int number, QStringView text, bool bad_utf8)
     {
         number_ = number;
-        if (bad_utf8)
-            entry_bad_
-                = entry_bad_ ? entry_bad_ : problem(QStringLiteral("bytes that are not UTF-8"));
+        dispatch(text);
+        // After the line, which may have begun a new entry: it is that entry the bytes spoil.
+        if (bad_utf8) {
+            if (state_ == State::None)
+                begin();
+            if (!entry_bad_)
+                entry_bad_ = problem(QStringLiteral("bytes that are not UTF-8"));
+        }
+    }
+
+    void dispatch(QStringView text)
+    {
         const QStringView trimmed = text.trimmed();
         if (trimmed.isEmpty()) {
             finish();
@@ -169,10 +182,10 @@ public:
 
     void end()
     {
-        if (state_ != State::None && state_ != State::Str && state_ != State::Comments
-            && !entry_bad_)
+        const bool complete = state_ == State::Str || state_ == State::PluralStr;
+        if (state_ != State::None && !complete && state_ != State::Comments && !entry_bad_)
             problem(QStringLiteral("the file ends inside an entry"));
-        if (state_ != State::None && state_ != State::Str)
+        if (state_ != State::None && !complete)
             entry_bad_ = true;
         finish();
     }
@@ -499,7 +512,7 @@ void write_entry(QByteArray& out, const PoEntry& e)
     if (e.has_context)
         quoted(out, prefix, "msgctxt", e.context);
     quoted(out, prefix, "msgid", e.id);
-    if (!e.plural.isEmpty()) {
+    if (!e.plural.isEmpty() || !e.plural_strs.isEmpty()) {
         quoted(out, prefix, "msgid_plural", e.plural);
         quoted(out, prefix, "msgstr[0]", e.str);
         for (qsizetype i = 0; i < e.plural_strs.size(); ++i)
