@@ -395,7 +395,6 @@ private Q_SLOTS:
         QCOMPARE(texts,
             (QStringList{"Options…", "Save…", "Load…", "Backlog", "Settings…", "Fullscreen",
                 "Close the game window"}));
-        QVERIFY(!menu->actions().at(1)->isEnabled()); // the panels are not here yet
         // Escape again closes it, and the reading goes on as before.
         QTest::keyClick(menu, Qt::Key_Escape);
         QVERIFY(!QApplication::activePopupWidget());
@@ -407,6 +406,13 @@ private Q_SLOTS:
             ModalHandler dialogs;
             choose(open(), QStringLiteral("Options…"));
             QCOMPARE(dialogs.seen, QStringList{"Form2"});
+        }
+        {
+            // Save… and Load…, as F2 and F3: the panels.
+            ModalHandler dialogs;
+            choose(open(), QStringLiteral("Save…"));
+            choose(open(), QStringLiteral("Load…"));
+            QCOMPARE(dialogs.seen, (QStringList{"SavePanel", "SavePanel"}));
         }
         choose(open(), QStringLiteral("Fullscreen"));
         QVERIFY(game.form.fullscreen.active());

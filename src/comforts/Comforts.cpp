@@ -20,10 +20,10 @@ Comforts::Comforts(Form1& game)
     , rollback(game, backlog)
     , resume(game)
     , saves(game)
+    , name_grid(game)
     , language(game)
     , look(game)
     , first_hint(game)
-    , name_grid(game)
     , game_(game)
 {
     attached.insert(&game, this);

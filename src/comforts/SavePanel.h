@@ -23,6 +23,8 @@ class SlotGrid;
 enum class PanelMode { Save, Load };
 
 class SavePanel final : public QDialog {
+    Q_OBJECT
+
 public:
     // Saving stores `here` (with the note typed); loading offers the slots that can load.
     SavePanel(PanelMode mode, std::optional<Checkpoint> here, QWidget* parent);

@@ -36,11 +36,17 @@ QMenu* Game_menu_open(Form1& game)
     };
     // The options dialog as a click on the stage opens it, with its rule for automatic mode.
     add(Tr("Options…"), [](Form1& g) { g.Stage_click(); });
-    // The save and load panels join here; until then their entries say they are to come.
-    add(Tr("Save…") + QStringLiteral("\tF2"), [](Form1&) {})->setEnabled(false);
-    add(Tr("Load…") + QStringLiteral("\tF3"), [](Form1&) {})->setEnabled(false);
     menu->addSeparator();
     if (comforts) {
+        add(Tr("Save…") + QStringLiteral("\tF2"), [](Form1& g) {
+            if (Comforts* c = Comforts_of(g))
+                c->saves.save_panel();
+        });
+        add(Tr("Load…") + QStringLiteral("\tF3"), [](Form1& g) {
+            if (Comforts* c = Comforts_of(g))
+                c->saves.load_panel();
+        });
+        menu->addSeparator();
         QAction* backlog = add(Tr("Backlog") + QStringLiteral("\tPage Up"), [](Form1& g) {
             if (Comforts* c = Comforts_of(g))
                 c->backlog.open();
