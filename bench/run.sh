@@ -195,7 +195,7 @@ benchmarks() {
     local filter
     : >"$work/bench.csv"
     for filter in 'memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|chapter|memcpy_stage_3x|memcpy_screen_4k|stage_change' \
-        'resume'; do
+        'resume' 'po_|tl_' 'BM_save|BM_load'; do
         QT_QPA_PLATFORM=offscreen "$build/bench/nemori_bench" --benchmark_filter="$filter" \
             --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
             --benchmark_format=csv >>"$work/bench.csv" 2>/dev/null || { say "nemori_bench failed"; return 1; }
@@ -317,12 +317,48 @@ table() {
         "resuming it $(awk -v a="$rebuild" 'BEGIN {printf "%.1f", a / 1000}')" \
         "$(awk -v a="$step" -v b="$rebuild" 'BEGIN {printf "%.2f×", a / b}')" "≤ 16 ms" \
         "$(verdict "$(awk -v a="$step" 'BEGIN {print (a <= 16000)}')")"
+    local save write load panel
+    save=$(value "$r" bench_save_us)
+    write=$(value "$r" bench_save_write_baseline_us)
+    row "a save, picture included (ms)" \
+        "$(awk -v a="$save" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "writing its file $(awk -v a="$write" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "$(awk -v a="$save" -v b="$write" 'BEGIN {printf "%.1f×", a / b}')" "≤ 50 ms" \
+        "$(verdict "$(awk -v a="$save" 'BEGIN {print (a <= 50000)}')")"
+    load=$(value "$r" bench_load_us)
+    row "a load in a 10,000-line chapter (ms)" \
+        "$(awk -v a="$load" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "resuming it $(awk -v a="$rebuild" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "$(awk -v a="$load" -v b="$rebuild" 'BEGIN {printf "%.2f×", a / b}')" "≤ 50 ms" \
+        "$(verdict "$(awk -v a="$load" 'BEGIN {print (a <= 50000)}')")"
+    panel=$(value "$r" bench_load_panel_120_slots_us)
+    row "the load panel, 120 slots stored (ms)" \
+        "$(awk -v a="$panel" 'BEGIN {printf "%.1f", a / 1000}')" "" "" "≤ 100 ms" \
+        "$(verdict "$(awk -v a="$panel" 'BEGIN {print (a <= 100000)}')")"
     local read decode
     read=$(value "$r" bench_chapter_read_MBps)
     decode=$(value "$r" bench_chapter_decode_one_call_MBps)
     row "reading a 10 MB chapter (MB/s)" "$read" "one-call decode $decode" \
         "$(awk -v a="$read" -v b="$decode" 'BEGIN {printf "%.2f", a / b}')" "≥ 0.5" \
         "$(verdict "$(awk -v a="$read" -v b="$decode" 'BEGIN {print (a / b >= 0.5)}')")"
+    local exported checked
+    exported=$(value "$r" bench_po_export_story_us)
+    checked=$(value "$r" bench_po_check_story_baseline_us)
+    row "exporting the bundled story to PO (ms)" \
+        "$(awk -v a="$exported" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "checking it $(awk -v a="$checked" 'BEGIN {printf "%.1f", a / 1000}')" \
+        "$(awk -v a="$exported" -v b="$checked" 'BEGIN {printf "%.1f×", a / b}')" "≤ 1000 ms" \
+        "$(verdict "$(awk -v a="$exported" 'BEGIN {print (a <= 1000000)}')")"
+    local load chapter what
+    for what in story large; do
+        load=$(value "$r" "bench_tl_${what}_chapter_load_us")
+        chapter=$(value "$r" "bench_tl_${what}_chapter_read_baseline_us")
+        row "loading a chapter's translation, $([ $what = story ] && echo "n01" || echo "5,000 messages") (ms)" \
+            "$(awk -v a="$load" 'BEGIN {printf "%.2f", a / 1000}')" \
+            "reading the chapter $(awk -v a="$chapter" 'BEGIN {printf "%.2f", a / 1000}')" \
+            "$(awk -v a="$load" -v b="$chapter" 'BEGIN {printf "%.1f×", a / b}')" "≤ 10 ms" \
+            "$(verdict "$(awk -v a="$load" 'BEGIN {print (a <= 10000)}')")"
+    done
 }
 
 [ -n "$given" ] && cp "$given" "$results"

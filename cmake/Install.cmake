@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # `cmake --install <build> --prefix P`: nemori in a folder of its own, P/lib/nemori, with the
-# bundled story beside it (the player reads dat/, img/ and snd/ beside its binary), a launcher
+# bundled story beside it (the player reads dat/, img/, snd/ and tl/ beside its binary), a launcher
 # script P/bin/nemori, a desktop entry, the icon, the manual page and the AppStream metadata.
 #
 # The folders are relative to the prefix and can be moved, as the Debian package does:
@@ -33,13 +33,15 @@ endif()
 # The copies the build made beside nemori: a data folder that git left out is there, empty.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/dat ${CMAKE_BINARY_DIR}/img ${CMAKE_BINARY_DIR}/snd
   DESTINATION ${NEMORI_INSTALL_DATADIR})
+# The bundled translations, from the source: the build's tl/ may hold a translator's own.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/tl DESTINATION ${NEMORI_INSTALL_DATADIR})
 if(NOT NEMORI_INSTALL_DATADIR STREQUAL NEMORI_INSTALL_PLAYERDIR)
   # Relative links, made here and installed as links, so a staged install keeps them right.
   file(RELATIVE_PATH to_data /${NEMORI_INSTALL_PLAYERDIR} /${NEMORI_INSTALL_DATADIR})
   set(links ${CMAKE_BINARY_DIR}/packaging/links)
   file(REMOVE_RECURSE ${links})
   file(MAKE_DIRECTORY ${links})
-  foreach(folder dat img snd)
+  foreach(folder dat img snd tl)
     file(CREATE_LINK ${to_data}/${folder} ${links}/${folder} SYMBOLIC)
   endforeach()
   install(DIRECTORY ${links}/ DESTINATION ${NEMORI_INSTALL_PLAYERDIR})

@@ -7,6 +7,7 @@
 #include "toolkit/App.h"
 #include "toolkit/Files.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Language.h"
 #include "toolkit/Report.h"
 #include "toolkit/SettingsGroup.h"
 #include "toolkit/Store.h"
@@ -42,6 +43,7 @@ public:
     }
     void stop() override { ++record_.stops; }
     void set_rate(int step) override { record_.rates << step; }
+    void set_language(const QString& language) override { record_.languages << language; }
 
 private:
     RecordingSpeech& record_;
@@ -93,6 +95,8 @@ Sandbox::Sandbox()
     Report_set_box([](const QString&) {});
     Store_reports_reset();
     Settings_reports_reset();
+    // nemori's own texts in English, whatever the desktop of the machine running the tests.
+    Language_desktop_set(Language::English);
     Game_state = GameState{};
     Game_reset();
 }
@@ -180,8 +184,9 @@ std::vector<ModalHandler*>& handlers()
 }
 } // namespace
 
-ModalHandler::ModalHandler(std::function<void(QDialog*)> answer)
+ModalHandler::ModalHandler(std::function<void(QDialog*)> answer, Then then)
     : answer_(std::move(answer))
+    , then_(then)
 {
     handlers().push_back(this);
     qApp->installEventFilter(this);
@@ -207,7 +212,7 @@ bool ModalHandler::eventFilter(QObject* watched, QEvent* event)
                         return;
                     if (answer_)
                         answer_(target);
-                    if (target && target->isVisible())
+                    if (target && target->isVisible() && then_ == Then::Close)
                         target->done(QDialog::Accepted);
                 },
                 Qt::QueuedConnection);

@@ -40,6 +40,7 @@ public:
     QStringList said;
     int stops = 0;
     QList<int> rates;
+    QStringList languages; // each set_language
     int made = 0; // speakers made
     bool available = true; // false: there is no speaker to be had
     bool reachable = true;
@@ -53,9 +54,11 @@ private:
 
 // While alive, answers every modal dialog that opens: records its class and runs `answer` on
 // it (by default it just closes it), as a reader clicking through would.
+// With Keep, it records and answers but leaves the dialog open: for a window the test drives.
 class ModalHandler : public QObject {
 public:
-    explicit ModalHandler(std::function<void(QDialog*)> answer = {});
+    enum class Then { Close, Keep };
+    explicit ModalHandler(std::function<void(QDialog*)> answer = {}, Then then = Then::Close);
     ~ModalHandler() override;
     QStringList seen;
 
@@ -64,6 +67,7 @@ protected:
 
 private:
     std::function<void(QDialog*)> answer_;
+    Then then_;
 };
 
 // A fresh world for one test: app folder with dat/, img/, snd/, an empty store, collected

@@ -42,6 +42,8 @@ figures_of_others=("exec → title mapped (ms)" "exec → first line, speed 3 (m
     "CPU waiting at a message, 10 s (% core)" "peak RSS over the whole story (MB)"
     "Back_show/1, shown before (µs)" "Chara_load, shown before (µs)"
     "resuming a 10,000-line chapter at its end (ms)" "a rollback step in a 10,000-line chapter (ms)"
+    "a save, picture included (ms)" "a load in a 10,000-line chapter (ms)"
+    "the load panel, 120 slots stored (ms)"
     "reading a 10 MB chapter (MB/s)")
 
 case="only typing asked"

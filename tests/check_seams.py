@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Holds the seams that the build's include paths cannot: only src/toolkit/ touches files,
-settings, picture readers, timers and SDL; the game window befriends no comfort and includes
+settings, picture readers, timers, libraries loaded at run time, SDL and X; the game window befriends no comfort and includes
 none. Prints each breach as file:line and exits 1 when there is one.
 
     check_seams.py SRC_DIR
@@ -11,7 +11,9 @@ import sys
 from pathlib import Path
 
 # What only the toolkit may include: everything else reaches the platform through it.
-TOOLKIT_ONLY = re.compile(r'#\s*include\s*<(QFile|QSaveFile|QLockFile|QSettings|QImageReader|QTimer|SDL[^>]*)>')
+TOOLKIT_ONLY = re.compile(
+    r'#\s*include\s*<((?:Qt\w+/)?(?:QFile|QSaveFile|QLockFile|QSettings|QImageReader|QTimer|QLibrary)'
+    r'|SDL[^>]*|xcb/[^>]*|X11/[^>]*|dlfcn\.h)>')
 FRIEND = re.compile(r'\bfriend\s+(class|struct)\s+(\w+)')
 INCLUDE = re.compile(r'#\s*include\s*"(\w+)/')
 

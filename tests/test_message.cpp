@@ -9,6 +9,7 @@
 #include "toolkit/ClickLabel.h"
 #include "toolkit/Surface.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void unrepresentable_characters_draw_as_question_marks();
     void names_are_plain_text_data();
     void names_are_plain_text();
+    void screen_readers_get_the_message_data();
+    void screen_readers_get_the_message();
 };
 
 void TestMessage::marker_points_at_the_speaker_column_data()
@@ -233,6 +236,43 @@ void TestMessage::names_are_plain_text()
     Shown s(line, 3, hero);
     QCOMPARE(s.form.message.msg0->text(), shown);
     QCOMPARE(s.form.message.msg0->textFormat(), Qt::PlainText);
+}
+
+void TestMessage::screen_readers_get_the_message_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("speaker");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one line") << "8,1,ミナ,こんばんは。"
+                              << "ミナ"
+                              << "こんばんは。";
+    QTest::newRow("lines") << "8,2,旅人,一行目,二行目,三行目"
+                           << "旅人"
+                           << "一行目\n二行目\n三行目";
+    QTest::newRow("the hero's name") << "8,1,＠,＠です"
+                                     << "Zo?"
+                                     << "Zo?です";
+    QTest::newRow("narration") << "8,0,,風が吹く。"
+                               << ""
+                               << "風が吹く。";
+}
+
+// The message box tells a reader's own screen reader who speaks and what is said, whole and as
+// the box shows it, through the accessibility interface.
+void TestMessage::screen_readers_get_the_message()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, speaker);
+    QFETCH(QString, text);
+    Shown s(line, 3, QStringLiteral("Zoé"));
+    const auto said = [](QWidget* w) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        return face ? face->text(QAccessible::Name) : QStringLiteral("(no interface)");
+    };
+    QCOMPARE(said(s.form.message.msg0), speaker);
+    QCOMPARE(said(s.form.message.msg1), text);
+    s.form.message.clear();
+    QCOMPARE(said(s.form.message.msg1), QString());
 }
 
 QTEST_MAIN(TestMessage)

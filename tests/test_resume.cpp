@@ -221,7 +221,8 @@ private Q_SLOTS:
     void resume_leaves_what_reading_leaves_data();
     void resume_leaves_what_reading_leaves();
     void resume_reports_the_pictures_that_stay();
-    void closing_stores_the_place_finishing_and_new_game_forget_it();
+    void resume_keeps_the_pictures_within_the_budget();
+    void closing_stores_the_place_and_finishing_forgets_it();
     void the_place_is_kept_as_the_reading_goes();
     void menus_offer_the_place_data();
     void menus_offer_the_place();
@@ -426,7 +427,45 @@ void TestResume::resume_reports_the_pictures_that_stay()
         QStringList{QStringLiteral("dat/n02:5: img/nibent07: file not found: \"4,7\"")});
 }
 
-void TestResume::closing_stores_the_place_finishing_and_new_game_forget_it()
+void TestResume::resume_keeps_the_pictures_within_the_budget()
+{
+    // The budget refused the character of holder 0 (nothing is drawn in its column), and a later
+    // list refilled the holder before the place: the resumed stage is as reading left it, and
+    // says why as reading did.
+    const QStringList chapter = {"3,1", "B,1", "5,1", "B,2", "8,1,a,x", "8,1,b,y"};
+    Sandbox box;
+    fixture(box, chapter);
+    box.write_file(QStringLiteral("img/ed01"), Encoded(filled(200, 400, qRgb(200, 0, 0)), "bmp"));
+    box.write_file(QStringLiteral("img/ed02"), Encoded(filled(100, 100, qRgb(0, 0, 200)), "bmp"));
+    const qint64 budget = 200 << 10; // ed01 takes 320 KB decoded, ed02 40 KB
+    Game_state.Chapter_no = 2;
+    Game_state.Message_speed = 3;
+    std::optional<Seen> read;
+    QStringList read_reports;
+    {
+        Game game(box);
+        game.form.stage.picture_budget = budget;
+        game.start();
+        game.read_on(1);
+        read.emplace(game);
+        read_reports = box.reports;
+        game.form.close();
+    }
+    QCOMPARE(read_reports.size(), 1);
+    box.reports.clear();
+    const std::optional<ResumePoint> point = Resume_read();
+    QVERIFY(point);
+    Resume_prepare(*point);
+    Game_state.Message_speed = 3;
+    Game game(box);
+    game.form.stage.picture_budget = budget;
+    game.comforts.resume.set_point(*point);
+    game.start();
+    compare_shown(Seen(game), *read);
+    QCOMPARE(box.reports, read_reports);
+}
+
+void TestResume::closing_stores_the_place_and_finishing_forgets_it()
 {
     Sandbox box;
     fixture(box);
@@ -490,13 +529,15 @@ void TestResume::closing_stores_the_place_finishing_and_new_game_forget_it()
         QVERIFY(!Resume_read()); // finished before the window closes in chapter 3's start
     }
 
-    // A new game forgets it as it starts.
+    // A new game keeps it until it stores a place of its own: closed before its first message,
+    // it leaves the place there.
     QVERIFY(Resume_write(place(box, 8)));
     Form0 title(box.services);
     std::optional<bool> kept;
     ModalHandler game([&](QDialog*) { kept = Resume_read().has_value(); });
     title.pic_new_Click();
-    QCOMPARE(kept, false);
+    QCOMPARE(kept, true);
+    QCOMPARE(Resume_read().value_or(ResumePoint{}).line, 8);
 }
 
 void TestResume::the_place_is_kept_as_the_reading_goes()
@@ -550,11 +591,15 @@ void TestResume::menus_offer_the_place_data()
                                   << "Resume the prologue where you left it";
     QTest::newRow("the epilogue") << 5 << ""
                                   << "Resume the epilogue where you left it";
-    QTest::newRow("a line added")
-        << 2 << "size"
-        << "(off) Cannot resume chapter 2: dat/n02 changed since you left it";
-    QTest::newRow("written again, same size")
-        << 2 << "time"
+    // A changed chapter is searched for the message by the checkpoint kept with the place.
+    QTest::newRow("a line added after") << 2 << "after"
+                                        << "Resume chapter 2 where you left it";
+    QTest::newRow("a line added before") << 2 << "before"
+                                         << "Resume chapter 2 where you left it";
+    QTest::newRow("written again, same size") << 2 << "time"
+                                              << "Resume chapter 2 where you left it";
+    QTest::newRow("the message rewritten")
+        << 2 << "text"
         << "(off) Cannot resume chapter 2: dat/n02 changed since you left it";
     QTest::newRow("removed") << 3 << "remove"
                              << "(off) Cannot resume chapter 3: dat/n03 is missing";
@@ -576,8 +621,12 @@ void TestResume::menus_offer_the_place()
         game.form.close();
     }
     const QString path = box.folder() + QStringLiteral("/dat/n0%1").arg(chapter);
-    if (change == QLatin1String("size")) {
+    if (change == QLatin1String("after")) {
         box.write_chapter(chapter, {"0,1", "8,1,a,b", "8,1,c,d", "8,1,e,f"});
+    } else if (change == QLatin1String("before")) {
+        box.write_chapter(chapter, {"0,1", "3,1", "8,1,a,b", "8,1,c,d"});
+    } else if (change == QLatin1String("text")) {
+        box.write_chapter(chapter, {"0,1", "8,1,a,b", "8,1,c,changed"});
     } else if (change == QLatin1String("time")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -591,15 +640,19 @@ void TestResume::menus_offer_the_place()
     Form4 select(box.services);
     QCOMPARE(entries(&select), QStringList{entry});
     QVERIFY(box.reports.isEmpty());
-    if (!change.isEmpty())
+    if (entry.startsWith(QLatin1String("(off)")))
         return;
 
-    // Chosen from the chapter select: the game window opens at the message it was at.
-    QString shown;
+    // Chosen from the chapter select: the game window opens at the message it was at, and a
+    // changed chapter says where it was found again.
+    QString shown, note;
     ModalHandler game([&](QDialog* d) {
         if (auto* form = qobject_cast<Form1*>(d)) {
             box.clock.advance(100);
             shown = form->message.msg0->text();
+            for (const QLabel* label : form->content->findChildren<QLabel*>())
+                if (label->text().contains(QStringLiteral("found again")))
+                    note = label->text();
         }
     });
     QMenu menu;
@@ -607,6 +660,14 @@ void TestResume::menus_offer_the_place()
     menu.actions().constFirst()->trigger();
     QCoreApplication::processEvents(); // the entry acts once the menu has closed
     QCOMPARE(shown, QStringLiteral("c"));
+    const int line = change == QLatin1String("before") ? 4 : 3;
+    // Touched, not changed, it loads at its line and says nothing.
+    QCOMPARE(note,
+        change.isEmpty() || change == QLatin1String("time")
+            ? QString()
+            : QStringLiteral("dat/n02 changed since this save; the message was found "
+                             "again at line %1")
+                  .arg(line));
 }
 
 void TestResume::menus_read_the_chapter_once_for_its_size_and_time()

@@ -312,7 +312,8 @@ void TestRunner::the_menu_holds_the_comforts_around_the_screenshot()
             QStringLiteral("Hide the message box\tDelete"), QStringLiteral("Screenshot\tF12"),
             QStringLiteral("-"), QStringLiteral("Skip read text\tCtrl (hold)"),
             QString::fromLatin1(Reader_skip_unread.caption),
-            QString::fromLatin1(Reader_finish_typing.caption) + QStringLiteral("\tEnter, Space")}));
+            QString::fromLatin1(Reader_finish_typing.caption) + QStringLiteral("\tEnter, Space"),
+            QStringLiteral("-"), QStringLiteral("Save…\tF2"), QStringLiteral("Load…\tF3")}));
     // The window alone has only its own.
     Form1 bare(box.services);
     QCOMPARE(texts(bare), QStringList{QStringLiteral("Screenshot\tF12")});

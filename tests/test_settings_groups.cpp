@@ -294,6 +294,8 @@ void TestSettingsGroups::plain_text_reads_as_qt_reads_data()
     QTest::newRow("a line that is no setting") << QByteArray("[test]\ngarbage\nKey=2\n");
     QTest::newRow("a section without its bracket") << QByteArray("[test\nKey=2\n");
     QTest::newRow("a key without a value") << QByteArray("[test]\nKey\n");
+    QTest::newRow("a text that begins with @") << QByteArray("[test]\nKey=@@2\n");
+    QTest::newRow("a text that begins with @@") << QByteArray("[test]\nKey=@@@2\n");
 }
 
 void TestSettingsGroups::plain_text_reads_as_qt_reads()

@@ -78,6 +78,7 @@ class TestSkip : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void read_text_goes_by_without_waiting_data();
+    void the_marks_tell_what_runs();
     void read_text_goes_by_without_waiting();
     void skipping_stops_data();
     void skipping_stops();
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void a_damaged_file_is_reported_once_and_replaced();
     void finishing_typing_data();
     void finishing_typing();
+    void finishing_typing_follows_a_choice_written_meanwhile();
     void menu_entries();
 };
 
@@ -111,6 +113,42 @@ void TestSkip::read_text_goes_by_without_waiting_data()
         << QStringList{"8,1,a,あ", "1,long.wav", "8,1,b,な"} << QStringList{} << QList<int>{1};
     QTest::newRow("the step to the next chapter")
         << QStringList{"8,1,a,あ"} << QStringList{"8,1,b,な"} << QList<int>{1};
+}
+
+// The stage tells what runs: a mark while skipping or in automatic mode, and a note, once a
+// press, when Ctrl is held at text never read.
+void TestSkip::the_marks_tell_what_runs()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,a,x", "8,1,b,y", "8,1,c,z"});
+    mark_read(box, 0, {1});
+    Game game(box);
+    const StatusMarks& marks = game.comforts.marks;
+    game.start();
+    QCOMPARE(game.name(), QStringLiteral("a"));
+    QVERIFY(!marks.mark->isVisible());
+    game.ctrl_down();
+    QVERIFY(marks.mark->isVisible());
+    QCOMPARE(marks.mark->text(), QStringLiteral("Skip ▶▶"));
+    QVERIFY(!marks.note->isVisible());
+    box.clock.run_timers(1000); // a goes by; b was never read
+    QCOMPARE(game.name(), QStringLiteral("b"));
+    QVERIFY(!marks.mark->isVisible());
+    QVERIFY(marks.note->isVisible());
+    QVERIFY(marks.note->text().contains(QStringLiteral("Settings → Reading")));
+    box.clock.advance(StatusMarks::Note_ms);
+    QVERIFY(!marks.note->isVisible());
+    box.clock.run_timers(1000);
+    QVERIFY(!marks.note->isVisible()); // once a press
+    game.ctrl_up();
+    game.ctrl_down();
+    QVERIFY(marks.note->isVisible());
+    game.ctrl_up();
+    Game_state.Message_type = 1;
+    QTest::keyClick(&game.form, Qt::Key_Space);
+    QCOMPARE(game.name(), QStringLiteral("c"));
+    QVERIFY(marks.mark->isVisible());
+    QCOMPARE(marks.mark->text(), QStringLiteral("Auto ▶"));
 }
 
 void TestSkip::read_text_goes_by_without_waiting()
@@ -490,6 +528,33 @@ void TestSkip::finishing_typing_data()
     QTest::newRow("on: Alt+Enter, which is Enter") << true << "Alt+Enter";
     QTest::newRow("on: a click on the text") << true << "click";
     QTest::newRow("on: a click on the name") << true << "click name";
+}
+
+// The settings window writes the choice while a game window is open, which had read it
+// already: the next key follows the choice written.
+void TestSkip::finishing_typing_follows_a_choice_written_meanwhile()
+{
+    Sandbox box;
+    Game_state.Message_speed = 1;
+    box.write_chapter(0, {"8,1,a,あいうえおかきくけこ", "8,1,b,x"});
+    Game game(box);
+    int pauses = 0;
+    box.clock.on_pause = [&](PauseInput) {
+        if (!game.form.message.typing())
+            return;
+        ++pauses;
+        if (pauses == 2) {
+            send_key(&game.form, QEvent::KeyPress, Qt::Key_Return, false, 100); // off: nothing
+            send_key(&game.form, QEvent::KeyRelease, Qt::Key_Return, false, 110);
+            Reader_flag_write(Reader_finish_typing, true);
+        } else if (pauses == 3) {
+            send_key(&game.form, QEvent::KeyPress, Qt::Key_Return, false, 300);
+        }
+    };
+    game.start();
+    box.clock.on_pause = nullptr;
+    QCOMPARE(pauses, 3);
+    QVERIFY(game.waiting());
 }
 
 void TestSkip::finishing_typing()

@@ -279,7 +279,10 @@ void TestStore::leftovers_of_a_cut_write_data()
     QTest::newRow("lock of a process gone") << "pk_nemr.ini.lock"
                                             << "gone lock" << QByteArray() << true;
     QTest::newRow("lock left empty") << "pk_nemr.ini.lock"
-                                     << "file" << QByteArray() << true;
+                                     << "old file" << QByteArray() << true;
+    // Another nemori between making its lock and taking it.
+    QTest::newRow("lock made a moment ago, still empty") << "pk_nemr.ini.lock"
+                                                         << "file" << QByteArray() << false;
     QTest::newRow("lock of a lock being broken") << "pk_nemr.ini.lock.rmlock"
                                                  << "gone lock" << QByteArray() << true;
     // The reader's own files, whatever their names look like, and what is not certainly stale.
@@ -332,6 +335,9 @@ void TestStore::leftovers_of_a_cut_write()
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text);
+        if (kind == QLatin1String("old file"))
+            QVERIFY(file.setFileTime(
+                QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     }
 
     Store_tidy();

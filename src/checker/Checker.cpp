@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "checker/Checker.h"
 
+#include "checker/PoExport.h"
+#include "checker/PoImport.h"
+#include "checker/TranslationCheck.h"
+
 #include "player/GameData.h"
 #include "player/Script.h"
 #include "state/Module1.h"
@@ -13,6 +17,7 @@
 #include "toolkit/Text.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <algorithm>
 #include <cstdint>
@@ -25,8 +30,9 @@
 namespace {
 
 const QString Usage
-    = QStringLiteral("usage: nemori [[--scale auto|1|2|3|4] [--fullscreen] | --check [FOLDER] "
-                     "[--quiet] | --help | --version]");
+    = QStringLiteral("usage: nemori [[--lang LANG] [--scale auto|1|2|3|4] [--fullscreen] | "
+                     "--check [FOLDER] [--lang LANG] [--quiet] | --export-po LANG [FOLDER] | "
+                     "--import-po LANG OUT [FOLDER] | --help | --version]");
 
 QString counted(qint64 n, const char* what)
 {
@@ -35,23 +41,6 @@ QString counted(qint64 n, const char* what)
         .arg(QLatin1String(what))
         .arg(QLatin1String(n == 1 ? "" : "s"));
 }
-
-// The checker is told where the game is, as the player is told by its own location; the
-// lookups read it from there, so it is set for the run and put back afterwards.
-class AppFolderGuard {
-public:
-    explicit AppFolderGuard(const QString& folder)
-        : previous_(App_folder())
-    {
-        App_folder_set(folder);
-    }
-    ~AppFolderGuard() { App_folder_set(previous_); }
-    AppFolderGuard(const AppFolderGuard&) = delete;
-    AppFolderGuard& operator=(const AppFolderGuard&) = delete;
-
-private:
-    QString previous_;
-};
 
 // Sounds are checked by really loading them in the player's mixer; SDL's silent driver keeps
 // the run quiet and off the sound device.
@@ -306,12 +295,23 @@ private:
     bool lf_said_ = false;
 };
 
-void print(std::FILE* to, const QString& text)
+} // namespace
+
+AppFolderGuard::AppFolderGuard(const QString& folder)
+    : previous_(App_folder())
+{
+    App_folder_set(folder);
+}
+
+AppFolderGuard::~AppFolderGuard()
+{
+    App_folder_set(previous_);
+}
+
+void Check_print(std::FILE* to, const QString& text)
 {
     std::fputs((Controls_shown(text) + QLatin1Char('\n')).toUtf8().constData(), to);
 }
-
-} // namespace
 
 CheckResult Check_folder(const QString& folder, const CheckOptions& options)
 {
@@ -362,30 +362,71 @@ CheckResult Check_folder(const QString& folder, const CheckOptions& options)
         list(check.listed());
     }
 
+    if (!options.lang.isEmpty()) {
+        const QString tl = QStringLiteral("tl/") + options.lang;
+        if (!Po_language_valid(options.lang)
+            || File_kind(QDir(folder).filePath(tl)) != FileKind::Folder) {
+            result.problem = Po_language_valid(options.lang)
+                ? QStringLiteral("%1: no %2 folder; nemori --export-po %3 writes one")
+                      .arg(folder, tl, options.lang)
+                : QStringLiteral("\"%1\" is not a language code such as en, de or pt_BR")
+                      .arg(options.lang);
+            result.status = 2;
+            return result;
+        }
+        Check_translation(options.lang, options.quiet, result, list, out);
+    }
+
     result.status = result.errors > 0 ? 1 : 0;
-    result.summary = QStringLiteral("%1, %2: %3, %4")
+    result.summary = QStringLiteral("%1, %2%3: %4, %5")
                          .arg(counted(result.files, "file"), counted(result.lines, "line"),
+                             options.lang.isEmpty() ? QString()
+                                                    : QStringLiteral(", ")
+                                     + counted(result.translation_files, "translation file"),
                              counted(result.errors, "error"), counted(result.warnings, "warning"));
     out(result.summary);
     return result;
 }
 
+bool Check_lays_out_text(const QStringList& arguments)
+{
+    return arguments.contains(QLatin1String("--lang"));
+}
+
 int Check_main(const QStringList& arguments)
 {
     bool check = false;
+    std::optional<QString> export_lang;
+    std::optional<QString> import_lang;
+    QString import_out;
     bool help = false;
     bool version = false;
     CheckOptions options;
     std::optional<QString> folder;
     const auto refuse = [](const QString& why) {
-        print(stderr, QStringLiteral("nemori: %1; %2").arg(why, Usage));
+        Check_print(stderr, QStringLiteral("nemori: %1; %2").arg(why, Usage));
         return 2;
     };
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         if (a == QLatin1String("--check"))
             check = true;
-        else if (a == QLatin1String("--quiet"))
+        else if (a == QLatin1String("--export-po")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-')))
+                return refuse(QStringLiteral("--export-po needs a language, such as en"));
+            export_lang = arguments[++i];
+        } else if (a == QLatin1String("--import-po")) {
+            if (i + 2 >= arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-'))
+                || arguments[i + 2].startsWith(QLatin1Char('-')))
+                return refuse(QStringLiteral("--import-po needs a language and a folder to write "
+                                             "to, such as en /tmp/en-dat"));
+            import_lang = arguments[++i];
+            import_out = arguments[++i];
+        } else if (a == QLatin1String("--lang")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-')))
+                return refuse(QStringLiteral("--lang needs a language, such as en"));
+            options.lang = arguments[++i];
+        } else if (a == QLatin1String("--quiet"))
             options.quiet = true;
         else if (a == QLatin1String("--help"))
             help = true;
@@ -401,7 +442,7 @@ int Check_main(const QStringList& arguments)
             return refuse(QStringLiteral("--scale goes alone or with --fullscreen, for playing"));
         } else if (a.startsWith(QLatin1Char('-')))
             return refuse(QStringLiteral("unknown option \"%1\"").arg(a));
-        else if (!check || folder)
+        else if ((!check && !export_lang && !import_lang) || folder)
             return refuse(QStringLiteral("unexpected argument \"%1\"").arg(a));
         else
             folder = a;
@@ -418,6 +459,24 @@ int Check_main(const QStringList& arguments)
             QStringLiteral("                    errors, 1 with errors, 2 when FOLDER cannot be "
                            "read"),
             QStringLiteral("  --quiet           with --check: print only the summary"),
+            QStringLiteral("  --lang LANG       play with the translation in tl/LANG beside dat "
+                           "(default: the"),
+            QStringLiteral("                    stored choice; an empty LANG plays the original); "
+                           "with --check:"),
+            QStringLiteral("                    check that translation too, laid out as the "
+                           "player lays it out"),
+            QStringLiteral("  --export-po LANG [FOLDER]"),
+            QStringLiteral("                    write the story's text to translation files "
+                           "tl/LANG/*.po beside"),
+            QStringLiteral("                    FOLDER's dat (default: nemori's folder), merged "
+                           "over those there"),
+            QStringLiteral("  --import-po LANG OUT [FOLDER]"),
+            QStringLiteral("                    write FOLDER's chapters with the translation "
+                           "tl/LANG in code page"),
+            QStringLiteral("                    932 to the folder OUT (never the game's own dat), "
+                           "listing each"),
+            QStringLiteral("                    message kept in its original text or too long "
+                           "for the box"),
             QStringLiteral("  --scale auto|1|2|3|4"),
             QStringLiteral("                    play with every window at that scale (default: "
                            "the stored one,"),
@@ -428,26 +487,52 @@ int Check_main(const QStringList& arguments)
                            "these choices)"),
             QStringLiteral("  --help            show this help"),
             QStringLiteral("  --version         show the version"),
+            QStringLiteral(
+                "In the game window F2 saves, F3 loads, F5 saves to the quick slot and F9 "
+                "loads it;"),
+            QStringLiteral("the manual page lists every key."),
         };
         for (const QString& line : help)
-            print(stdout, line);
+            Check_print(stdout, line);
         return 0;
     }
     if (version) {
-        print(stdout, QStringLiteral("nemori %1").arg(QCoreApplication::applicationVersion()));
+        Check_print(
+            stdout, QStringLiteral("nemori %1").arg(QCoreApplication::applicationVersion()));
         return 0;
+    }
+    if (!options.lang.isEmpty() && !check)
+        return refuse(QStringLiteral("--lang goes alone, for playing, or with --check"));
+    if (int(check) + int(bool(export_lang)) + int(bool(import_lang)) > 1)
+        return refuse(QStringLiteral("--check, --export-po and --import-po go one at a time"));
+    if (import_lang) {
+        const ImportResult result
+            = Po_import(folder.value_or(App_folder()), *import_lang, import_out);
+        for (const QString& line : result.output)
+            Check_print(stdout, line);
+        for (const QString& problem : result.problems)
+            Check_print(stderr, QStringLiteral("nemori: ") + problem);
+        return result.status;
+    }
+    if (export_lang) {
+        const ExportResult result = Po_export(folder.value_or(App_folder()), *export_lang);
+        for (const QString& line : result.output)
+            Check_print(stdout, line);
+        for (const QString& problem : result.problems)
+            Check_print(stderr, QStringLiteral("nemori: ") + problem);
+        return result.status;
     }
     if (!check)
         return refuse(arguments.size() > 1 ? QStringLiteral("--quiet goes with --check")
                                            : QStringLiteral("nothing to do"));
 
     options.print = [](const QString& line) {
-        print(stdout, line);
+        Check_print(stdout, line);
         std::fflush(stdout);
     };
     const CheckResult result = Check_folder(folder.value_or(App_folder()), options);
     if (result.status == 2) {
-        print(stderr, QStringLiteral("nemori: ") + result.problem);
+        Check_print(stderr, QStringLiteral("nemori: ") + result.problem);
         return 2;
     }
     return result.status;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -14,6 +15,7 @@ struct CheckOptions {
     // When set, every output line goes here as soon as its file is checked, instead of into
     // CheckResult::output.
     std::function<void(const QString& line)> print;
+    QString lang = {}; // when set, the translation in tl/LANG/ is checked too (TranslationCheck.h)
 };
 
 // A file's findings kept to be listed, errors first; past it the rest are counted in one
@@ -32,6 +34,7 @@ struct CheckResult {
     int status = 0; // 0 no errors (warnings allowed), 1 errors, 2 the folder cannot be read
     QString problem; // status 2: why, "/games/x: no dat folder"
     int files = 0; // chapter files read
+    int translation_files = 0; // with CheckOptions::lang: the translation's files looked at
     int lines = 0;
     qint64 errors = 0; // every one, also those past Check_findings_per_file
     qint64 warnings = 0;
@@ -50,8 +53,28 @@ struct CheckResult {
 // 932 form. Sounds are decoded on SDL's silent driver, so nothing is heard; nothing is shown.
 CheckResult Check_folder(const QString& folder, const CheckOptions& options = {});
 
+// Whether the run of `arguments` lays text out (a translation's check), and so needs a
+// QGuiApplication and the fonts rather than a QCoreApplication.
+bool Check_lays_out_text(const QStringList& arguments);
+
 // The command line of a non-interactive run (`arguments` as QCoreApplication::arguments(),
 // program name first): --check [FOLDER] (default: the executable's folder) with --quiet, --help,
 // --version. Prints to stdout and stderr and returns the exit status: that of the check, 0 for
 // help and version, 2 for an argument it does not know. Needs a QCoreApplication, no window.
 int Check_main(const QStringList& arguments);
+
+// The checker is told where the game is, as the player is told by its own location; the
+// lookups read it from there, so it is set for the run and put back afterwards.
+class AppFolderGuard {
+public:
+    explicit AppFolderGuard(const QString& folder);
+    ~AppFolderGuard();
+    AppFolderGuard(const AppFolderGuard&) = delete;
+    AppFolderGuard& operator=(const AppFolderGuard&) = delete;
+
+private:
+    QString previous_;
+};
+
+// One line of output, control characters shown visibly.
+void Check_print(std::FILE* to, const QString& text);

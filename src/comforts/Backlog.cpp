@@ -3,8 +3,11 @@
 
 #include "player/Form1.h"
 #include "player/GameData.h"
+#include "player/TextLayout.h"
+#include "player/Translation.h"
 #include "state/Module1.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Language.h"
 #include "toolkit/Text.h"
 
 #include <QApplication>
@@ -119,6 +122,59 @@ void BacklogHistory::Message_add(
     }
 }
 
+void BacklogHistory::Translated_add(
+    const QString& name, const QStringList& lines, int chapter, int waiting_line)
+{
+    BacklogEntry shown{.title = false,
+        .name = name.left(Name_kept),
+        .lines = lines.mid(0, Lines_kept),
+        .translated = true,
+        .chapter = chapter,
+        .line = waiting_line};
+    trim_trailing_blank_lines(shown.lines);
+    if (in_box_ >= 0) {
+        BacklogEntry& entry = entries_[std::size_t(in_box_)];
+        entry.name = shown.name;
+        entry.translated = true;
+        entry.chapter = chapter;
+        if (waiting_line > 0)
+            entry.line = waiting_line;
+        for (qsizetype i = 0; i < shown.lines.size(); ++i) {
+            if (i < entry.lines.size())
+                entry.lines[i] = shown.lines[i];
+            else
+                entry.lines << shown.lines[i];
+        }
+        return;
+    }
+    if (shown.name.isEmpty() && shown.lines.isEmpty())
+        return;
+    // Counted and let go as the original's are: one message more.
+    entries_.push_back(std::move(shown));
+    in_box_ = qsizetype(entries_.size()) - 1;
+    if (++messages_ > Limit) {
+        entries_.erase(std::find_if(
+            entries_.begin(), entries_.end(), [](const BacklogEntry& e) { return !e.title; }));
+        --messages_;
+        --in_box_;
+    }
+}
+
+void BacklogHistory::Name_set(const QString& name)
+{
+    if (in_box_ >= 0)
+        entries_[std::size_t(in_box_)].name = name.left(Name_kept);
+}
+
+void BacklogHistory::Box_forget()
+{
+    if (in_box_ < 0 || in_box_ != qsizetype(entries_.size()) - 1)
+        return; // a title came after it: it is the reader's already
+    entries_.pop_back();
+    --messages_;
+    in_box_ = -1;
+}
+
 void BacklogHistory::Title_add(const QString& title, int chapter)
 {
     if (!entries_.empty() && entries_.back().title) {
@@ -189,7 +245,7 @@ public:
                 y += Name_height;
             }
             for (const QString& line : entry.lines) {
-                rows_.push_back({Row::Text, line, y});
+                rows_.push_back({entry.translated ? Row::Translated : Row::Text, line, y});
                 y += Box_line_step;
             }
             spans_.push_back({top, y, entry.line > 0});
@@ -310,6 +366,12 @@ protected:
                         QRect(Margin + int(i) * Box_pen_step, y, 2 * Box_pen_step, Box_line_step),
                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString(row.text[i]));
                 break;
+            case Row::Translated: // as the box draws a translation: the line as it is
+                p.setFont(text_font_);
+                p.setPen(QColor(236, 236, 236));
+                p.drawText(QRect(Margin, y, width() - 2 * Margin, Box_line_step),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, row.text);
+                break;
             }
         }
         p.setClipping(false);
@@ -332,7 +394,7 @@ private:
     static constexpr int Entry_gap = 10;
 
     struct Row {
-        enum Kind { Title, Name, Text } kind;
+        enum Kind { Title, Name, Text, Translated } kind;
         QString text;
         int y;
     };
@@ -386,6 +448,11 @@ Backlog::~Backlog()
 
 void Backlog::tell(Told told)
 {
+    // What the box shows now, whatever the pace: the language shown may change over it.
+    if (told.kind == Told::Message)
+        in_box_.push_back(told);
+    else if (told.kind == Told::Box_cleared)
+        in_box_.clear();
     if (game_.pace() != Pace::Timeless) {
         // The box emptied as the reading sets out for a place does not end the way there.
         if (told.kind != Told::Box_cleared)
@@ -423,9 +490,22 @@ void Backlog::tell(Told told)
 void Backlog::keep(const Told& told)
 {
     switch (told.kind) {
-    case Told::Message:
-        history_.Message_add(told.message, told.text, told.chapter, told.line);
+    case Told::Message: {
+        const QString& hero = told.text;
+        const std::optional<TranslatedMessage> shown
+            = Translation_message(told.chapter, told.message);
+        if (!shown || !shown->text) {
+            history_.Message_add(told.message, hero, told.chapter, told.line);
+            if (shown && shown->name && !history_.empty())
+                history_.Name_set(QString(*shown->name).replace(QChar(Name_placeholder), hero));
+            break;
+        }
+        const QString name = shown->name ? *shown->name : told.message.name;
+        history_.Translated_add(QString(name).replace(QChar(Name_placeholder), hero),
+            Box_layout(QString(*shown->text).replace(QChar(Name_placeholder), hero)).lines,
+            told.chapter, told.line);
         break;
+    }
     case Told::Box_cleared:
         history_.Box_cleared();
         break;
@@ -465,6 +545,16 @@ void Backlog::cut_from(qsizetype entry)
     timeless_.clear();
     timeless_messages_ = 0;
     way_held_ = true;
+}
+
+void Backlog::Language_changed()
+{
+    timeless_keep();
+    if (in_box_.empty())
+        return;
+    history_.Box_forget();
+    for (const Told& told : in_box_)
+        keep(told);
 }
 
 QWidget* Backlog::panel() const
@@ -523,7 +613,7 @@ void Backlog::return_to(int entry)
 
 void Backlog::Menu_entries_add(QMenu* menu)
 {
-    QAction* entry = menu->addAction(QStringLiteral("Backlog\tPage Up"));
+    QAction* entry = menu->addAction(Tr("Backlog") + QStringLiteral("\tPage Up"));
     entry->setEnabled(!history().empty() && !open_);
     // Once the menu has closed, as the key would.
     connect(entry, &QAction::triggered, this,

@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class Form1;
 class QEventLoop;
@@ -26,6 +27,7 @@ struct BacklogEntry {
     bool title = false;
     QString name; // the speaker, or the title ("Chapter 1", "Epilogue")
     QStringList lines;
+    bool translated = false; // its lines are a translation's, drawn as they are
     // Where it was read: the chapter, and the line of the waiting message that showed it (0
     // when it went by without a wait: there is no place to return to).
     int chapter = -1;
@@ -46,6 +48,17 @@ public:
     // `waiting_line` when it waits for the reader (0 when it does not).
     void Message_add(
         const MessageArg& message, const QString& hero, int chapter = -1, int waiting_line = 0);
+    // A message begins to show in a translation: `name` and `lines` as the box shows them (the
+    // hero's name in, laid out). It is an entry of its own; over the box's earlier messages, it
+    // takes the place of the lines it draws over. Its place as for Message_add.
+    void Translated_add(
+        const QString& name, const QStringList& lines, int chapter = -1, int waiting_line = 0);
+    // The box's entry goes, for the messages in the box to be added anew (the language shown
+    // changed).
+    void Box_forget();
+    // The newest entry's speaker, as the box's name label shows it (a translated name over an
+    // original text).
+    void Name_set(const QString& name);
     // The box was emptied: the next message is an entry of its own.
     void Box_cleared() { in_box_ = -1; }
     // A chapter title showed. Of titles with no message between them only the last is kept.
@@ -94,6 +107,8 @@ public:
 
     // "Backlog\tPage Up".
     void Menu_entries_add(QMenu* menu);
+    // The language shown changed (T): the box's messages are kept in the one now shown.
+    void Language_changed();
 
     // Forgets the entries from `entry` on: the reading goes back to that entry's place, and
     // the way there, read again without time, is what the history held before it.
@@ -130,6 +145,7 @@ private:
 
     Form1& game_;
     BacklogHistory history_;
+    std::vector<Told> in_box_; // the messages the box shows now, as the data gives them
     int chapter_ = -1; // open in the game window
     std::deque<Told> timeless_; // told on the way to a place, and after it until asked for
     std::optional<Told> timeless_title_; // the last title let go from its front

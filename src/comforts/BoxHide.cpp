@@ -3,6 +3,7 @@
 
 #include "player/Form1.h"
 #include "toolkit/ClickLabel.h"
+#include "toolkit/Language.h"
 #include "toolkit/Surface.h"
 
 #include <QApplication>
@@ -79,7 +80,7 @@ bool BoxHide::eventFilter(QObject* watched, QEvent* event)
 
 void BoxHide::Menu_entries_add(QMenu* menu)
 {
-    QAction* entry = menu->addAction(QStringLiteral("Hide the message box\tDelete"));
+    QAction* entry = menu->addAction(Tr("Hide the message box") + QStringLiteral("\tDelete"));
     entry->setEnabled(!game_.typing() && !hidden());
     // Once the menu has closed, so that the click that chose the entry does not bring it back.
     connect(entry, &QAction::triggered, this,

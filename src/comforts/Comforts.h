@@ -6,9 +6,14 @@
 
 #include "comforts/Backlog.h"
 #include "comforts/BoxHide.h"
+#include "comforts/BoxLookChoice.h"
+#include "comforts/FirstHint.h"
 #include "comforts/Resume.h"
 #include "comforts/Rollback.h"
+#include "comforts/Saves.h"
 #include "comforts/Skip.h"
+#include "comforts/StatusMarks.h"
+#include "comforts/StoryLanguage.h"
 #include "comforts/TypingFinish.h"
 
 #include <QObject>
@@ -18,17 +23,30 @@ class Form1;
 class Comforts final : public QObject {
 public:
     explicit Comforts(Form1& game);
+    ~Comforts() override;
 
-    // In the order of their menu entries: the backlog and hiding the box (before the window's
-    // screenshot), then the skip and finishing the typing; then those without entries.
+    // In the order of their menu entries: the backlog, hiding the box and the language (before
+    // the window's screenshot), then the skip and finishing the typing; then those without
+    // entries.
     Backlog backlog; // Page Up, the wheel up
     BoxHide box_hide; // Delete
     Skip skip; // Ctrl held
     TypingFinish typing_finish; // Enter, Space, a click on the message area
+    StatusMarks marks; // what the skip and automatic mode are doing
     // Before resume: it keeps what a chapter opens onto before resume reads on to a place.
     Rollback rollback; // Backspace, and a message chosen in the backlog
     Resume resume; // where a chapter closed in its middle is remembered, and resumed
+    Saves saves; // F2, F3, F5, F9: checkpoints
+    StoryLanguage language; // T, the translation shown
+    BoxLookChoice look; // the box as designed or in high contrast
+    FirstHint first_hint; // once per user: where the menu and the settings are
+
+private:
+    const Form1& game_;
 };
+
+// The comforts attached to `game`, or nullptr: for the game menu, which offers some of them.
+Comforts* Comforts_of(const Form1& game);
 
 // Gives `game` its comforts for as long as it lives; every game window the reader plays in gets
 // them.

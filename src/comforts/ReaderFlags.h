@@ -4,6 +4,7 @@
 // be resumed. Lines read live in a file of their own (comforts/ReadLines).
 #pragma once
 
+#include "toolkit/Language.h"
 #include "toolkit/SettingsGroup.h"
 
 #include <QString>
@@ -14,16 +15,16 @@ extern const SettingsGroup Reader_settings;
 // A comfort that is on or off, stored as 1 or 0 under `key`.
 struct ReaderFlag {
     const char* key;
-    const char* caption; // the menu entry
+    const char* caption; // the menu entry, in English (Tr)
 };
 // Holding Ctrl skips unread text as well as read text.
-inline constexpr ReaderFlag Reader_skip_unread{"Skip_unread", "Skip unread text too"};
+inline constexpr ReaderFlag Reader_skip_unread{"Skip_unread", Tr_mark("Skip unread text too")};
 // Enter, Space or a click on the message box finishes a typing message at once.
-inline constexpr ReaderFlag Reader_finish_typing{
-    "Finish_typing", "Enter, Space or a click on the message box finishes a typing message"};
+inline constexpr ReaderFlag Reader_finish_typing{"Finish_typing",
+    Tr_mark("Enter, Space or a click on the message box finishes a typing message")};
 // The chapter select offers every chapter ever reached, not only those since the last new game.
 inline constexpr ReaderFlag Reader_keep_chapters{
-    "Keep_chapters", "The chapter select keeps every chapter ever reached"};
+    "Keep_chapters", Tr_mark("The chapter select keeps every chapter ever reached")};
 
 // Whether `flag` is on; missing reads as off, and so does a damaged value, reported once per
 // key in a process.

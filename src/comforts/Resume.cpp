@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "comforts/Resume.h"
 
+#include "comforts/Checkpoint.h"
 #include "comforts/Comforts.h"
 #include "player/Form1.h"
 #include "player/GameData.h"
@@ -9,6 +10,7 @@
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Clock.h"
 #include "toolkit/Files.h"
+#include "toolkit/Language.h"
 #include "toolkit/Text.h"
 
 #include <QEvent>
@@ -24,17 +26,44 @@ Lookup chapter_lookup(int n)
 QString chapter_named(int chapter)
 {
     if (chapter == 0)
-        return QStringLiteral("the prologue");
+        return Tr("the prologue");
     if (chapter == Epilogue)
-        return QStringLiteral("the epilogue");
-    return QStringLiteral("chapter %1").arg(chapter);
+        return Tr("the epilogue");
+    return Tr("chapter %1").arg(chapter);
+}
+
+} // namespace
+
+namespace {
+
+// The place in a chapter file changed since: its message looked for again by the checkpoint kept
+// with it, when there is one of that place.
+ResumeOffer offer_found_again(const ResumePoint& point, const QString& cannot)
+{
+    const QString changed = cannot + Tr("changed since you left it");
+    const SlotRead kept = Slot_read(Slot::automatic());
+    if (!kept.point || kept.point->chapter != point.chapter || kept.point->line != point.line)
+        return {std::nullopt, changed, {}};
+    QString problem;
+    const std::optional<ChapterBytes> file = Chapter_bytes(point.chapter, &problem);
+    if (!file)
+        return {std::nullopt, cannot + Tr("cannot be read"), {}};
+    const PlaceFound found = Place_find(*kept.point, file->bytes, file->digest, file->shown);
+    const Lookup lookup = chapter_lookup(point.chapter);
+    const std::optional<FileStamp> stamp = File_stamp(lookup.path);
+    if (found.line == 0 || !stamp)
+        return {std::nullopt, changed, {}};
+    ResumePoint moved = point;
+    moved.line = found.line;
+    moved.stamp = *stamp;
+    return {moved, {}, found.note};
 }
 
 } // namespace
 
 QString Resume_caption(int chapter)
 {
-    return QStringLiteral("Resume %1 where you left it").arg(chapter_named(chapter));
+    return Tr("Resume %1 where you left it").arg(chapter_named(chapter));
 }
 
 Resume::Resume(Form1& game)
@@ -102,6 +131,8 @@ void Resume::store(bool always)
     if (!always && stored_ && Resume_text(*stored_) == Resume_text(place))
         return;
     Resume_write(place);
+    if (stored)
+        stored();
     stored_ = place;
     stored_at_ = game_.services().clock.now();
 }
@@ -121,11 +152,11 @@ ResumeOffer Resume_offer()
         return {};
     const Lookup found = chapter_lookup(point->chapter);
     const QString cannot
-        = QStringLiteral("Cannot resume %1: %2 ").arg(chapter_named(point->chapter), found.shown);
+        = Tr("Cannot resume %1: %2 ").arg(chapter_named(point->chapter), found.shown);
     if (!found.found())
-        return {std::nullopt, cannot + QStringLiteral("is missing")};
+        return {std::nullopt, cannot + Tr("is missing"), {}};
     if (File_stamp(found.path) != point->stamp)
-        return {std::nullopt, cannot + QStringLiteral("changed since you left it")};
+        return offer_found_again(*point, cannot);
     // Whether the place is a waiting message of the file is looked up once for a file of this
     // size and time: a menu opened again reads nothing, however long the chapter.
     static struct {
@@ -137,14 +168,14 @@ ResumeOffer Resume_offer()
     if (looked.path != found.path || looked.stamp != point->stamp || looked.line != point->line) {
         ChapterFile file;
         if (!file.open(found.path))
-            return {std::nullopt, cannot + QStringLiteral("cannot be read")};
+            return {std::nullopt, cannot + Tr("cannot be read"), {}};
         looked = {found.path, point->stamp, point->line, Waiting_message_at(file, point->line)};
     }
     if (!looked.waiting) {
         Resume_damaged(*point, QStringLiteral("a waiting message of ") + found.shown);
         return {};
     }
-    return {point, {}};
+    return {point, {}, {}};
 }
 
 void Resume_entry_add(QMenu* menu, QObject* context, std::function<void()> choose)
@@ -176,7 +207,10 @@ bool Resume_play(Services& services, QWidget* parent)
         return false;
     Resume_prepare(*offer.point);
     Form1 game(services, parent);
-    Comforts_attach(game).resume.set_point(*offer.point);
+    Comforts& comforts = Comforts_attach(game);
+    comforts.resume.set_point(*offer.point);
+    if (!offer.found_again.isEmpty())
+        comforts.saves.note(offer.found_again);
     game.exec();
     return true;
 }

@@ -31,6 +31,9 @@ public:
 
     // The window opens at `point`, its Game_state set by Resume_prepare.
     void set_point(const ResumePoint& point) { point_ = point; }
+    // Told each time the place is stored: the window's checkpoints keep it too, with what finds
+    // its message again in a changed chapter (Slot::automatic).
+    std::function<void()> stored;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +71,10 @@ QString Resume_caption(int chapter);
 struct ResumeOffer {
     std::optional<ResumePoint> point;
     QString note;
+    // When the chapter changed and the message was found again: where, in a line ("dat/n02
+    // changed since this save; the message was found again at line 812"); `point` then holds
+    // that line and the file's stamp now.
+    QString found_again;
 };
 ResumeOffer Resume_offer();
 

@@ -4,6 +4,7 @@
 #include "comforts/ReaderFlags.h"
 #include "player/Form1.h"
 #include "state/Module1.h"
+#include "toolkit/Language.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -40,6 +41,11 @@ Skip::~Skip()
     read.save();
 }
 
+bool Skip::game_closed() const
+{
+    return game_.closed();
+}
+
 bool Skip::active() const
 {
     return held_ && !at_unread_ && !game_.closed();
@@ -55,14 +61,14 @@ void Skip::Chapter_opened(const QString& shown, const QByteArray& digest)
     line_ = 0;
     // A chapter never read is unread from its first line: its title and waits show as usual.
     at_unread_ = !unread_too_ && !read.chapter_read();
-    game_.set_hurried(active());
+    hurry();
 }
 
 void Skip::Message_begins(int line)
 {
     line_ = line;
     at_unread_ = !unread_too_ && !read.contains(line);
-    game_.set_hurried(active());
+    hurry();
 }
 
 void Skip::Message_shown()
@@ -87,7 +93,7 @@ void Skip::stop()
 {
     held_ = false;
     glimpse_.set_enabled(false);
-    game_.set_hurried(false);
+    hurry();
 }
 
 void Skip::Window_closing()
@@ -96,9 +102,16 @@ void Skip::Window_closing()
     read.save();
 }
 
-void Skip::go_on()
+void Skip::hurry()
 {
     game_.set_hurried(active());
+    if (changed)
+        changed();
+}
+
+void Skip::go_on()
+{
+    hurry();
     if (active() && game_.Key_preview)
         glimpse_.set_enabled(true);
 }
@@ -137,9 +150,9 @@ bool Skip::eventFilter(QObject* watched, QEvent* event)
 void Skip::Menu_entries_add(QMenu* menu)
 {
     menu->addSeparator();
-    QAction* skip = menu->addAction(QStringLiteral("Skip read text\tCtrl (hold)"));
+    QAction* skip = menu->addAction(Tr("Skip read text") + QLatin1Char('\t') + Tr("Ctrl (hold)"));
     skip->setEnabled(false); // it says which key to hold
-    QAction* unread = menu->addAction(QString::fromLatin1(Reader_skip_unread.caption));
+    QAction* unread = menu->addAction(Tr(Reader_skip_unread.caption));
     unread->setCheckable(true);
     unread->setChecked(Reader_flag_on(Reader_skip_unread));
     connect(unread, &QAction::triggered, this, [this](bool on) {

@@ -12,6 +12,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class Form1;
 class QMenu;
 
@@ -30,6 +32,13 @@ public:
 
     void Menu_entries_add(QMenu* menu);
 
+    // Ctrl is held, whether or not what comes now may be skipped.
+    bool held() const { return held_; }
+    // Ctrl is held at text never read, which the skip waits on.
+    bool held_at_unread() const { return held_ && at_unread_ && !game_closed(); }
+    // Told whenever active() or held_at_unread() may have changed (the marks of the stage).
+    std::function<void()> changed;
+
     ReadLines read;
 
 protected:
@@ -44,6 +53,9 @@ private:
     void Chapter_ended();
     void Window_closing();
 
+    bool game_closed() const;
+    // Tells the window whether to hurry, and whoever listens to changed.
+    void hurry();
     // Tells the window whether to hurry, and lets a waiting message go after its glimpse.
     void go_on();
 

@@ -23,8 +23,10 @@ TypingFinish::TypingFinish(Form1& game)
 
 bool TypingFinish::on()
 {
-    if (!on_)
+    if (!on_ || writes_ != Settings_writes()) {
+        writes_ = Settings_writes();
         on_ = Reader_flag_on(Reader_finish_typing);
+    }
     return *on_;
 }
 
@@ -69,12 +71,13 @@ bool TypingFinish::eventFilter(QObject* watched, QEvent* event)
 
 void TypingFinish::Menu_entries_add(QMenu* menu)
 {
-    QAction* entry = menu->addAction(
-        QString::fromLatin1(Reader_finish_typing.caption) + QStringLiteral("\tEnter, Space"));
+    QAction* entry
+        = menu->addAction(Tr(Reader_finish_typing.caption) + QStringLiteral("\tEnter, Space"));
     entry->setCheckable(true);
     entry->setChecked(Reader_flag_on(Reader_finish_typing));
     connect(entry, &QAction::triggered, this, [this](bool on) {
         Reader_flag_write(Reader_finish_typing, on);
         on_ = on;
+        writes_ = Settings_writes();
     });
 }

@@ -23,7 +23,8 @@ protected:
 
 private:
     Form1& game_;
-    std::optional<bool> on_; // read from the store when first needed
+    std::optional<bool> on_; // read from the store when first needed, and after a write
+    int writes_ = 0; // Settings_writes() when on_ was read
     bool on();
     int finished_by_ = 0; // the key that finished a message, until it is pressed anew
     quint64 released_at_ = 0; // its last release

@@ -6,6 +6,7 @@
 #include "desktop/Startup.h"
 #include "desktop/WindowSettings.h"
 #include "toolkit/App.h"
+#include "toolkit/Language.h"
 #include "toolkit/Scale.h"
 #include "voice/Speech.h"
 
@@ -27,7 +28,18 @@ FullscreenView* view_of(QWidget* window)
     return nullptr;
 }
 
+std::function<void(QWidget*)>& settings_open()
+{
+    static std::function<void(QWidget*)> open;
+    return open;
+}
+
 } // namespace
+
+void ContextMenu::Settings_entry_set(std::function<void(QWidget*)> open)
+{
+    settings_open() = std::move(open);
+}
 
 ContextMenu::ContextMenu(QObject* parent)
     : QObject(parent)
@@ -49,11 +61,20 @@ QMenu* ContextMenu::Menu_make(QWidget* window)
         own->Menu_entries_add(menu);
         menu->addSeparator();
     }
+    // After the window's own, which stay first where the reader knows them.
+    if (settings_open()) {
+        QPointer<QWidget> over = window;
+        QObject::connect(menu->addAction(Tr("Settings…") + QStringLiteral("\tF1")),
+            &QAction::triggered, menu, [over] {
+                if (over && settings_open())
+                    settings_open()(over);
+            });
+    }
     Speech_menu_add(menu);
     menu->addSeparator();
 
     QPointer<FullscreenView> view = view_of(window);
-    QAction* full = menu->addAction(QStringLiteral("Fullscreen\tF11"));
+    QAction* full = menu->addAction(Tr("Fullscreen") + QStringLiteral("\tF11"));
     full->setCheckable(true);
     full->setChecked(view && view->active());
     full->setEnabled(view != nullptr);
@@ -69,18 +90,18 @@ QMenu* ContextMenu::Menu_make(QWidget* window)
     const int stored = Window_settings_read(&ignored).scale;
     auto* scales = new QActionGroup(menu);
     for (int scale = Scale_automatic; scale <= Scale_largest; ++scale) {
-        const QString name = scale == Scale_automatic ? QStringLiteral("Automatic scale")
-                                                      : QStringLiteral("Scale %1×").arg(scale);
+        const QString name
+            = scale == Scale_automatic ? Tr("Automatic scale") : Tr("Scale %1×").arg(scale);
         QString hint = QStringLiteral("--scale %1").arg(Scale_text(scale));
         if (scale == stored && scale != Scale_automatic && scale != Startup_scale())
-            hint = QStringLiteral("at the next start");
+            hint = Tr("at the next start");
         QAction* entry = menu->addAction(name + QLatin1Char('\t') + hint);
         entry->setCheckable(true);
         entry->setChecked(scale == stored);
         entry->setActionGroup(scales);
         QObject::connect(entry, &QAction::triggered, menu, [scale] { Window_scale_write(scale); });
     }
-    QAction* now = menu->addAction(QStringLiteral("Now at %1×").arg(Startup_scale()));
+    QAction* now = menu->addAction(Tr("Now at %1×").arg(Startup_scale()));
     now->setEnabled(false);
     return menu;
 }

@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class QMenu;
 class QWidget;
 
@@ -18,6 +20,9 @@ public:
 
     // The menu for a right click in `window`, not yet shown; deleted when it closes.
     static QMenu* Menu_make(QWidget* window);
+    // What "Settings…" (F1), after the window's own entries, opens over a window; the settings
+    // window sits above this folder, so it tells the menu at start.
+    static void Settings_entry_set(std::function<void(QWidget* window)> open);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -7,11 +7,13 @@
 #include "player/Form2.h"
 #include "player/Form3.h"
 #include "player/GameData.h"
+#include "player/Translation.h"
 #include "state/Module1.h"
 #include "toolkit/App.h"
 #include "toolkit/ClickLabel.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Language.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Text.h"
@@ -334,6 +336,13 @@ QString Form1::Line_read()
     return line;
 }
 
+QString Form1::Chapter_title() const
+{
+    return Program_text(Game_state.Chapter_no == Epilogue
+            ? QStringLiteral("Epilogue")
+            : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no));
+}
+
 void Form1::Box_clear()
 {
     message.clear();
@@ -466,9 +475,7 @@ int Form1::Line_exec(const QString& text)
             Name_entry();
         return 0;
     case Op::Title_show: {
-        const QString title = Game_state.Chapter_no == Epilogue
-            ? QStringLiteral("Epilogue")
-            : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no);
+        const QString title = Chapter_title();
         if (timeless) {
             timeless->Title_show(title);
             Q_EMIT Title_shown(title);
@@ -509,8 +516,8 @@ void Form1::Name_entry()
 {
     const Held held(*this);
     Form3 entry(this);
-    entry.Label4->setText(QStringLiteral("彼の名前を入力してください"));
-    entry.Text1->setText(Default_name);
+    entry.Label4->setText(Program_text(QStringLiteral("彼の名前を入力してください")));
+    entry.Text1->setText(Program_text(Default_name));
     // 6500 and 1600 twips from the window's outer corner: over the message area; in the middle
     // of the screen when the window fills it.
     if (fullscreen.active())
@@ -585,7 +592,7 @@ void Form1::Screenshot_take()
         said = true;
         return;
     }
-    screenshot_note->setText(QStringLiteral("Saved: ") + *path);
+    screenshot_note->setText(Tr("Saved: ") + *path);
     screenshot_note->adjustSize();
     screenshot_note->show();
     screenshot_note->raise();
@@ -601,7 +608,7 @@ void Form1::Menu_entries_add(QMenu* menu)
                 joined.add(menu);
     };
     add_at(MenuPlace::Screen);
-    connect(menu->addAction(QStringLiteral("Screenshot\tF12")), &QAction::triggered, this,
+    connect(menu->addAction(Tr("Screenshot") + QStringLiteral("\tF12")), &QAction::triggered, this,
         &Form1::Screenshot_take);
     add_at(MenuPlace::Reading);
 }

@@ -55,6 +55,8 @@ public:
     FullscreenView fullscreen; // F11
 
     void Chapter_open(int n);
+    // The open chapter's title as the title command shows it, in the language shown now.
+    QString Chapter_title() const;
     // Clears the message area and executes lines until one asks to wait.
     void Advance();
     // Executes one line; 1 means stop and wait.

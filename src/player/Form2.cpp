@@ -2,6 +2,7 @@
 #include "player/Form2.h"
 
 #include "desktop/WindowPlace.h"
+#include "player/Translation.h"
 #include "state/Module1.h"
 #include "toolkit/Art.h"
 #include "toolkit/Clock.h"
@@ -65,17 +66,17 @@ Form2::Form2(Clock& clock, QWidget* parent)
 {
     setFixedSize(300, 300);
 
-    Label1 = heading(QStringLiteral("表示スピード"), {8, 8}, this);
+    Label1 = heading(Program_text(QStringLiteral("表示スピード")), {8, 8}, this);
     // Left to right the buttons read instant, fast, normal, slow; their indices are the speeds.
-    Option1[3] = option_button(QStringLiteral("最速"), {24, 32, 57, 17}, this);
-    Option1[0] = option_button(QStringLiteral("速い"), {88, 32, 57, 17}, this);
-    Option1[1] = option_button(QStringLiteral("普通"), {152, 32, 57, 17}, this);
-    Option1[2] = option_button(QStringLiteral("遅い"), {216, 32, 57, 17}, this);
+    Option1[3] = option_button(Program_text(QStringLiteral("最速")), {24, 32, 57, 17}, this);
+    Option1[0] = option_button(Program_text(QStringLiteral("速い")), {88, 32, 57, 17}, this);
+    Option1[1] = option_button(Program_text(QStringLiteral("普通")), {152, 32, 57, 17}, this);
+    Option1[2] = option_button(Program_text(QStringLiteral("遅い")), {216, 32, 57, 17}, this);
 
-    Label2 = heading(QStringLiteral("表示モード"), {8, 56}, this);
+    Label2 = heading(Program_text(QStringLiteral("表示モード")), {8, 56}, this);
     Frame2 = frame({24, 80, 257, 17}, this);
-    Option2[0] = option_button(QStringLiteral("マニュアル"), {0, 0, 113, 17}, Frame2);
-    Option2[1] = option_button(QStringLiteral("オート"), {128, 0, 65, 17}, Frame2);
+    Option2[0] = option_button(Program_text(QStringLiteral("マニュアル")), {0, 0, 113, 17}, Frame2);
+    Option2[1] = option_button(Program_text(QStringLiteral("オート")), {128, 0, 65, 17}, Frame2);
     lbl_Interval = new QLabel(QStringLiteral("3"), Frame2);
     Label_place(lbl_Interval, {200, 0, 33, 17},
         {.font = Font_make(Font_pgothic, 12, true),
@@ -92,10 +93,10 @@ Form2::Form2(Clock& clock, QWidget* parent)
     // Reached by Tab like the other controls; a click on it keeps the focus where it was.
     VScroll1->setFocusPolicy(Qt::TabFocus);
 
-    Label3 = heading(QStringLiteral("サウンド"), {8, 104}, this);
+    Label3 = heading(Program_text(QStringLiteral("サウンド")), {8, 104}, this);
     Frame1 = frame({32, 128, 241, 17}, this);
-    Option3[0] = option_button(QStringLiteral("ON"), {0, 0, 65, 17}, Frame1);
-    Option3[1] = option_button(QStringLiteral("OFF"), {128, 0, 65, 17}, Frame1);
+    Option3[0] = option_button(Program_text(QStringLiteral("ON")), {0, 0, 65, 17}, Frame1);
+    Option3[1] = option_button(Program_text(QStringLiteral("OFF")), {128, 0, 65, 17}, Frame1);
 
     Label4 = new QLabel(this);
     Label_place(Label4, {8, 152, 281, 105},
@@ -106,8 +107,8 @@ Form2::Form2(Clock& clock, QWidget* parent)
     Label4->setTextFormat(Qt::PlainText);
     Label4->setWordWrap(true);
 
-    Command1
-        = new PictureButton(QStringLiteral("OK"), Art_pixmap(QStringLiteral("button.gif")), this);
+    Command1 = new PictureButton(
+        Program_text(QStringLiteral("OK")), Art_pixmap(QStringLiteral("button.gif")), this);
     Command1->setGeometry(8, 264, 281, 25);
     Command1->setFont(Font_make(Font_pgothic, 12, true));
     QPalette button_pal = Command1->palette();
@@ -173,7 +174,7 @@ void Form2::Option1_Click(int index)
     if (Preview_busy || !isVisible() || index < 0 || index >= int(Option1.size()))
         return;
     if (index == 3) {
-        Label4->setText(QStringLiteral("メッセージを一度に全部表示します"));
+        Label4->setText(Program_text(QStringLiteral("メッセージを一度に全部表示します")));
         return;
     }
     Label4->setText(QString());
@@ -181,8 +182,9 @@ void Form2::Option1_Click(int index)
     // Typed as the message window types. The dialog lives on its opener's stack until its
     // modal loop ends, which waits for these pauses: it outlives every one of them.
     qint64 deadline = clock_.now();
-    for (qsizetype k = 1; k <= Preview_text.size(); ++k) {
-        Label4->setText(Preview_text.left(k));
+    const QString preview = Program_text(Preview_text);
+    for (qsizetype k = 1; k <= preview.size(); ++k) {
+        Label4->setText(preview.left(k));
         if (!clock_.pause_step(deadline, Typing_step_ms(index), this))
             break;
     }
@@ -191,16 +193,17 @@ void Form2::Option1_Click(int index)
 
 QString Form2::Option2_help(int index)
 {
-    return index != 0 ? QStringLiteral("指定秒数が経過すると次のメッセージを表示します")
-                      : QStringLiteral("エンターまたはスペースキーの押下\r\n"
-                                       "もしくはメッセージ右下に表示される▼をクリックして次の"
-                                       "メッセージを表示します");
+    return Program_text(index != 0
+            ? QStringLiteral("指定秒数が経過すると次のメッセージを表示します")
+            : QStringLiteral("エンターまたはスペースキーの押下\r\n"
+                             "もしくはメッセージ右下に表示される▼をクリックして次の"
+                             "メッセージを表示します"));
 }
 
 QString Form2::Option3_help(int index)
 {
-    return index != 0 ? QStringLiteral("効果音を再生しません")
-                      : QStringLiteral("効果音を再生します");
+    return Program_text(
+        index != 0 ? QStringLiteral("効果音を再生しません") : QStringLiteral("効果音を再生します"));
 }
 
 void Form2::Option2_MouseMove(int index)
@@ -226,7 +229,8 @@ void Form2::Speech_entries()
     for (QRadioButton* b : Option1)
         Speech_describe(b, [this, b, choice] {
             return choice(Label1, b,
-                b == Option1[3] ? QStringLiteral("メッセージを一度に全部表示します") : QString());
+                b == Option1[3] ? Program_text(QStringLiteral("メッセージを一度に全部表示します"))
+                                : QString());
         });
     for (int i = 0; i < int(Option2.size()); ++i)
         Speech_describe(

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "player/Form3.h"
 
+#include "player/Translation.h"
 #include "state/Module1.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
@@ -98,7 +99,7 @@ Form3::Form3(QWidget* parent)
 void Form3::Command2_Click()
 {
     const QString typed = Text1->text();
-    Game_state.Chara_nm = blank(typed) ? Default_name : typed;
+    Game_state.Chara_nm = blank(typed) ? Program_text(Default_name) : typed;
     Name_write(Game_state.Chara_nm);
     accept();
 }
@@ -110,7 +111,8 @@ void Form3::reject()
 void Form3::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    // The default name is offered selected, so typing replaces it and Enter keeps it.
+    // The default name is offered selected, so typing replaces it; Enter keeps it only once the
+    // reader has typed or moved in the box (NameBox), OK at any time.
     Text1->setFocus();
     Text1->selectAll();
     Speech_say(Label4->text() + QStringLiteral("。") + Text1->text());

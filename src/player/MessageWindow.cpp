@@ -2,6 +2,8 @@
 #include "player/MessageWindow.h"
 
 #include "player/GameData.h"
+#include "player/TextLayout.h"
+#include "player/Translation.h"
 #include "state/Module1.h"
 #include "toolkit/Art.h"
 #include "toolkit/ClickLabel.h"
@@ -12,8 +14,10 @@
 #include "toolkit/Text.h"
 #include "voice/Speech.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -42,10 +46,43 @@ QString spoken(const MessageArg& message)
     return name + QStringLiteral("。") + text;
 }
 
-const QFont& Text_font()
+// The message whole as the box shows it: its lines, the hero's name in them, what the code
+// page cannot draw as "?".
+QString shown_text(const MessageArg& message)
 {
-    static const QFont font = Font_make(Font_gothic, 12);
-    return font;
+    QStringList lines;
+    for (const QString& field : message.lines)
+        lines << Cp932_drawn(with_name(field));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Tells a screen reader or braille display what `widget` now says.
+void accessible_set(QWidget* widget, const QString& text)
+{
+    if (widget->accessibleName() == text)
+        return;
+    widget->setAccessibleName(text);
+    QAccessibleEvent changed(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+// What a screen reader is told the box says: the translation where one shows.
+QString box_text(const MessageArg& message)
+{
+    const std::optional<TranslatedMessage> translated
+        = Translation_message(Game_state.Chapter_no, message);
+    return translated && translated->text ? with_name(*translated->text) : shown_text(message);
+}
+
+// A translation is read as its text says it, its lines joined by spaces.
+QString spoken_translated(const MessageArg& message, const TranslatedMessage& shown)
+{
+    const QString name = with_name(shown.name ? *shown.name : message.name).trimmed();
+    QString text
+        = shown.text ? with_name(*shown.text).simplified() : spoken({0, {}, message.lines});
+    if (name.isEmpty() || text.isEmpty())
+        return name + text;
+    return name + QStringLiteral(": ") + text;
 }
 
 } // namespace
@@ -71,7 +108,7 @@ MessageWindow::MessageWindow(QWidget* form, Surface* stage, Clock& clock)
     msg1->move(8, 432);
     msg1->redraw = [this](QImage& fresh) {
         for (const Drawn& d : drawn_)
-            draw_into(fresh, d.shown, d.x, d.top);
+            draw_into(fresh, d);
     };
     Label_place(lbl_Next, QRect(580, 500, 0, 0),
         {.font = Font_make(Font_pgothic, 12, true), .text = Colorref(0x00DA5E21)});
@@ -94,15 +131,50 @@ void MessageWindow::fonts_load() const
     QImage scratch(QSize(Box_pen_step, Box_line_step) * box.devicePixelRatio(), box.format());
     scratch.setDevicePixelRatio(box.devicePixelRatio());
     QPainter p(&scratch);
-    p.setFont(Text_font());
+    p.setFont(Box_text_font());
     p.drawText(
         scratch.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("あ"));
+}
+
+void MessageWindow::labels_color()
+{
+    for (QLabel* label : {Label2, msg0}) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::Window, look_.paper);
+        pal.setColor(QPalette::WindowText, look_.name); // the name, and the box's border
+        label->setPalette(pal);
+    }
+    QPalette pal = lbl_Next->palette();
+    pal.setColor(QPalette::WindowText, look_.marker);
+    lbl_Next->setPalette(pal);
+    QFont marker = lbl_Next->font();
+    marker.setPixelSize(int(look_.marker_points * 4 / 3 + 0.5));
+    lbl_Next->setFont(marker);
+    lbl_Next->adjustSize();
+}
+
+void MessageWindow::set_look(const BoxLook& look)
+{
+    if (look == look_)
+        return;
+    const QPoint corner = lbl_Next->geometry().bottomRight();
+    look_ = look;
+    labels_color();
+    lbl_Next->move(corner - QPoint(lbl_Next->width() - 1, lbl_Next->height() - 1));
+    msg1->set_back_color(look_.paper);
+    msg1->clear();
+    for (const Drawn& d : drawn_)
+        draw_into(msg1->image(), d);
+    msg1->refresh();
 }
 
 void MessageWindow::clear()
 {
     msg0->setText(QString());
+    accessible_set(msg0, QString());
+    accessible_set(msg1, QString());
     drawn_.clear();
+    in_box_.clear();
     msg1->clear();
     msg1->refresh();
 }
@@ -116,19 +188,123 @@ void MessageWindow::draw_char(QChar c, int x, int top)
         return;
     // The image first: at a new ratio it is drawn anew from what came before this character.
     QImage& image = msg1->image();
-    drawn_.push_back({shown, x, top});
-    draw_into(image, shown, x, top);
+    drawn_.push_back({QString(shown), qreal(x), top, false});
+    draw_into(image, drawn_.back());
 }
 
-void MessageWindow::draw_into(QImage& image, QChar shown, int x, int top)
+void MessageWindow::draw_part(const QString& part, qreal x, int top)
 {
-    const QRect rect(QPoint(x, top), QPoint(Box_clip_right - 1, Box_clip_bottom - 1));
+    if (top >= Box_clip_bottom || x >= Box_clip_right)
+        return;
+    drawn_.push_back({part, x, top, true});
+    draw_into(msg1->image(), drawn_.back());
+}
+
+void MessageWindow::draw_into(QImage& image, const Drawn& d) const
+{
     QPainter p(&image);
+    p.setFont(Box_text_font());
+    p.setPen(look_.ink);
+    if (d.part) {
+        p.setClipRect(QRect(0, 0, Box_clip_right, Box_clip_bottom));
+        p.drawText(QRectF(d.x, d.top, Box_clip_right - d.x, Box_line_step * 2),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, d.shown);
+        return;
+    }
+    const int x = int(d.x);
+    const QRect rect(QPoint(x, d.top), QPoint(Box_clip_right - 1, Box_clip_bottom - 1));
     p.setClipRect(rect);
-    p.setFont(Text_font());
-    p.setPen(QColor(64, 64, 64));
-    p.drawText(QRect(x, top, Box_clip_right - x, Box_clip_bottom - top + Box_line_step),
-        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString(shown));
+    p.drawText(QRect(x, d.top, Box_clip_right - x, Box_clip_bottom - d.top + Box_line_step),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, d.shown);
+}
+
+QString MessageWindow::name_shown(const MessageArg& message) const
+{
+    const std::optional<TranslatedMessage> shown
+        = Translation_message(Game_state.Chapter_no, message);
+    if (shown && shown->name)
+        return with_name(*shown->name);
+    // The name is drawn by the rule the text is: as the original's ANSI drawing showed it.
+    return Cp932_drawn(with_name(message.name));
+}
+
+void MessageWindow::draw_translated(const QString& text)
+{
+    const TextLayout layout = Box_layout(with_name(text));
+    for (qsizetype i = 0; i < layout.lines.size(); ++i)
+        draw_part(layout.lines[i], 0, int(i) * Box_line_step);
+}
+
+void MessageWindow::draw_whole(const MessageArg& message)
+{
+    const std::optional<TranslatedMessage> shown
+        = Translation_message(Game_state.Chapter_no, message);
+    if (shown && shown->text) {
+        draw_translated(*shown->text);
+        return;
+    }
+    for (qsizetype i = 0; i < message.lines.size(); ++i) {
+        const int top = int(i) * Box_line_step;
+        int x = 0;
+        for (const QChar c : with_name(message.lines[i])) {
+            if (top < Box_clip_bottom)
+                draw_char(c, x, top);
+            x += Box_pen_step;
+        }
+    }
+}
+
+void MessageWindow::rebuild()
+{
+    drawn_.clear();
+    msg1->clear();
+    for (const MessageArg& message : in_box_)
+        draw_whole(message);
+    msg1->refresh();
+}
+
+void MessageWindow::Message_redraw()
+{
+    if (typing_) {
+        redraw_ = true;
+        Typing_finish();
+        return;
+    }
+    if (in_box_.empty())
+        return;
+    msg0->setText(name_shown(in_box_.back()));
+    rebuild();
+}
+
+bool MessageWindow::type_translated(const QString& text)
+{
+    const TextLayout layout = Box_layout(with_name(text));
+    const QFontMetricsF metrics(Box_text_font());
+    qint64 deadline = clock_.now();
+    for (qsizetype i = 0; i < layout.lines.size(); ++i) {
+        const QString& line = layout.lines[i];
+        const int top = int(i) * Box_line_step;
+        // A character as the reader sees one: a letter with its accents, a pair of surrogates.
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
+        qsizetype from = 0;
+        for (qsizetype to = finder.toNextBoundary(); to != -1; to = finder.toNextBoundary()) {
+            draw_part(line.mid(from, to - from), metrics.horizontalAdvance(line.left(from)), top);
+            from = to;
+            if (finish_)
+                continue;
+            msg1->refresh();
+            if (hurry && hurry()) {
+                finish_ = true;
+                continue;
+            }
+            const int speed = Game_state.Message_speed;
+            if (speed < 3 && !clock_.pause_step(deadline, Typing_step_ms(speed), msg1) && !finish_)
+                return false;
+        }
+        if (!finish_ && Game_state.Message_speed >= 3 && !clock_.process_events())
+            return false;
+    }
+    return true;
 }
 
 void MessageWindow::Typing_finish()
@@ -149,12 +325,28 @@ bool MessageWindow::Message_show(const MessageArg& message)
     } typed{typing_};
     huki->move(stage_->client_origin() + QPoint((message.column - 1) * Column_width + 10, 364));
     huki->show();
-    // The name is drawn by the rule the text is: as the original's ANSI drawing showed it.
-    msg0->setText(Cp932_drawn(with_name(message.name)));
-    Speech_say(spoken(message));
+    in_box_.push_back(message);
+    const std::optional<TranslatedMessage> translated
+        = Translation_message(Game_state.Chapter_no, message);
+    msg0->setText(name_shown(message));
+    // A reader's own screen reader gets the message whole as it begins, as nemori's voice does.
+    accessible_set(msg0, msg0->text());
+    accessible_set(msg1, box_text(message));
+    Speech_say(translated ? spoken_translated(message, *translated) : spoken(message));
     if (!clock_.process_events())
         return false;
 
+    if (translated && translated->text) {
+        if (!type_translated(*translated->text))
+            return false;
+        // Drawn whole once typed, so that it shows as its lines drawn at once would.
+        rebuild();
+        if (redraw_) {
+            redraw_ = false;
+            msg0->setText(name_shown(message));
+        }
+        return true;
+    }
     qint64 deadline = clock_.now();
     for (qsizetype i = 0; i < message.lines.size(); ++i) {
         const QString line = with_name(message.lines[i]);
@@ -181,6 +373,11 @@ bool MessageWindow::Message_show(const MessageArg& message)
     }
     if (finish_)
         msg1->refresh();
+    if (redraw_) {
+        redraw_ = false;
+        msg0->setText(name_shown(message));
+        rebuild();
+    }
     return true;
 }
 
@@ -188,15 +385,10 @@ void MessageWindow::Message_draw(const MessageArg& message)
 {
     huki->move(stage_->client_origin() + QPoint((message.column - 1) * Column_width + 10, 364));
     huki->show();
-    msg0->setText(Cp932_drawn(with_name(message.name)));
-    for (qsizetype i = 0; i < message.lines.size(); ++i) {
-        const int top = int(i) * Box_line_step;
-        int x = 0;
-        for (const QChar c : with_name(message.lines[i])) {
-            if (top < Box_clip_bottom)
-                draw_char(c, x, top);
-            x += Box_pen_step;
-        }
-    }
+    in_box_.push_back(message);
+    msg0->setText(name_shown(message));
+    accessible_set(msg0, msg0->text());
+    accessible_set(msg1, box_text(message));
+    draw_whole(message);
     msg1->refresh();
 }

@@ -4,6 +4,7 @@
 
 #include "player/Script.h"
 
+#include <QColor>
 #include <QImage>
 
 #include <functional>
@@ -14,6 +15,17 @@ class ClickLabel;
 class QLabel;
 class QWidget;
 class Surface;
+
+// The colors the box is drawn in: as designed by default; the reader's look (comforts) may
+// give others. The box's lines and columns never change with them.
+struct BoxLook {
+    QColor paper = Qt::white; // the box, the name's ground
+    QColor name = Qt::black;
+    QColor ink = QColor(64, 64, 64); // the text
+    QColor marker = QColor(0x21, 0x5E, 0xDA); // the wait marker
+    double marker_points = 12;
+    bool operator==(const BoxLook&) const = default;
+};
 
 class MessageWindow {
 public:
@@ -41,21 +53,44 @@ public:
     std::function<bool()> hurry;
     // Empties the name and the text.
     void clear();
+    // Draws the messages in the box anew in the language now shown (the translation turned on
+    // or off); while one types, the rest of it shows at once.
+    void Message_redraw();
     // Loads the fonts that names, texts and the wait marker are drawn in.
     void fonts_load() const;
+    // Draws the box, and what it shows now, in `look`.
+    void set_look(const BoxLook& look);
+    const BoxLook& look() const { return look_; }
 
 private:
     bool typing_ = false;
     bool finish_ = false;
+    bool redraw_ = false; // the language changed while a message typed
     void draw_char(QChar c, int x, int top);
-    static void draw_into(QImage& image, QChar shown, int x, int top);
+    // Part of a translated line, from `x`: its text is drawn as it is, in the box's font and the
+    // desktop's fallback fonts.
+    void draw_part(const QString& part, qreal x, int top);
+    // Types the translated `text` ("＠" filled in); false when the window closed meanwhile.
+    bool type_translated(const QString& text);
+    void draw_translated(const QString& text);
+    void draw_whole(const MessageArg& message);
+    // msg1 emptied and every message of in_box_ drawn whole.
+    void rebuild();
+    QString name_shown(const MessageArg& message) const;
 
     // What msg1 holds, in the order drawn: drawn again at a new device ratio, it stays sharp.
     struct Drawn {
-        QChar shown;
-        int x, top;
+        QString shown;
+        qreal x;
+        int top;
+        bool part; // of a translated line
     };
+    void draw_into(QImage& image, const Drawn& drawn) const;
+    void labels_color();
+    BoxLook look_;
     std::vector<Drawn> drawn_;
+    // The messages drawn since the box was last emptied, as the data gives them.
+    std::vector<MessageArg> in_box_;
 
     Surface* stage_;
     Clock& clock_;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -73,12 +74,14 @@ void TimelessRecord::Clear()
 
 void TimelessRecord::Chara_put(int code, int n)
 {
-    Put put{code, n};
+    Put put{code, n, -1, -1, {}};
     if (n != 0) {
         const int slot = stage_.Chara_slot(std::abs(n));
         if (slot >= 0 && std::size_t(slot) < holder_id_.size()) {
             put.slot = slot;
             put.holder_id = holder_id_[std::size_t(slot)];
+            if (put.holder_id >= 0)
+                put.at = holder_at_[std::size_t(slot)];
         }
     }
     // The column is drawn anew from the background: what an earlier character drew inside it
@@ -158,6 +161,8 @@ void TimelessRecord::stage_draw()
     } else if (whole_ == Op::Event) {
         stage_.Event_draw(whole_number_);
     }
+    // Pictures of holders that later lists refilled, loaded once each as their list loaded them.
+    std::map<std::int16_t, Picture> refilled;
     for (std::size_t i = 0; i < puts_.size(); ++i) {
         const Put& put = puts_[i];
         Picture picture;
@@ -166,8 +171,14 @@ void TimelessRecord::stage_draw()
                 picture = drawn[i];
             else if (put.holder_id == holder_id_[std::size_t(put.slot)])
                 picture = stage_.chara_picture[std::size_t(put.slot)];
-            else // a later list put another character in that holder
-                picture = Picture_load(Chara_file(put.holder_id), nullptr);
+            else if (const auto kept = refilled.find(put.holder_id); kept != refilled.end())
+                picture = kept->second;
+            else { // a later list put another character in that holder
+                QString problem;
+                picture = stage_.Picture_beside(Chara_file(put.holder_id), &problem);
+                note(put.at, problem);
+                refilled.emplace(put.holder_id, picture);
+            }
         }
         stage_.Chara_draw(put.code, put.n < 0, picture);
     }

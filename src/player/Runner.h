@@ -44,7 +44,8 @@ struct LinePlace {
 class TimelessRecord {
 public:
     // Pictures go to `stage`; `report` gets each problem of one with the line that asked for
-    // it, in the order of the lines.
+    // it, the picture problems in the order of their lines, at the place (the way's other
+    // problems are reported as their lines are read, before these).
     using Reporter = std::function<void(const QString& problem, const LinePlace& at)>;
     TimelessRecord(Stage& stage, Reporter report);
 
@@ -74,6 +75,7 @@ private:
         int n = 0;
         int slot = -1; // no picture when outside the holders
         std::int16_t holder_id = -1; // what the holder held then; -1: what it held before
+        LinePlace at; // the list that loaded the holder with it, when holder_id names one
     };
     // A character put draws over its own column only, unless mirrored: a mirrored picture
     // wider than the column reaches past it, so those stay noted. Past this many, the stage is

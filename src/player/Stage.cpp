@@ -114,22 +114,34 @@ void Stage::restore(const Kept& kept)
 Picture Stage::load(Buffer& buffer, const QString& name, QString* problem, const Picture* kept)
 {
     Picture picture = Picture_load(name, problem);
-    if (kept && !picture.empty()) {
-        qint64 held = view_picture.image.sizeInBytes() - kept->image.sizeInBytes();
-        for (const Picture& c : chara_picture)
-            held += c.image.sizeInBytes();
-        if (held + picture.image.sizeInBytes() > picture_budget) {
-            *problem = QStringLiteral("img/%1: not kept: %2 × %3 pixels would take the pictures "
-                                      "shown past %4 MB")
-                           .arg(name)
-                           .arg(picture.size().width())
-                           .arg(picture.size().height())
-                           .arg(picture_budget >> 20);
-            picture = Picture();
-        }
-    }
+    if (kept)
+        picture = budgeted(std::move(picture), name, *kept, problem);
     Picture_show(buffer, picture);
     return picture;
+}
+
+Picture Stage::Picture_beside(const QString& name, QString* problem) const
+{
+    return budgeted(Picture_load(name, problem), name, Picture(), problem);
+}
+
+Picture Stage::budgeted(
+    Picture picture, const QString& name, const Picture& kept, QString* problem) const
+{
+    if (picture.empty())
+        return picture;
+    qint64 held = view_picture.image.sizeInBytes() - kept.image.sizeInBytes();
+    for (const Picture& c : chara_picture)
+        held += c.image.sizeInBytes();
+    if (held + picture.image.sizeInBytes() <= picture_budget)
+        return picture;
+    *problem = QStringLiteral("img/%1: not kept: %2 × %3 pixels would take the pictures "
+                              "shown past %4 MB")
+                   .arg(name)
+                   .arg(picture.size().width())
+                   .arg(picture.size().height())
+                   .arg(picture_budget >> 20);
+    return Picture();
 }
 
 QString Stage::Back_show(int n)

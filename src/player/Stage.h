@@ -86,6 +86,9 @@ public:
     QString Chara_hold(std::size_t slot, std::int16_t id);
     // The holder of character `id`: its place in the list, or the one after the list.
     int Chara_slot(int id) const;
+    // Picture img/`name` as a holder would load it, held for a moment beside those the stage
+    // keeps: refused, and `problem` set, where the budget would refuse it.
+    Picture Picture_beside(const QString& name, QString* problem) const;
 
 private:
     void holders_reset();
@@ -93,4 +96,8 @@ private:
     // background, which keeps none); a bad file, or one past the budget, leaves the buffer
     // empty and sets `problem`.
     Picture load(Buffer& buffer, const QString& name, QString* problem, const Picture* kept);
+    // `picture`, or none and `problem` set when it and the pictures kept, `kept` aside, would
+    // pass the budget.
+    Picture budgeted(
+        Picture picture, const QString& name, const Picture& kept, QString* problem) const;
 };

@@ -4,6 +4,7 @@
 #include "comforts/Comforts.h"
 #include "comforts/KeepChapters.h"
 #include "comforts/Resume.h"
+#include "comforts/Saves.h"
 #include "desktop/WindowPlace.h"
 #include "draw/DrawEffect.h"
 #include "player/Form1.h"
@@ -101,6 +102,13 @@ void Form0::Menu_entries_add(QMenu* menu)
     Resume_entry_add(menu, this, [this] {
         Hover_clear();
         if (!Resume_play(services_, this))
+            return;
+        Game_state.Chapter_no = Progress_read();
+        Entries_show();
+    });
+    Load_entry_add(menu, this, [this] {
+        Hover_clear();
+        if (!Load_panel_play(services_, this))
             return;
         Game_state.Chapter_no = Progress_read();
         Entries_show();
@@ -206,8 +214,9 @@ void Form0::keyPressEvent(QKeyEvent* event)
 void Form0::pic_new_Click()
 {
     Hover_clear();
+    // The place to resume stays until the new game stores one of its own: one click on new
+    // game must not take the only way back.
     Game_reset();
-    Resume_clear();
     {
         Form1 game(services_, this);
         Comforts_attach(game);

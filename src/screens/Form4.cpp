@@ -5,8 +5,10 @@
 #include "comforts/Comforts.h"
 #include "comforts/KeepChapters.h"
 #include "comforts/Resume.h"
+#include "comforts/Saves.h"
 #include "desktop/WindowPlace.h"
 #include "player/Form1.h"
+#include "player/Translation.h"
 #include "state/Module1.h"
 #include "toolkit/Art.h"
 #include "toolkit/Controls.h"
@@ -31,7 +33,8 @@ Form4::Form4(Services& services, QWidget* parent)
     } buttons[] = {{"Chapter 1", 88}, {"Chapter 2", 120}, {"Chapter 3", 152}, {"Chapter 4", 184},
         {"Epilogue", 216}, {"BACK", 264}};
     for (int i = 0; i < int(Command1.size()); ++i) {
-        auto* button = new PictureButton(QLatin1String(buttons[i].caption), picture, this);
+        auto* button
+            = new PictureButton(Program_text(QLatin1String(buttons[i].caption)), picture, this);
         button->setGeometry(8, buttons[i].y, 285, 25);
         button->setFont(Font_make(Font_pgothic, 12, true));
         QPalette pal = button->palette();
@@ -65,6 +68,10 @@ void Form4::Menu_entries_add(QMenu* menu)
 {
     Resume_entry_add(menu, this, [this] {
         if (Resume_play(services_, this))
+            Chapter_buttons();
+    });
+    Load_entry_add(menu, this, [this] {
+        if (Load_panel_play(services_, this))
             Chapter_buttons();
     });
     Keep_chapters_entry_add(menu, [this] {

@@ -2,6 +2,7 @@
 #include "screens/Form5.h"
 
 #include "desktop/WindowPlace.h"
+#include "player/Translation.h"
 #include "toolkit/Art.h"
 #include "toolkit/Controls.h"
 #include "toolkit/DialogFrame.h"
@@ -43,17 +44,17 @@ const char* const Profile[20] = {
 
 Form5::Form5(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , Command1(new QPushButton(QStringLiteral("CLOSE"), this))
+    , Command1(new QPushButton(Program_text(QStringLiteral("CLOSE")), this))
     , back_(Art_pixmap(QStringLiteral("profile_back.gif")))
 {
     setFixedSize(400, 500);
     const LabelLook look{.font = Font_make(Font_pgothic, 9), .text = Qt::white};
     for (int i = 0; i < 20; ++i) {
-        Label1[i] = new QLabel(QString::fromUtf8(Profile[i]), this);
+        Label1[i] = new QLabel(Program_text(QString::fromUtf8(Profile[i])), this);
         Label_place(Label1[i], {24, 80 + 16 * i, 352, 12}, look);
         Label1[i]->setTextFormat(Qt::PlainText);
     }
-    Label1[21] = new QLabel(QStringLiteral("―― 旅の手帖より"), this);
+    Label1[21] = new QLabel(Program_text(QStringLiteral("―― 旅の手帖より")), this);
     Label_place(Label1[21], {232, 408, 144, 12},
         {.font = look.font, .text = Qt::white, .align = Qt::AlignRight | Qt::AlignTop});
 

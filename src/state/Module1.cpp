@@ -74,6 +74,8 @@ std::function<void(std::int16_t)>& progress_write_hook()
     return hook;
 }
 
+int progress_kept_high = 0;
+
 } // namespace
 
 void Progress_write_hook_set(std::function<void(std::int16_t chapter)> hook)
@@ -81,8 +83,22 @@ void Progress_write_hook_set(std::function<void(std::int16_t chapter)> hook)
     progress_write_hook() = std::move(hook);
 }
 
+Progress_kept_high::Progress_kept_high()
+{
+    ++progress_kept_high;
+}
+
+Progress_kept_high::~Progress_kept_high()
+{
+    --progress_kept_high;
+}
+
 void Progress_write(std::int16_t chapter)
 {
+    // A place loaded from a checkpoint reads on as after a new game, but never takes back a
+    // chapter the reader had reached.
+    if (progress_kept_high > 0 && chapter < Progress_read())
+        return;
     // Before the progress it may lower: what that held was reached too.
     if (const auto& hook = progress_write_hook())
         hook(chapter);

@@ -54,7 +54,16 @@ void Setting_save();
 // The stored progress, 0 to Epilogue; read afresh at every call.
 std::int16_t Progress_read();
 // Writes the progress, telling the hook first (the progress it replaces is still stored then).
+// Nothing when a Progress_kept_high lives and `chapter` is below the stored progress.
 void Progress_write(std::int16_t chapter);
+// While alive, no progress write lowers the stored progress (a game window opened at a
+// checkpoint).
+struct Progress_kept_high {
+    Progress_kept_high();
+    ~Progress_kept_high();
+    Progress_kept_high(const Progress_kept_high&) = delete;
+    Progress_kept_high& operator=(const Progress_kept_high&) = delete;
+};
 // Told of every progress write before it is made: the comforts keep the highest chapter
 // reached (comforts/ChapterHighest.h). Pass nullptr to remove.
 void Progress_write_hook_set(std::function<void(std::int16_t chapter)> hook);

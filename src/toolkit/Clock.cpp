@@ -72,19 +72,6 @@ void ClockTimer::resume()
     clock_.timer_armed(*this);
 }
 
-TimersHold::TimersHold(std::vector<ClockTimer*> timers)
-    : timers_(std::move(timers))
-{
-    for (ClockTimer* t : timers_)
-        t->hold();
-}
-
-TimersHold::~TimersHold()
-{
-    for (ClockTimer* t : timers_)
-        t->resume();
-}
-
 void ClockTimer::fire()
 {
     // Every handler disables its own timer first; doing it here keeps them from forgetting.

@@ -53,19 +53,6 @@ private:
     void* native_ = nullptr; // the clock's own handle for this timer
 };
 
-// Holds `timers` while it lives, as a dialog holds the reading under it: none fires, and each
-// goes on with the time it had left.
-class TimersHold {
-public:
-    explicit TimersHold(std::vector<ClockTimer*> timers);
-    ~TimersHold();
-    TimersHold(const TimersHold&) = delete;
-    TimersHold& operator=(const TimersHold&) = delete;
-
-private:
-    std::vector<ClockTimer*> timers_;
-};
-
 enum class PauseInput {
     Handle, // input events run during the pause, as when the original processed events
     Defer, // input waits until the pause ends (a synchronous sound blocks the reader)

@@ -136,6 +136,22 @@ Lookup File_lookup(const QString& folder, const QString& name)
     return result;
 }
 
+QStringList Folders_in(const QString& folder)
+{
+    return QDir(App_folder() + QLatin1Char('/') + folder)
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+QStringList Files_in(const QString& folder, const QString& suffix)
+{
+    QStringList found;
+    const QDir dir(App_folder() + QLatin1Char('/') + folder);
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files)) // links followed to files only
+        if (file.fileName().endsWith(suffix, Qt::CaseInsensitive))
+            found << file.fileName();
+    return found;
+}
+
 QString Folder_problem(const QString& folder, const QString& sub)
 {
     const QByteArray path = QFile::encodeName(folder);

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -23,6 +24,12 @@ struct Lookup {
 // ".." are resolved within the name; one that would leave the folder ("..\\x", "a\\..\\..\\x",
 // a drive) is refused.
 Lookup File_lookup(const QString& folder, const QString& name);
+
+// The names of the folders in `folder` of the application folder ("tl"), and of its regular
+// files whose names end in `suffix` (".po"), unsorted; empty when it cannot be read. Hidden
+// entries are left out.
+QStringList Folders_in(const QString& folder);
+QStringList Files_in(const QString& folder, const QString& suffix);
 
 // Why `folder` cannot be read as a game folder holding a folder `sub` ("dat", found whatever
 // its case, as every name is): "no such folder", "not a folder", "no dat folder". Empty when

@@ -260,8 +260,12 @@ IniValue Ini_value(QByteArrayView file, const QString& section, const QString& k
         // A line without "=" is no setting; Qt skips it too.
         if (current != section || line->equals < 0)
             continue;
-        if (key_text(line->text.first(line->equals).trimmed()) == key)
+        if (key_text(line->text.first(line->equals).trimmed()) == key) {
             found.text = value_text(line->text.sliced(line->equals + 1));
+            // Qt writes a text that begins with "@" with one more, to tell it from an object.
+            if (found.text->startsWith(QLatin1String("@@")))
+                found.text->remove(0, 1);
+        }
     }
     return found;
 }

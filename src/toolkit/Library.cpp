@@ -4,13 +4,15 @@
 #include "toolkit/Files.h"
 
 #include <QFile>
-#include <QLibrary>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <dlfcn.h>
 #include <elf.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +74,32 @@ QString past_end(const char* what, quint64 end, quint64 total)
         .arg(QLatin1String(what))
         .arg(end)
         .arg(total);
+}
+
+// The checked bytes as a file of their own in memory, named as the loader can open it
+// ("/proc/self/fd/N"; the caller closes N unless it loaded): the loader maps these bytes, not
+// the path again, so a file replaced or cut short after the check cannot slip past it. None
+// where the system offers no such file; the path is loaded then.
+std::optional<QByteArray> checked_copy(QByteArrayView bytes)
+{
+    const int fd = ::memfd_create("nemori-library", MFD_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, std::size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    const QByteArray name = "/proc/self/fd/" + QByteArray::number(fd);
+    if (written != bytes.size() || ::access(name.constData(), R_OK) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return name;
 }
 
 } // namespace
@@ -167,12 +195,20 @@ LibrarySymbol Library_symbol(const QString& path, const char* symbol)
     if (!why.isEmpty())
         return fail(LibraryFailure::Damaged, why);
 
-    // Never unloaded (the QLibrary object is only a handle), and loaded once however often it
-    // is asked for: the loader counts what it has loaded by its file.
-    QLibrary library(path);
-    if (!library.load())
-        return fail(LibraryFailure::Unloadable, library.errorString());
-    result.address = reinterpret_cast<void*>(library.resolve(symbol));
+    // Never unloaded: threads it started may outlive whatever it made.
+    const std::optional<QByteArray> loaded_from = checked_copy(*bytes);
+    const QByteArray& name = loaded_from ? *loaded_from : native;
+    void* handle = ::dlopen(name.constData(), RTLD_LAZY | RTLD_LOCAL);
+    // The loader knows a library by its name first: the file stays open with what it loaded,
+    // so that no later copy gets its number and is taken for it.
+    if (loaded_from && !handle)
+        ::close(loaded_from->sliced(loaded_from->lastIndexOf('/') + 1).toInt());
+    if (!handle) {
+        const char* said = ::dlerror();
+        QString why = said ? QString::fromLocal8Bit(said) : QStringLiteral("the loader refused it");
+        return fail(LibraryFailure::Unloadable, why.replace(QString::fromLocal8Bit(name), path));
+    }
+    result.address = ::dlsym(handle, symbol);
     if (!result.address)
         return fail(LibraryFailure::No_symbol,
             QStringLiteral("it has no %1").arg(QString::fromLatin1(symbol)));

@@ -29,6 +29,7 @@ struct LibrarySymbol {
 
 // Finds `symbol` in the shared library at `path`, a regular file (a link is followed), opened
 // without waiting (a pipe in its place is refused at once) and checked by Library_problem
-// before it is loaded. A library once loaded stays loaded: threads it started may outlive
-// whatever it made.
+// before it is loaded; the loader maps the bytes checked, not the path again. Each call that
+// succeeds loads a copy of its own, which stays loaded: threads it started may outlive whatever
+// it made.
 LibrarySymbol Library_symbol(const QString& path, const char* symbol);

@@ -53,8 +53,18 @@ int SettingsGroup::number(
         .value_or(fallback);
 }
 
+namespace {
+int writes = 0;
+}
+
+int Settings_writes()
+{
+    return writes;
+}
+
 bool SettingsGroup::write(const QString& key, const QString& value) const
 {
+    ++writes;
     return Store_write(key, value, name_);
 }
 

@@ -70,6 +70,10 @@ private:
     Reading reading_;
 };
 
+// How many writes the groups have had in this process: a reader that keeps a value for speed
+// reads it again when this has moved (the settings window writes while windows are open).
+int Settings_writes();
+
 // Forgets which values of every group were reported, so that each is reported again: a fresh
 // start, as a test wants one.
 void Settings_reports_reset();

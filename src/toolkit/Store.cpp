@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
@@ -28,6 +29,8 @@ constexpr qint64 Size_limit = qint64(1) << 20;
 // Each kind of problem is reported once per process, not once per key or window.
 bool read_said = false;
 bool write_said = false;
+
+constexpr int Lock_wait_ms = 3000;
 
 void report_once(bool& said, const QString& text)
 {
@@ -67,7 +70,8 @@ void time_after(const QByteArray& file, const QByteArray& before)
 // Takes the QLockFile at `path` without waiting, or nullptr when someone alive holds it. Qt
 // breaks a lock whose process is gone by the pid, name and host written in it; a lock left
 // empty or cut short, by a process killed between making and filling it, says nothing, so it
-// is broken here when no one holds it: a holder keeps an flock on its lock file.
+// is broken here when no one holds it: a holder keeps an flock on its lock file. One made a
+// moment ago may be another nemori's between making it and taking its flock: it is left alone.
 std::unique_ptr<QLockFile> take_lock(const QString& path)
 {
     auto lock = std::make_unique<QLockFile>(path);
@@ -80,7 +84,9 @@ std::unique_ptr<QLockFile> take_lock(const QString& path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return nullptr;
-    const bool unheld = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    struct stat st;
+    const bool settled = ::fstat(fd, &st) == 0 && std::time(nullptr) - st.st_mtime >= 2;
+    const bool unheld = settled && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     if (unheld)
         QFile::remove(path); // under the flock, so no one takes it meanwhile
     ::close(fd);
@@ -227,10 +233,14 @@ bool Store_write(const QString& key, const QString& value, const QString& group)
     // The lock that Qt takes to write a settings file, held from the read of the store to the
     // rename of the new one, so that no write of another nemori is lost between them; and while
     // it is held no temporary of the store is abandoned (Store_tidy).
+    // A holder takes it for a moment; one that keeps it (a nemori stopped in a terminal) must
+    // not freeze this window, so the write is given up after a while and said.
     QLockFile lock(path + QStringLiteral(".lock"));
-    if (!lock.lock())
+    if (!lock.tryLock(Lock_wait_ms))
         return refuse(lock.error() == QLockFile::PermissionError
                 ? QString::fromLocal8Bit(std::strerror(EACCES))
+                : lock.error() == QLockFile::LockFailedError
+                ? QStringLiteral("another nemori holds its lock")
                 : QStringLiteral("its lock cannot be taken"));
     QByteArray bytes;
     if (QFileInfo::exists(path)) {

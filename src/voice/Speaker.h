@@ -34,6 +34,9 @@ public:
     // The speed of speech in steps either side of the service's normal rate. Never called for 0
     // at the start, so that the rate set in the service holds.
     virtual void set_rate(int step) = 0;
+    // The language to speak, as a locale name ("en", "pt_BR"): a voice of it is chosen when the
+    // service has one. Empty is the story's own, Japanese, which a new speaker chooses itself.
+    virtual void set_language(const QString& language) = 0;
 };
 
 // The rate steps the reader can choose, either side of the service's own.

@@ -3,6 +3,7 @@
 
 #include "toolkit/App.h"
 #include "toolkit/Clock.h"
+#include "toolkit/Language.h"
 #include "toolkit/Library.h"
 #include "toolkit/Report.h"
 #include "toolkit/SettingsGroup.h"
@@ -22,6 +23,13 @@
 const QString Voice_group = QStringLiteral("voice");
 
 namespace {
+
+// The language chosen for what is said, for the speakers of every Speech.
+QString& spoken_language()
+{
+    static QString language;
+    return language;
+}
 
 const QString Enabled_key = QStringLiteral("Enabled");
 const QString Rate_key = QStringLiteral("Rate");
@@ -98,6 +106,13 @@ void Speech::set_rate(int step)
     say(QStringLiteral("この速さで読み上げます"));
 }
 
+void Speech::set_language(const QString& language)
+{
+    if (speaker_ && language != language_)
+        speaker_->set_language(language);
+    language_ = language;
+}
+
 Speaker* Speech::speaker()
 {
     retired_.clear();
@@ -114,6 +129,9 @@ Speaker* Speech::speaker()
         connect_limit_->set_enabled(true);
         if (rate() != 0)
             speaker_->set_rate(rate());
+        language_ = spoken_language();
+        if (!language_.isEmpty())
+            speaker_->set_language(language_);
     }
     return speaker_.get();
 }
@@ -180,8 +198,8 @@ void Speech::give_up()
     quiet();
     if (!late_said_) {
         late_said_ = true;
-        Report(QStringLiteral("speech: the speech service did not begin to speak within %1 s; "
-                              "reading goes on without waiting for it")
+        Report(Tr("speech: the speech service did not begin to speak within %1 s; reading goes on "
+                  "without waiting for it")
                    .arg(Start_limit_ms / 1000));
     }
 }
@@ -194,8 +212,8 @@ void Speech::connect_given_up()
     quiet();
     if (!late_said_) {
         late_said_ = true;
-        Report(QStringLiteral("speech: the speech service did not answer within %1 s; reading "
-                              "goes on without waiting for it")
+        Report(Tr("speech: the speech service did not answer within %1 s; reading goes on without "
+                  "waiting for it")
                    .arg(Connect_limit_ms / 1000));
     }
 }
@@ -237,11 +255,11 @@ void Speech::speaker_failed(const QString& problem)
     if (unavailable_said_)
         return;
     unavailable_said_ = true;
-    Report(QStringLiteral("speech is not available (%1). Reading aloud needs speech-dispatcher "
-                          "with a voice: on Debian, the packages qt6-speech-speechd-plugin, "
-                          "speech-dispatcher and speech-dispatcher-espeak-ng. Reading goes on "
-                          "in silence.")
-               .arg(problem));
+    Report(
+        Tr("speech is not available (%1). Reading aloud needs speech-dispatcher with a voice: on "
+           "Debian, the packages qt6-speech-speechd-plugin, speech-dispatcher and "
+           "speech-dispatcher-espeak-ng. Reading goes on in silence.")
+            .arg(problem));
 }
 
 void Speech::speaker_note(const QString& note)
@@ -280,6 +298,13 @@ void Speech_say(const QString& text)
 {
     if (current_speech)
         current_speech->say(text);
+}
+
+void Speech_language(const QString& language)
+{
+    spoken_language() = language;
+    if (current_speech)
+        current_speech->set_language(language);
 }
 
 void Speech_hold(ClockTimer& timer, QObject* owner)
@@ -324,7 +349,7 @@ void Speech_menu_add(QMenu* menu)
     if (!speech)
         return;
     QPointer<Speech> alive = speech;
-    QAction* aloud = menu->addAction(QStringLiteral("Read aloud\tV"));
+    QAction* aloud = menu->addAction(Tr("Read aloud") + QStringLiteral("\tV"));
     aloud->setCheckable(true);
     aloud->setChecked(speech->on());
     QObject::connect(aloud, &QAction::triggered, menu, [alive] {
@@ -332,15 +357,15 @@ void Speech_menu_add(QMenu* menu)
             alive->toggle();
     });
     const int rate = speech->rate();
-    const QString now = rate == 0 ? QStringLiteral("the service's rate")
-                                  : QStringLiteral("now %1%2").arg(rate > 0 ? "+" : "").arg(rate);
-    QAction* slower = menu->addAction(QStringLiteral("Read slower\t") + now);
+    const QString now
+        = rate == 0 ? Tr("the service's rate") : Tr("now %1%2").arg(rate > 0 ? "+" : "").arg(rate);
+    QAction* slower = menu->addAction(Tr("Read slower") + QLatin1Char('\t') + now);
     slower->setEnabled(speech->on() && rate > -Speaker_rate_steps);
     QObject::connect(slower, &QAction::triggered, menu, [alive] {
         if (alive)
             alive->set_rate(alive->rate() - 1);
     });
-    QAction* faster = menu->addAction(QStringLiteral("Read faster\t") + now);
+    QAction* faster = menu->addAction(Tr("Read faster") + QLatin1Char('\t') + now);
     faster->setEnabled(speech->on() && rate < Speaker_rate_steps);
     QObject::connect(faster, &QAction::triggered, menu, [alive] {
         if (alive)

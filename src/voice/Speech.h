@@ -42,6 +42,7 @@ public:
     // 0 leaves the rate set in the service.
     int rate();
     void set_rate(int step);
+    void set_language(const QString& language);
 
     // Says `text` in place of whatever is being said; nothing while off.
     void say(const QString& text);
@@ -77,6 +78,7 @@ private:
     Factory make_;
     std::optional<bool> on_;
     std::optional<int> rate_;
+    QString language_;
     std::unique_ptr<Speaker> speaker_;
     std::vector<std::unique_ptr<Speaker>> retired_; // failed, deleted outside their own calls
     bool unavailable_ = false; // the speaker failed; tried again when turned on again
@@ -104,6 +106,9 @@ Speech* Speech_current();
 
 // What the windows call; nothing when no Speech is alive.
 void Speech_say(const QString& text);
+// The language of what is said from now on (Speaker::set_language): a translation's, or empty
+// for the story's own. Kept for speakers made later.
+void Speech_language(const QString& language);
 void Speech_hold(ClockTimer& timer, QObject* owner);
 // Says what `text` returns when the mouse or the keyboard focus lands on `widget`.
 void Speech_describe(QWidget* widget, std::function<QString()> text);

@@ -34,6 +34,9 @@ open_game() {
     shift
     export XDG_CONFIG_HOME=$work/config-$n
     export XDG_DATA_HOME=$work/data # the lines read, kept apart from the user's
+    # The first game window's hint lies over the stage for a few seconds: these compare the
+    # stage alone, so it has been shown already.
+    mkdir -p "$XDG_DATA_HOME/nemori" && touch "$XDG_DATA_HOME/nemori/first-hint-shown"
     "$game/nemori" "$@" >>"$work/nemori.log" 2>&1 &
     game_pid=$! known=''
     wait_window $((300 * n))x$((300 * n)) || fail "the title did not show at scale $n"

@@ -32,6 +32,8 @@ struct Requests {
     QString text;
     bool rate_set = false;
     int rate = 0;
+    bool language_set = false;
+    QString language;
 };
 
 // On the reader's thread: what the speech thread tells arrives here, and reaches the listener
@@ -68,31 +70,43 @@ public:
         }
         QObject::connect(tts_, &QTextToSpeech::stateChanged, this,
             [this](QTextToSpeech::State state) { state_changed(state); });
-        bool japanese = false;
-        for (const QLocale& locale : locales) {
-            if (locale.language() == QLocale::Japanese) {
-                japanese = true;
-                if (tts_->locale().language() != QLocale::Japanese)
-                    tts_->setLocale(locale);
-                break;
-            }
-        }
-        if (!japanese)
-            tell([](SpeakerListener* l) {
-                l->speaker_note(QStringLiteral("no Japanese voice found in speech-dispatcher; "
-                                               "reading with its default voice"));
-            });
+        locales_ = locales;
+        voice_choose(QString());
         tell([](SpeakerListener* l) { l->speaker_ready(); });
         take();
+    }
+
+    // A voice of `language` (empty: Japanese, the story's), when the service has one; each
+    // language it lacks is said once.
+    void voice_choose(const QString& language)
+    {
+        const QLocale wanted = language.isEmpty() ? QLocale(QLocale::Japanese) : QLocale(language);
+        for (const QLocale& locale : std::as_const(locales_)) {
+            if (locale.language() == wanted.language()) {
+                if (tts_->locale().language() != wanted.language())
+                    tts_->setLocale(locale);
+                return;
+            }
+        }
+        if (lacking_.contains(wanted.language()))
+            return;
+        lacking_ << wanted.language();
+        const QString name = QLocale::languageToString(wanted.language());
+        tell([name](SpeakerListener* l) {
+            l->speaker_note(QStringLiteral("no %1 voice found in speech-dispatcher; reading "
+                                           "with its default voice")
+                                .arg(name));
+        });
     }
 
     // Takes what was asked for last.
     void take()
     {
-        bool say, stop, rate_set;
+        bool say, stop, rate_set, language_set;
         quint64 id;
         QString text;
         int rate;
+        QString language;
         {
             const QMutexLocker hold(&requests_.lock);
             requests_.posted = false;
@@ -102,11 +116,15 @@ public:
             id = requests_.id;
             text = std::move(requests_.text);
             rate = requests_.rate;
+            language_set = std::exchange(requests_.language_set, false);
+            language = requests_.language;
         }
         if (!tts_ || failed_)
             return;
         if (rate_set)
             tts_->setRate(double(rate) / Speaker_rate_steps);
+        if (language_set)
+            voice_choose(language);
         if (!stop && !say)
             return;
         end_current();
@@ -163,6 +181,8 @@ private:
     Requests& requests_;
     Front* front_;
     QTextToSpeech* tts_ = nullptr;
+    QList<QLocale> locales_; // the service's voices' languages
+    QList<QLocale::Language> lacking_; // those said to have no voice
     bool failed_ = false;
     quint64 current_ = 0; // handed to the engine and not ended
     bool started_ = false;
@@ -228,6 +248,14 @@ public:
         ask([step](Requests& r) {
             r.rate_set = true;
             r.rate = step;
+        });
+    }
+
+    void set_language(const QString& language) override
+    {
+        ask([&language](Requests& r) {
+            r.language_set = true;
+            r.language = language;
         });
     }
 

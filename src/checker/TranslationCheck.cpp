@@ -1,0 +1,267 @@
+// SPDX-License-Identifier: MIT
+#include "checker/TranslationCheck.h"
+
+#include "checker/PoExport.h"
+#include "player/TextLayout.h"
+#include "player/Translatable.h"
+#include "state/Module1.h"
+#include "toolkit/App.h"
+#include "toolkit/Files.h"
+#include "toolkit/Po.h"
+#include "toolkit/Text.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QSet>
+
+#include <memory>
+
+namespace {
+
+QString counted(qint64 n, const char* what)
+{
+    return QStringLiteral("%1 %2%3")
+        .arg(n)
+        .arg(QLatin1String(what))
+        .arg(QLatin1String(n == 1 ? "" : "s"));
+}
+
+QString key_of(const PoEntry& e)
+{
+    return e.has_context ? e.context + QChar(4) + e.id : e.id;
+}
+
+// One file's findings, kept up to the cap as the chapter check keeps its own.
+class Findings {
+public:
+    explicit Findings(QString shown)
+        : shown_(std::move(shown))
+    {
+    }
+    void add(bool error, int line, const QString& what)
+    {
+        ++(error ? errors : warnings);
+        auto& to = error ? errors_ : warnings_;
+        if (to.size() < std::size_t(Check_findings_per_file))
+            to.push_back({error, shown_, line, Controls_shown(what)});
+    }
+    std::vector<CheckFinding> listed() const
+    {
+        std::vector<CheckFinding> out(errors_.begin(), errors_.end());
+        for (const CheckFinding& w : warnings_) {
+            if (out.size() >= std::size_t(Check_findings_per_file))
+                break;
+            out.push_back(w);
+        }
+        const qint64 left = errors + warnings - qint64(out.size());
+        if (left > 0)
+            out.push_back({errors > qint64(errors_.size()), shown_, 0,
+                QStringLiteral("%1: … and %2").arg(shown_, counted(left, "more finding"))});
+        return out;
+    }
+    qint64 errors = 0;
+    qint64 warnings = 0;
+
+private:
+    QString shown_;
+    std::vector<CheckFinding> errors_;
+    std::vector<CheckFinding> warnings_;
+};
+
+// The characters of `text` that no installed font draws, as "\"X\" (U+XXXX)".
+QString undrawable(const QString& text, const QFont& font)
+{
+    QStringList seen;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        qsizetype length = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            length = 2;
+        }
+        const QString piece = text.mid(i, length);
+        i += length - 1;
+        // Line breaks and spaces are laid out, not drawn.
+        if (c == U'\n' || QChar::isSpace(c) || Font_draws(font, c))
+            continue;
+        const QString shown
+            = QStringLiteral("\"%1\" (U+%2)")
+                  .arg(piece,
+                      QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+        if (!seen.contains(shown))
+            seen << shown;
+    }
+    if (seen.isEmpty())
+        return {};
+    return QStringLiteral("no installed font draws ") + seen.join(QStringLiteral(", "));
+}
+
+struct Counts {
+    qint64 messages = 0, translated = 0, fuzzy = 0, untranslated = 0, obsolete = 0;
+};
+
+// Checks one translation file against the entries an export would write now.
+void check_file(const QString& shown, const QString& path, const QString& lang,
+    const std::vector<PoEntry>& source, bool messages, const QString& hero, Findings& findings,
+    Counts& counts)
+{
+    QHash<QString, const PoEntry*> wanted;
+    for (const PoEntry& e : source)
+        if (!e.is_header())
+            wanted.insert(key_of(e), &e);
+    const PoFile po = Po_read(File_native(path), shown);
+    for (const QString& problem : po.problems) {
+        // "tl/en/n02.po:12: what" or "tl/en/n02.po: what": the line is in the text already.
+        const QString rest = problem.mid(shown.size() + 1);
+        findings.add(true, rest.section(QLatin1Char(':'), 0, 0).toInt(), problem);
+    }
+    for (qint64 i = po.problems.size(); i < po.problem_count; ++i)
+        findings.add(true, 0,
+            QStringLiteral("%1: a problem past the first %2").arg(shown).arg(Po_problems_kept));
+    const QString language = Po_header_field(po.header, QStringLiteral("Language"));
+    if (!po.header.isEmpty() && language != lang)
+        findings.add(false, 1,
+            QStringLiteral("%1:1: the header names the language \"%2\", the folder \"%3\"")
+                .arg(shown, language, lang));
+
+    QSet<QString> seen;
+    const QString at = QStringLiteral("%1:%2: %3");
+    for (const PoEntry& e : po.entries) {
+        if (e.is_header())
+            continue;
+        if (e.obsolete) {
+            ++counts.obsolete;
+            continue;
+        }
+        const QString key = key_of(e);
+        const auto source_entry = wanted.constFind(key);
+        if (source_entry == wanted.constEnd()) {
+            findings.add(false, e.line,
+                at.arg(shown).arg(e.line).arg(
+                    QStringLiteral("nothing shows this text any more; export again to mark "
+                                   "it obsolete")));
+            continue;
+        }
+        seen.insert(key);
+        ++counts.messages;
+        if (e.fuzzy)
+            ++counts.fuzzy;
+        else if (e.str.isEmpty())
+            ++counts.untranslated;
+        else
+            ++counts.translated;
+        if (!e.translated())
+            continue; // the player shows the original
+        const bool speaker = e.has_context && e.context == QLatin1String("speaker");
+        if (messages && !speaker) {
+            const auto placeholders
+                = [](const QString& s) { return s.count(QChar(Name_placeholder)); };
+            if (placeholders(e.id) != placeholders(e.str))
+                findings.add(false, e.str_line,
+                    at.arg(shown)
+                        .arg(e.str_line)
+                        .arg(QStringLiteral("the original has %1 \"＠\" (the hero's name), the "
+                                            "translation %2")
+                                 .arg(placeholders(e.id))
+                                 .arg(placeholders(e.str))));
+            const TextLayout layout
+                = Box_layout(QString(e.str).replace(QChar(Name_placeholder), hero));
+            if (!layout.fits)
+                findings.add(false, e.str_line,
+                    at.arg(shown)
+                        .arg(e.str_line)
+                        .arg(QStringLiteral("needs %1 lines, the box shows %2")
+                                 .arg(layout.needed)
+                                 .arg(layout.limit)));
+        }
+        const QString missing = undrawable(e.str, Box_text_font());
+        if (!missing.isEmpty())
+            findings.add(false, e.str_line, at.arg(shown).arg(e.str_line).arg(missing));
+    }
+    for (const PoEntry& e : source) {
+        if (e.is_header() || seen.contains(key_of(e)))
+            continue;
+        const QString place = e.references.isEmpty() ? shown : e.references.first();
+        findings.add(false, 0,
+            QStringLiteral("%1: \"%2\" has no entry in %3; export again")
+                .arg(place, Line_shown(QString(e.id).replace(QLatin1Char('\n'), QLatin1Char(' '))),
+                    shown));
+    }
+}
+
+} // namespace
+
+bool Font_draws(const QFont& font, char32_t c)
+{
+    if (QFontMetricsF(font).inFontUcs4(c))
+        return true;
+    // The desktop falls back on any installed family; their metrics are made once per run.
+    static QHash<char32_t, bool> answers;
+    static std::vector<std::unique_ptr<QFontMetricsF>> others;
+    if (others.empty())
+        for (const QString& family : QFontDatabase::families())
+            others.push_back(std::make_unique<QFontMetricsF>(QFont(family)));
+    const auto known = answers.constFind(c);
+    if (known != answers.constEnd())
+        return *known;
+    bool drawn = false;
+    for (const auto& metrics : others)
+        if ((drawn = metrics->inFontUcs4(c)))
+            break;
+    answers.insert(c, drawn);
+    return drawn;
+}
+
+void Check_translation(const QString& lang, bool quiet, CheckResult& result,
+    const std::function<void(std::vector<CheckFinding>)>& list,
+    const std::function<void(const QString&)>& out)
+{
+    const QString relative = QStringLiteral("tl/") + lang;
+    const QString folder = QDir(App_folder()).filePath(relative);
+    const auto check = [&](const QString& name, const std::vector<PoEntry>& source, bool messages,
+                           const QString& hero) {
+        const QString shown = relative + QLatin1Char('/') + name;
+        const QString path = folder + QLatin1Char('/') + name;
+        Findings findings(shown);
+        Counts counts;
+        if (File_kind(path) == FileKind::None)
+            findings.add(false, 0,
+                QStringLiteral("%1: no such file; nemori --export-po %2 writes it")
+                    .arg(shown, lang));
+        else
+            check_file(shown, path, lang, source, messages, hero, findings, counts);
+        ++result.translation_files;
+        result.errors += findings.errors;
+        result.warnings += findings.warnings;
+        list(findings.listed());
+        if (!quiet)
+            out(QStringLiteral("%1: %2 %3: %4 translated, %5 fuzzy, %6 untranslated; %7 obsolete")
+                    .arg(shown)
+                    .arg(counts.messages)
+                    .arg(QLatin1String(counts.messages == 1 ? "entry" : "entries"))
+                    .arg(counts.translated)
+                    .arg(counts.fuzzy)
+                    .arg(counts.untranslated)
+                    .arg(counts.obsolete));
+    };
+
+    // The hero's name as the translation's name entry offers it: what "＠" becomes on screen.
+    QString hero = Default_name;
+    const QString program_path = folder + QLatin1Char('/') + Program_translation_file;
+    if (File_kind(program_path) == FileKind::Regular) {
+        const PoFile program = Po_read(File_native(program_path), Program_translation_file);
+        if (const PoEntry* e = program.find(QStringLiteral("name entry"), true, Default_name);
+            e && e->translated())
+            hero = e->str;
+    }
+    for (int n = 0; n <= Epilogue; ++n) {
+        QString shown, problem;
+        const auto source = Po_chapter_entries(n, lang, &shown, &problem);
+        if (!source)
+            continue; // the chapter check reports the chapter
+        check(Translation_file(n), *source, true, hero);
+    }
+    check(Program_translation_file, Po_program_entries(lang), false, hero);
+}

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// How a translated text is laid out in the message box: its own line breaks, then wrapped to the
+// box's width in the font the box draws with. The player draws by it and the checker measures
+// by it, so a translator's "does it fit" is answered by the drawing code itself.
+#pragma once
+
+#include "player/GameData.h"
+
+#include <QFont>
+#include <QStringList>
+
+// The width a translated line may take: the 35 cells the original's lines have.
+constexpr int Box_width = Box_cells * Box_pen_step;
+
+struct TextLayout {
+    QStringList lines; // as drawn, top to bottom, every one even past the limit
+    int needed = 0; // lines.size(): trailing empty lines draw nothing and are not counted
+    int limit = 0; // the lines the box shows
+    bool fits = true; // needed <= limit
+};
+
+// `text` laid out in `font` within `width` pixels: "\n" breaks the line; a longer line wraps at
+// its last space that keeps it within the width (the spaces at a break are dropped), and a word
+// wider than the width, or a text without spaces, breaks between any two characters. Every line
+// holds at least one character. Needs a QGuiApplication (font metrics).
+TextLayout Text_layout(const QString& text, const QFont& font, int width, int line_limit);
+
+// The message box's: its font, Box_width and Box_lines. `text` is as shown, with the hero's name
+// in place of "＠".
+TextLayout Box_layout(const QString& text);
+
+// The font the message box draws its text in.
+const QFont& Box_text_font();

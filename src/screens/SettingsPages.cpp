@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: MIT
+#include "screens/SettingsPages.h"
+
+#include "comforts/BoxLookChoice.h"
+#include "comforts/Comforts.h"
+#include "comforts/ReaderFlags.h"
+#include "desktop/FullscreenView.h"
+#include "desktop/Startup.h"
+#include "desktop/WindowSettings.h"
+#include "player/Form1.h"
+#include "screens/Form4.h"
+#include "toolkit/Language.h"
+#include "toolkit/Scale.h"
+#include "toolkit/SettingsGroup.h"
+#include "voice/Speaker.h"
+#include "voice/Speech.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+
+// [window] is read before the application exists, as the file's text (desktop/WindowSettings).
+const SettingsGroup window_settings{QStringLiteral("window"), SettingsGroup::Reading::Text};
+const SettingsGroup voice_settings{QStringLiteral("voice")};
+
+QString flag_text(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+FullscreenView* view_of(QWidget* window)
+{
+    for (QWidget* w = window; w; w = w->parentWidget())
+        if (auto* view = w->findChild<FullscreenView*>(QString(), Qt::FindDirectChildrenOnly))
+            return view;
+    return nullptr;
+}
+
+SettingChoice reader_flag(const ReaderFlag& flag, const char* applies = nullptr)
+{
+    return {.label = flag.caption,
+        .kind = SettingChoice::Kind::Check,
+        .group = &Reader_settings,
+        .key = QString::fromLatin1(flag.key),
+        .fallback = QStringLiteral("0"),
+        .applies = applies};
+}
+
+std::vector<SettingsPage> pages_make(QWidget* over)
+{
+    QPointer<QWidget> window = over;
+    std::vector<SettingsPage> pages;
+
+    // ---- Screen ----
+    SettingChoice scale{.label = Tr_mark("Scale of every window"),
+        .kind = SettingChoice::Kind::List,
+        .group = &window_settings,
+        .key = QStringLiteral("Scale"),
+        .fallback = QStringLiteral("auto"),
+        .items = {{Tr_mark("Automatic"), QStringLiteral("auto")}, {"1×", QStringLiteral("1")},
+            {"2×", QStringLiteral("2")}, {"3×", QStringLiteral("3")}, {"4×", QStringLiteral("4")}},
+        .applies = Tr_mark("At the next start: the windows are made at their scale as nemori "
+                           "starts.")};
+    SettingChoice fullscreen{.label = Tr_mark("The game window fills the screen"),
+        .kind = SettingChoice::Kind::Check,
+        .group = &window_settings,
+        .key = QStringLiteral("Fullscreen"),
+        .fallback = QStringLiteral("0"),
+        .applies
+        = view_of(over) ? nullptr : Tr_mark("When a game window opens: none is open here."),
+        .write = [window](const QString& value) {
+            const bool on = value == QLatin1String("1");
+            FullscreenView* view = window ? view_of(window) : nullptr;
+            if (view && view->active() != on)
+                view->toggle(); // which keeps the choice too
+            else if (!view)
+                Window_fullscreen_write(on);
+        }};
+    pages.push_back({Tr_mark("Screen"), {scale, fullscreen}});
+
+    // ---- Reading ----
+    SettingChoice keep = reader_flag(Reader_keep_chapters);
+    keep.write = [](const QString& value) {
+        Reader_flag_write(Reader_keep_chapters, value == QLatin1String("1"));
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* select = qobject_cast<Form4*>(top))
+                select->Chapter_buttons();
+    };
+    pages.push_back({Tr_mark("Reading"),
+        {reader_flag(Reader_skip_unread), reader_flag(Reader_finish_typing), keep}});
+
+    // ---- Voice ----
+    // The running Speech keeps what it read: it is asked and told, and keeps the store.
+    SettingChoice aloud{.label = Tr_mark("Read aloud what the windows show"),
+        .kind = SettingChoice::Kind::Check,
+        .group = &voice_settings,
+        .key = QStringLiteral("Enabled"),
+        .fallback = QStringLiteral("0"),
+        .read =
+            [] {
+                Speech* speech = Speech_current();
+                return speech ? flag_text(speech->on())
+                              : flag_text(voice_settings.flag(QStringLiteral("Enabled"), false));
+            },
+        .write =
+            [](const QString& value) {
+                if (Speech* speech = Speech_current())
+                    speech->set_on(value == QLatin1String("1"));
+                else
+                    voice_settings.write(QStringLiteral("Enabled"), value);
+            }};
+    SettingChoice rate{.label = Tr_mark("Speech rate (0: the service's own)"),
+        .kind = SettingChoice::Kind::Steps,
+        .group = &voice_settings,
+        .key = QStringLiteral("Rate"),
+        .fallback = QStringLiteral("0"),
+        .low = -Speaker_rate_steps,
+        .high = Speaker_rate_steps,
+        .read =
+            [] {
+                Speech* speech = Speech_current();
+                return QString::number(speech ? speech->rate()
+                                              : voice_settings.number(QStringLiteral("Rate"), 0,
+                                                  -Speaker_rate_steps, Speaker_rate_steps));
+            },
+        .write =
+            [](const QString& value) {
+                if (Speech* speech = Speech_current())
+                    speech->set_rate(value.toInt());
+                else
+                    voice_settings.write(QStringLiteral("Rate"), value);
+            }};
+    // The voice by name, its pitch and volume, and whether speaker names are read join here as
+    // the speech module learns to set them.
+    pages.push_back({Tr_mark("Voice"), {aloud, rate}});
+
+    // ---- Look ----
+    SettingChoice contrast{
+        .label = Tr_mark("High contrast: a dark box, light text, a larger marker"),
+        .kind = SettingChoice::Kind::Check,
+        .group = &Look_settings,
+        .key = QStringLiteral("Box_high_contrast"),
+        .fallback = QStringLiteral("0"),
+        .write = [](const QString& value) {
+            Look_high_contrast_write(value == QLatin1String("1"));
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* game = qobject_cast<Form1*>(top))
+                    if (Comforts* comforts = Comforts_of(*game))
+                        comforts->look.apply();
+        }};
+    // The message font (any installed font with every character the chapters use) and the
+    // letter spacing join here.
+    pages.push_back({Tr_mark("Look"), {contrast},
+        Tr_mark("The message box lies below the picture and never hides it; its lines and "
+                "columns stay the same in every look.")});
+
+    // ---- Language ----
+    SettingChoice language{.label = Tr_mark("Language of nemori's own texts"),
+        .kind = SettingChoice::Kind::List,
+        .group = &Reader_settings,
+        .key = QStringLiteral("Program_language"),
+        .fallback = QStringLiteral("auto"),
+        .items = {{Tr_mark("The desktop's"), QStringLiteral("auto")},
+            {"English", QStringLiteral("en")}, {"日本語", QStringLiteral("ja")}},
+        .applies = Tr_mark("For menus and windows opened from now on; the story's own texts "
+                           "stay as written."),
+        .read = [] { return Language_choice_text(Language_choice()); },
+        .write =
+            [](const QString& value) {
+                Language_choice_write(
+                    Language_choice_parse(value).value_or(LanguageChoice::Automatic));
+            }};
+    // The story's language (a translation of the chapters) joins here when translations land.
+    pages.push_back({Tr_mark("Language"), {language},
+        Tr_mark("The story is shown in its own language: no translation is installed.")});
+
+    // ---- Keys ----
+    pages.push_back({Tr_mark("Keys"), {}, nullptr, true});
+    return pages;
+}
+
+} // namespace
+
+std::vector<SettingsPage> Settings_pages(QWidget* over)
+{
+    return pages_make(over);
+}
+
+QString Setting_value(const SettingChoice& choice)
+{
+    if (choice.read)
+        return choice.read();
+    switch (choice.kind) {
+    case SettingChoice::Kind::Check:
+        return flag_text(choice.group->flag(choice.key, choice.fallback == QLatin1String("1")));
+    case SettingChoice::Kind::Steps:
+        return QString::number(
+            choice.group->number(choice.key, choice.fallback.toInt(), choice.low, choice.high));
+    case SettingChoice::Kind::List:
+        break;
+    }
+    const std::optional<QString> stored = choice.group->text(choice.key);
+    if (!stored)
+        return choice.fallback;
+    QStringList values;
+    for (const auto& item : choice.items) {
+        if (item.second == stored->trimmed())
+            return item.second;
+        values << item.second;
+    }
+    choice.group->report_once(
+        choice.key, choice.group->damaged(choice.key, *stored, values.join(QStringLiteral(", "))));
+    return choice.fallback;
+}
+
+void Setting_set(const SettingChoice& choice, const QString& value)
+{
+    if (choice.write)
+        choice.write(value);
+    else
+        choice.group->write(choice.key, value);
+}

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// The settings window's pages, each a list of choices made from a small description: what the
+// reader reads, what kind of control, where the value is kept and its default, and when it
+// applies. A choice of another part of nemori is a few lines here.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QWidget;
+class SettingsGroup;
+
+struct SettingChoice {
+    enum class Kind {
+        Check, // "1" or "0"
+        Steps, // a whole number from low to high
+        List, // one of items
+    };
+    const char* label; // in English, given to Tr()
+    Kind kind;
+    const SettingsGroup* group; // where it is kept: group and key
+    QString key;
+    QString fallback; // the default, as stored: off or today's behaviour
+    std::vector<std::pair<const char*, QString>> items = {}; // List: caption, value stored
+    int low = 0;
+    int high = 0;
+    // When it applies if not at once, and why; nullptr: at once.
+    const char* applies = nullptr;
+    // Where the value lives elsewhere than the store alone (reading aloud: the running Speech),
+    // how it is read and set; when empty, the store is read and written.
+    std::function<QString()> read = {};
+    std::function<void(const QString&)> write = {};
+};
+
+struct SettingsPage {
+    const char* title; // in English, given to Tr()
+    std::vector<SettingChoice> choices;
+    const char* note = nullptr; // under the choices
+    bool keys = false; // the Keys page: the keys table instead of choices
+};
+
+// The pages for a settings window opened over `over` (a game window, the title …), whose
+// choices apply to it where they can.
+std::vector<SettingsPage> Settings_pages(QWidget* over);
+
+// The value of `choice` now, as stored ("1", "3", "auto"); a damaged one reads as the default.
+QString Setting_value(const SettingChoice& choice);
+// Sets `choice` to `value` and applies it.
+void Setting_set(const SettingChoice& choice, const QString& value);

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/Language.h"
+
+#include "toolkit/SettingsGroup.h"
+
+#include <QHash>
+#include <QLocale>
+
+namespace {
+
+// As the file's text: a text may be translated before the application exists (a report of
+// start-up), when a stored object must not be made.
+const SettingsGroup reader_settings{QStringLiteral("reader"), SettingsGroup::Reading::Text};
+const QString Choice_key = QStringLiteral("Program_language");
+
+std::optional<Language> desktop_fixed;
+std::optional<Language> program;
+
+} // namespace
+
+// The table, in Translations.cpp.
+struct Translation {
+    const char* english;
+    const char* japanese;
+};
+extern const Translation Translations[];
+extern const int Translations_count;
+
+std::optional<LanguageChoice> Language_choice_parse(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t == QLatin1String("auto"))
+        return LanguageChoice::Automatic;
+    if (t == QLatin1String("en"))
+        return LanguageChoice::English;
+    if (t == QLatin1String("ja"))
+        return LanguageChoice::Japanese;
+    return std::nullopt;
+}
+
+QString Language_choice_text(LanguageChoice choice)
+{
+    switch (choice) {
+    case LanguageChoice::English:
+        return QStringLiteral("en");
+    case LanguageChoice::Japanese:
+        return QStringLiteral("ja");
+    case LanguageChoice::Automatic:
+        break;
+    }
+    return QStringLiteral("auto");
+}
+
+LanguageChoice Language_choice()
+{
+    return reader_settings
+        .read<LanguageChoice>(Choice_key, Language_choice_parse, QStringLiteral("auto, en or ja"))
+        .value_or(LanguageChoice::Automatic);
+}
+
+bool Language_choice_write(LanguageChoice choice)
+{
+    program.reset();
+    return reader_settings.write(Choice_key, Language_choice_text(choice));
+}
+
+Language Language_desktop()
+{
+    if (desktop_fixed)
+        return *desktop_fixed;
+    // The first language the desktop asks for decides (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+    const QStringList wanted = QLocale::system().uiLanguages();
+    if (!wanted.isEmpty() && QLocale(wanted.first()).language() == QLocale::Japanese)
+        return Language::Japanese;
+    return Language::English;
+}
+
+void Language_desktop_set(std::optional<Language> fixed)
+{
+    desktop_fixed = fixed;
+    program.reset();
+}
+
+void Language_reset()
+{
+    program.reset();
+}
+
+Language Language_program()
+{
+    if (!program) {
+        switch (Language_choice()) {
+        case LanguageChoice::English:
+            program = Language::English;
+            break;
+        case LanguageChoice::Japanese:
+            program = Language::Japanese;
+            break;
+        case LanguageChoice::Automatic:
+            program = Language_desktop();
+            break;
+        }
+    }
+    return *program;
+}
+
+const char* Translation_japanese(const char* english)
+{
+    static const QHash<QByteArray, const char*> table = [] {
+        QHash<QByteArray, const char*> t;
+        for (int i = 0; i < Translations_count; ++i)
+            t.insert(QByteArray(Translations[i].english), Translations[i].japanese);
+        return t;
+    }();
+    return table.value(QByteArray::fromRawData(english, int(qstrlen(english))), nullptr);
+}
+
+QString Tr(const char* english)
+{
+    if (Language_program() == Language::Japanese)
+        if (const char* japanese = Translation_japanese(english))
+            return QString::fromUtf8(japanese);
+    return QString::fromUtf8(english);
+}

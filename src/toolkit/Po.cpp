@@ -1,0 +1,728 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/Po.h"
+
+#include "toolkit/Files.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+QString key_of(const QString& context, bool has_context, const QString& id)
+{
+    // U+0004 is what gettext itself puts between context and id.
+    return has_context ? context + QChar(4) + id : id;
+}
+
+QString key_of(const PoEntry& e)
+{
+    return key_of(e.context, e.has_context, e.id);
+}
+
+// The string of one PO string line, `text` starting at its opening quote; nullopt, with `why`
+// set, for a bad escape or a missing closing quote.
+std::optional<QString> unquote(QStringView text, QString* why)
+{
+    if (text.isEmpty() || text[0] != QLatin1Char('"')) {
+        *why = QStringLiteral("a string must start with \"");
+        return std::nullopt;
+    }
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 1;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"'))
+            break;
+        if (c != QLatin1Char('\\')) {
+            out += c;
+            continue;
+        }
+        if (++i >= text.size()) {
+            *why = QStringLiteral("the string is not closed");
+            return std::nullopt;
+        }
+        const char16_t e = text[i].unicode();
+        switch (e) {
+        case u'n':
+            out += QLatin1Char('\n');
+            break;
+        case u't':
+            out += QLatin1Char('\t');
+            break;
+        case u'r':
+            out += QLatin1Char('\r');
+            break;
+        case u'a':
+            out += QChar(7);
+            break;
+        case u'b':
+            out += QChar(8);
+            break;
+        case u'f':
+            out += QChar(12);
+            break;
+        case u'v':
+            out += QChar(11);
+            break;
+        case u'"':
+        case u'\\':
+        case u'\'':
+        case u'?':
+            out += QChar(e);
+            break;
+        case u'x': {
+            uint v = 0;
+            int digits = 0;
+            while (i + 1 < text.size() && digits < 2) {
+                const char16_t h = text[i + 1].unicode();
+                const int d = h >= u'0' && h <= u'9' ? h - u'0'
+                    : h >= u'a' && h <= u'f'         ? h - u'a' + 10
+                    : h >= u'A' && h <= u'F'         ? h - u'A' + 10
+                                                     : -1;
+                if (d < 0)
+                    break;
+                v = v * 16 + uint(d);
+                ++digits;
+                ++i;
+            }
+            if (digits == 0 || v == 0) {
+                *why = QStringLiteral("bad escape \"\\x\"");
+                return std::nullopt;
+            }
+            out += QChar(char16_t(v));
+            break;
+        }
+        default:
+            if (e >= u'0' && e <= u'7') {
+                uint v = e - u'0';
+                for (int digits = 1; digits < 3 && i + 1 < text.size() && text[i + 1] >= u'0'
+                     && text[i + 1] <= u'7';
+                     ++digits)
+                    v = v * 8 + (text[++i].unicode() - u'0');
+                if (v == 0 || v > 0xff) {
+                    *why = QStringLiteral("bad escape \"\\%1\"").arg(QChar(e));
+                    return std::nullopt;
+                }
+                out += QChar(char16_t(v));
+                break;
+            }
+            *why = QStringLiteral("bad escape \"\\%1\"").arg(QChar(e));
+            return std::nullopt;
+        }
+    }
+    if (i >= text.size()) {
+        *why = QStringLiteral("the string is not closed");
+        return std::nullopt;
+    }
+    if (!text.mid(i + 1).trimmed().isEmpty()) {
+        *why = QStringLiteral("text after the closing \"");
+        return std::nullopt;
+    }
+    return out;
+}
+
+class Parser {
+public:
+    Parser(const QString& shown, PoFile& file)
+        : shown_(shown)
+        , file_(file)
+    {
+    }
+
+    void line(int number, QStringView text, bool bad_utf8)
+    {
+        number_ = number;
+        if (bad_utf8)
+            entry_bad_
+                = entry_bad_ ? entry_bad_ : problem(QStringLiteral("bytes that are not UTF-8"));
+        const QStringView trimmed = text.trimmed();
+        if (trimmed.isEmpty()) {
+            finish();
+            return;
+        }
+        bool obsolete = false;
+        QStringView body = trimmed;
+        if (body.startsWith(u"#~")) {
+            obsolete = true;
+            body = body.mid(2).trimmed();
+            if (body.startsWith(u"|")) {
+                previous_line(body.mid(1).trimmed());
+                return;
+            }
+            if (body.isEmpty())
+                return;
+        } else if (body.startsWith(u'#')) {
+            comment(body);
+            return;
+        }
+        if (body.startsWith(u'"')) {
+            continuation(body);
+            return;
+        }
+        keyword(body, obsolete);
+    }
+
+    void end()
+    {
+        if (state_ != State::None && state_ != State::Str && state_ != State::Comments
+            && !entry_bad_)
+            problem(QStringLiteral("the file ends inside an entry"));
+        if (state_ != State::None && state_ != State::Str)
+            entry_bad_ = true;
+        finish();
+    }
+
+private:
+    enum class State { None, Comments, Context, Id, Plural, Str, PluralStr };
+
+    // A problem with the current entry, which is then left out; returns true.
+    bool problem(const QString& what, int at = 0)
+    {
+        ++file_.problem_count;
+        if (file_.problems.size() < Po_problems_kept)
+            file_.problems
+                << QStringLiteral("%1:%2: %3").arg(shown_).arg(at ? at : number_).arg(what);
+        return true;
+    }
+
+    void comment(QStringView body)
+    {
+        if (state_ == State::Str || state_ == State::PluralStr)
+            finish(); // comments start the next entry
+        if (state_ == State::None)
+            begin();
+        if (state_ != State::Comments) {
+            entry_bad_
+                = entry_bad_ ? entry_bad_ : problem(QStringLiteral("a comment inside an entry"));
+            return;
+        }
+        const QStringView rest = body.mid(2).trimmed();
+        if (body.startsWith(u"#,")) {
+            for (const QStringView flag : rest.split(u',')) {
+                const QString f = flag.trimmed().toString();
+                if (f == QLatin1String("fuzzy"))
+                    entry_.fuzzy = true;
+                else if (!f.isEmpty())
+                    entry_.flags << f;
+            }
+        } else if (body.startsWith(u"#:")) {
+            for (const QStringView r : rest.split(u' ', Qt::SkipEmptyParts))
+                entry_.references << r.toString();
+        } else if (body.startsWith(u"#.")) {
+            append(entry_.extracted, rest);
+        } else if (body.startsWith(u"#|")) {
+            previous_line(rest);
+        } else {
+            // "# text": the translator's, kept as written after the space.
+            QStringView c = body.mid(1);
+            if (c.startsWith(u' '))
+                c = c.mid(1);
+            append(entry_.comments, c);
+        }
+    }
+
+    static void append(QString& to, QStringView line)
+    {
+        if (!to.isEmpty())
+            to += QLatin1Char('\n');
+        to += line;
+    }
+
+    // "#| msgid ..." and its continuations: the source a fuzzy entry had.
+    void previous_line(QStringView rest)
+    {
+        if (state_ == State::Str || state_ == State::PluralStr)
+            finish();
+        if (state_ == State::None)
+            begin();
+        QString why;
+        if (rest.startsWith(u"msgid ")) {
+            previous_open_ = true;
+            if (const auto s = unquote(rest.mid(6).trimmed(), &why))
+                entry_.previous += *s;
+            else
+                entry_bad_ = entry_bad_ ? entry_bad_ : problem(why);
+        } else if (rest.startsWith(u'"') && previous_open_) {
+            if (const auto s = unquote(rest, &why))
+                entry_.previous += *s;
+            else
+                entry_bad_ = entry_bad_ ? entry_bad_ : problem(why);
+        }
+        // "#| msgctxt" and "#| msgid_plural" are not kept: nothing here uses them.
+    }
+
+    void keyword(QStringView body, bool obsolete)
+    {
+        const qsizetype space = body.indexOf(u' ');
+        const QStringView word = space < 0 ? body : body.left(space);
+        const QStringView value = space < 0 ? QStringView() : body.mid(space + 1).trimmed();
+        State next = State::None;
+        if (word == u"msgctxt")
+            next = State::Context;
+        else if (word == u"msgid")
+            next = State::Id;
+        else if (word == u"msgid_plural")
+            next = State::Plural;
+        else if (word == u"msgstr")
+            next = State::Str;
+        else if (word.startsWith(u"msgstr[") && word.endsWith(u']'))
+            next = State::PluralStr;
+        else {
+            if (state_ == State::Str || state_ == State::PluralStr)
+                finish();
+            if (state_ == State::None)
+                begin();
+            entry_bad_ = entry_bad_
+                ? entry_bad_
+                : problem(QStringLiteral("not a PO line: \"%1\"").arg(body.left(40).toString()));
+            state_ = State::Comments; // skip to the next entry
+            skipping_ = true;
+            return;
+        }
+
+        // An entry starts at msgctxt, or at msgid when no msgctxt came before it.
+        if ((next == State::Context || next == State::Id)
+            && (state_ == State::Str || state_ == State::PluralStr))
+            finish();
+        if (state_ == State::None)
+            begin();
+        if (skipping_) {
+            // After a line that is no PO, an entry begins again at its msgctxt or msgid.
+            if (next != State::Context && next != State::Id)
+                return;
+            begin();
+        }
+        const bool expected = [&] {
+            switch (next) {
+            case State::Context:
+                return state_ == State::Comments;
+            case State::Id:
+                return state_ == State::Comments || state_ == State::Context;
+            case State::Plural:
+                return state_ == State::Id;
+            case State::Str:
+                return state_ == State::Id;
+            case State::PluralStr:
+                return state_ == State::Plural || state_ == State::PluralStr;
+            default:
+                return false;
+            }
+        }();
+        if (!expected)
+            entry_bad_ = entry_bad_
+                ? entry_bad_
+                : problem(QStringLiteral("%1 out of place").arg(word.toString()));
+        if (next == State::Context || next == State::Id)
+            entry_.line = entry_.line ? entry_.line : number_;
+        if (next == State::Str || (next == State::PluralStr && word == u"msgstr[0]"))
+            entry_.str_line = number_;
+        entry_.obsolete = entry_.obsolete || obsolete;
+        state_ = next;
+        if (next == State::Context)
+            entry_.has_context = true;
+        if (next == State::PluralStr && word != u"msgstr[0]")
+            entry_.plural_strs << QString();
+        previous_open_ = false;
+        string(value);
+    }
+
+    void continuation(QStringView body)
+    {
+        if (skipping_)
+            return;
+        if (state_ == State::None || state_ == State::Comments) {
+            entry_bad_
+                = entry_bad_ ? entry_bad_ : problem(QStringLiteral("a string outside any entry"));
+            return;
+        }
+        string(body);
+    }
+
+    void string(QStringView value)
+    {
+        QString why;
+        const auto s = unquote(value, &why);
+        if (!s) {
+            entry_bad_ = entry_bad_ ? entry_bad_ : problem(why);
+            return;
+        }
+        switch (state_) {
+        case State::Context:
+            entry_.context += *s;
+            break;
+        case State::Id:
+            entry_.id += *s;
+            break;
+        case State::Plural:
+            entry_.plural += *s;
+            break;
+        case State::Str:
+            entry_.str += *s;
+            break;
+        case State::PluralStr:
+            if (entry_.plural_strs.isEmpty())
+                entry_.str += *s;
+            else
+                entry_.plural_strs.last() += *s;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void begin()
+    {
+        entry_ = PoEntry();
+        entry_bad_ = false;
+        skipping_ = false;
+        state_ = State::Comments;
+    }
+
+    void finish()
+    {
+        if (state_ == State::None)
+            return;
+        const bool complete = state_ == State::Str || state_ == State::PluralStr;
+        if (!complete && !entry_bad_ && state_ != State::Comments)
+            problem(QStringLiteral("the entry has no msgstr"));
+        if (complete && !entry_bad_) {
+            const QString key = key_of(entry_);
+            const auto seen = keys_.constFind(key);
+            if (seen != keys_.constEnd() && !entry_.obsolete && !*seen) {
+                problem(QStringLiteral("a second entry for \"%1\"").arg(entry_.id.left(40)),
+                    entry_.line);
+            } else {
+                if (seen == keys_.constEnd() || !entry_.obsolete)
+                    keys_.insert(key, entry_.obsolete);
+                if (entry_.is_header() && file_.header.isEmpty())
+                    file_.header = entry_.str;
+                file_.entries.push_back(std::move(entry_));
+            }
+        }
+        state_ = State::None;
+        entry_bad_ = false;
+        skipping_ = false;
+        previous_open_ = false;
+    }
+
+    const QString& shown_;
+    PoFile& file_;
+    int number_ = 0;
+    State state_ = State::None;
+    PoEntry entry_;
+    bool entry_bad_ = false;
+    bool skipping_ = false;
+    bool previous_open_ = false;
+    QHash<QString, bool> keys_; // every key read, true for one only obsolete entries hold
+};
+
+// A string as gettext writes it: quoted, escaped, split after each "\n".
+void quoted(QByteArray& out, const QByteArray& prefix, const char* keyword, const QString& text)
+{
+    const auto escape = [](const QString& part) {
+        QString s;
+        s.reserve(part.size() + 8);
+        for (const QChar c : part) {
+            switch (c.unicode()) {
+            case u'\\':
+                s += QLatin1String("\\\\");
+                break;
+            case u'"':
+                s += QLatin1String("\\\"");
+                break;
+            case u'\n':
+                s += QLatin1String("\\n");
+                break;
+            case u'\t':
+                s += QLatin1String("\\t");
+                break;
+            case u'\r':
+                s += QLatin1String("\\r");
+                break;
+            default:
+                if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                    s += QStringLiteral("\\%1").arg(c.unicode(), 3, 8, QLatin1Char('0'));
+                else
+                    s += c;
+            }
+        }
+        return s.toUtf8();
+    };
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] == QLatin1Char('\n') && i + 1 < text.size()) {
+            parts << text.mid(start, i + 1 - start);
+            start = i + 1;
+        }
+    parts << text.mid(start);
+    out += prefix + keyword + ' ';
+    if (parts.size() > 1) {
+        out += "\"\"\n";
+        for (const QString& p : parts)
+            out += prefix + '"' + escape(p) + "\"\n";
+    } else {
+        out += '"' + escape(parts.first()) + "\"\n";
+    }
+}
+
+void write_entry(QByteArray& out, const PoEntry& e)
+{
+    const auto lines = [&](const char* mark, const QString& text) {
+        if (text.isEmpty() && QByteArray(mark) != "#")
+            return;
+        for (const QString& l : text.split(QLatin1Char('\n')))
+            out += QByteArray(mark) + (l.isEmpty() ? "" : " ") + l.toUtf8() + '\n';
+    };
+    if (!e.comments.isEmpty())
+        lines("#", e.comments);
+    lines("#.", e.extracted);
+    if (!e.obsolete && !e.references.isEmpty()) {
+        // One reference a line keeps long lists readable and diffs small.
+        for (const QString& r : e.references)
+            out += "#: " + r.toUtf8() + '\n';
+    }
+    QStringList flags;
+    if (e.fuzzy)
+        flags << QStringLiteral("fuzzy");
+    flags += e.flags;
+    if (!flags.isEmpty())
+        out += "#, " + flags.join(QStringLiteral(", ")).toUtf8() + '\n';
+    const QByteArray prefix = e.obsolete ? "#~ " : "";
+    if (!e.previous.isEmpty() && e.fuzzy)
+        quoted(out, e.obsolete ? "#~| " : "#| ", "msgid", e.previous);
+    if (e.has_context)
+        quoted(out, prefix, "msgctxt", e.context);
+    quoted(out, prefix, "msgid", e.id);
+    if (!e.plural.isEmpty()) {
+        quoted(out, prefix, "msgid_plural", e.plural);
+        quoted(out, prefix, "msgstr[0]", e.str);
+        for (qsizetype i = 0; i < e.plural_strs.size(); ++i)
+            quoted(out, prefix, QByteArray("msgstr[" + QByteArray::number(i + 1) + "]").constData(),
+                e.plural_strs[i]);
+    } else {
+        quoted(out, prefix, "msgstr", e.str);
+    }
+}
+
+} // namespace
+
+const PoEntry* PoFile::find(const QString& context, bool has_context, const QString& id) const
+{
+    for (const PoEntry& e : entries)
+        if (!e.obsolete && e.id == id && e.has_context == has_context && e.context == context)
+            return &e;
+    return nullptr;
+}
+
+PoFile Po_parse(const QByteArray& bytes, const QString& shown)
+{
+    PoFile file;
+    Parser parser(shown, file);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    int number = 0;
+    while (pos < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', pos);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView raw(bytes.constData() + pos, end - pos);
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        ++number;
+        const QString text = utf8(raw);
+        const bool bad = utf8.hasError();
+        if (bad)
+            utf8.resetState();
+        parser.line(number, text, bad);
+        pos = end + 1;
+    }
+    parser.end();
+
+    const QString charset = [&] {
+        const QString type = Po_header_field(file.header, QStringLiteral("Content-Type"));
+        const qsizetype at = type.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
+        return at < 0 ? QString() : type.mid(at + 8).section(QLatin1Char(';'), 0, 0).trimmed();
+    }();
+    if (!charset.isEmpty() && charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0
+        && charset.compare(QLatin1String("ASCII"), Qt::CaseInsensitive) != 0
+        && charset.compare(QLatin1String("US-ASCII"), Qt::CaseInsensitive) != 0
+        && charset != QLatin1String("CHARSET")) {
+        const auto header = std::find_if(file.entries.begin(), file.entries.end(),
+            [](const PoEntry& e) { return e.is_header(); });
+        ++file.problem_count;
+        file.problems.prepend(QStringLiteral("%1:%2: the charset is %3; nemori reads PO files in "
+                                             "UTF-8 (msgconv --to-code=UTF-8 converts one)")
+                                  .arg(shown)
+                                  .arg(header != file.entries.end() ? header->line : 1)
+                                  .arg(charset));
+    }
+    return file;
+}
+
+PoFile Po_read(const QByteArray& path, const QString& shown)
+{
+    QString problem;
+    const auto bytes = File_read(path, &problem, Po_size_limit);
+    if (!bytes) {
+        PoFile file;
+        file.problems << QStringLiteral("%1: %2").arg(shown, problem);
+        file.problem_count = 1;
+        return file;
+    }
+    return Po_parse(*bytes, shown);
+}
+
+QByteArray Po_write(const std::vector<PoEntry>& entries)
+{
+    QByteArray out;
+    bool first = true;
+    const auto put = [&](const PoEntry& e) {
+        if (!first)
+            out += '\n';
+        first = false;
+        write_entry(out, e);
+    };
+    for (const PoEntry& e : entries)
+        if (e.is_header())
+            put(e);
+    for (const PoEntry& e : entries)
+        if (!e.is_header() && !e.obsolete)
+            put(e);
+    for (const PoEntry& e : entries)
+        if (e.obsolete)
+            put(e);
+    return out;
+}
+
+QString Po_header_field(const QString& header, const QString& field)
+{
+    for (const QStringView line : QStringView(header).split(u'\n')) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon > 0 && line.left(colon).trimmed().compare(field, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed().toString();
+    }
+    return {};
+}
+
+double Po_similarity(const QString& a, const QString& b)
+{
+    if (a == b)
+        return 1;
+    if (a.size() < 2 || b.size() < 2)
+        return 0;
+    QHash<quint32, int> pairs;
+    for (qsizetype i = 0; i + 1 < a.size(); ++i)
+        ++pairs[(quint32(a[i].unicode()) << 16) | a[i + 1].unicode()];
+    int shared = 0;
+    for (qsizetype i = 0; i + 1 < b.size(); ++i) {
+        auto it = pairs.find((quint32(b[i].unicode()) << 16) | b[i + 1].unicode());
+        if (it != pairs.end() && *it > 0) {
+            --*it;
+            ++shared;
+        }
+    }
+    return 2.0 * shared / double(a.size() - 1 + b.size() - 1);
+}
+
+std::vector<PoEntry> Po_merge(
+    const std::vector<PoEntry>& existing, const std::vector<PoEntry>& fresh)
+{
+    QHash<QString, qsizetype> by_key; // live entries first, obsolete ones where no live one is
+    for (qsizetype i = 0; i < qsizetype(existing.size()); ++i) {
+        const PoEntry& e = existing[size_t(i)];
+        if (e.is_header())
+            continue;
+        const QString key = key_of(e);
+        const auto it = by_key.constFind(key);
+        if (it == by_key.constEnd() || (existing[size_t(*it)].obsolete && !e.obsolete))
+            by_key.insert(key, i);
+    }
+    std::vector<bool> used(existing.size(), false);
+    std::vector<PoEntry> out;
+    out.reserve(fresh.size() + 1);
+
+    const auto header = std::find_if(
+        existing.begin(), existing.end(), [](const PoEntry& e) { return e.is_header(); });
+    std::vector<qsizetype> unmatched;
+    for (const PoEntry& f : fresh) {
+        if (f.is_header()) {
+            out.push_back(header != existing.end() ? *header : f);
+            continue;
+        }
+        PoEntry e = f;
+        const auto it = by_key.constFind(key_of(f));
+        if (it != by_key.constEnd()) {
+            const PoEntry& old = existing[size_t(*it)];
+            used[size_t(*it)] = true;
+            e.str = old.str;
+            e.plural_strs = old.plural_strs;
+            e.fuzzy = old.fuzzy;
+            e.previous = old.fuzzy ? old.previous : QString();
+            e.comments = old.comments;
+            for (const QString& flag : old.flags)
+                if (!e.flags.contains(flag))
+                    e.flags << flag;
+        } else {
+            unmatched.push_back(qsizetype(out.size()));
+        }
+        out.push_back(std::move(e));
+    }
+
+    // Changed sources: the closest old text in the same context.
+    const auto take = [&](PoEntry& e, qsizetype from) {
+        const PoEntry& old = existing[size_t(from)];
+        used[size_t(from)] = true;
+        e.str = old.str;
+        e.plural_strs = old.plural_strs;
+        e.comments = old.comments;
+        e.fuzzy = !old.str.isEmpty();
+        e.previous = e.fuzzy ? old.id : QString();
+    };
+    const std::vector<qsizetype>& still = unmatched;
+    std::vector<qsizetype> free;
+    for (qsizetype i = 0; i < qsizetype(existing.size()); ++i)
+        if (!used[size_t(i)] && !existing[size_t(i)].is_header()
+            && !existing[size_t(i)].str.isEmpty())
+            free.push_back(i);
+    // Comparing every pair is quadratic: past a few million pairs the rest stay untranslated.
+    if (double(still.size()) * double(free.size()) <= 4e6) {
+        for (const qsizetype at : still) {
+            PoEntry& e = out[size_t(at)];
+            double best = 0.6;
+            std::optional<qsizetype> from;
+            for (const qsizetype i : free) {
+                const PoEntry& old = existing[size_t(i)];
+                if (used[size_t(i)] || old.has_context != e.has_context || old.context != e.context)
+                    continue;
+                const double s = Po_similarity(old.id, e.id);
+                if (s >= best) {
+                    best = s;
+                    from = i;
+                }
+            }
+            if (from)
+                take(e, *from);
+        }
+    }
+
+    QSet<QString> keys;
+    for (const PoEntry& e : out)
+        keys.insert(key_of(e));
+    for (qsizetype i = 0; i < qsizetype(existing.size()); ++i) {
+        const PoEntry& old = existing[size_t(i)];
+        if (used[size_t(i)] || old.is_header() || old.str.isEmpty() || keys.contains(key_of(old)))
+            continue;
+        keys.insert(key_of(old));
+        PoEntry gone = old;
+        gone.obsolete = true;
+        gone.references.clear();
+        out.push_back(std::move(gone));
+    }
+    return out;
+}

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+// Translation files in gettext's PO format, UTF-8: read entry by entry, so that a damaged file
+// loses only its damaged entries, and written as gettext's own tools write them.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct PoEntry {
+    QString context; // msgctxt; empty with has_context false when there is none
+    bool has_context = false;
+    QString id; // msgid; empty for the header
+    QString plural; // msgid_plural, when the entry has plural forms
+    QString str; // msgstr, or msgstr[0] of an entry with plural forms
+    QStringList plural_strs; // msgstr[1], msgstr[2], ...
+    bool fuzzy = false;
+    bool obsolete = false; // "#~": kept for its translation, used by nothing
+    QStringList flags; // the "#," flags but fuzzy: "c-format", "no-wrap"
+    QStringList references; // "#:" file:line, one per item
+    QString extracted; // "#." lines, joined with "\n"
+    QString comments; // the translator's "# " lines, joined with "\n"
+    QString previous; // "#| msgid": the source a fuzzy entry was translated from
+    int line = 0; // where the entry's msgctxt or msgid is, from 1
+    int str_line = 0; // where its msgstr is
+
+    bool is_header() const { return id.isEmpty() && !has_context && !obsolete; }
+    // Whether the player shows the translation: there is one and it is not fuzzy.
+    bool translated() const { return !fuzzy && !str.isEmpty() && !obsolete; }
+};
+
+struct PoFile {
+    std::vector<PoEntry> entries; // in file order, the header among them
+    // What was wrong, "tl/en/n02.po:340: bad escape \"\\q\"", each damaged entry left out.
+    QStringList problems;
+    qint64 problem_count = 0; // every one; problems keeps the first Po_problems_kept
+    QString header; // the header's msgstr: "Language: en\nPlural-Forms: ...\n"
+
+    const PoEntry* find(const QString& context, bool has_context, const QString& id) const;
+};
+
+// Past this many problems, the rest of a file's are counted, not kept.
+constexpr int Po_problems_kept = 100;
+// A translation file larger than this is refused whole.
+constexpr qint64 Po_size_limit = qint64(80) << 20;
+
+// Parses `bytes` (a BOM and CR LF line ends are allowed). `shown` names the file in the
+// problems. A header naming a charset other than UTF-8 is reported, and every entry whose
+// strings are not UTF-8 is left out; so is an entry with a bad escape, an unterminated string, a
+// line that is no PO, a duplicate (context and id as an earlier entry's), or one that the file's
+// end cuts off.
+PoFile Po_parse(const QByteArray& bytes, const QString& shown);
+
+// Reads and parses the file at `path` (native bytes) through Files: a missing file, a folder, a
+// pipe or a file above Po_size_limit gives no entries and one problem, "shown: what".
+PoFile Po_read(const QByteArray& path, const QString& shown);
+
+// The entries as a PO file, UTF-8, LF line ends: the header first wherever it stands, obsolete
+// entries last, strings split after each "\n" as gettext's tools split them.
+QByteArray Po_write(const std::vector<PoEntry>& entries);
+
+// The value of `field` ("Language") in a header's msgstr; empty when it has none.
+QString Po_header_field(const QString& header, const QString& field);
+
+// `fresh` (a newly exported file) with the translations of `existing` carried over, as msgmerge
+// does: an entry whose context and id are unchanged keeps its translation, flags and comments; one
+// whose source changed takes the translation of a close enough old text in the same context,
+// marked fuzzy with the old source as its previous id; old entries that nothing took become
+// obsolete (untranslated ones are dropped). The header of `existing` is kept when it has one.
+std::vector<PoEntry> Po_merge(
+    const std::vector<PoEntry>& existing, const std::vector<PoEntry>& fresh);
+
+// How alike two texts are, 0 to 1 (shared character pairs); msgmerge's notion of "close enough"
+// is at least 0.6.
+double Po_similarity(const QString& a, const QString& b);

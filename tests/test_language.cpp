@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: MIT
+// The language of nemori's own texts: the stored choice against the desktop's, damage, and the
+// menus that follow it; the game's own texts stay the game's.
+
+#include "GameWindow.h"
+#include "Testing.h"
+
+#include "desktop/ContextMenu.h"
+#include "toolkit/Language.h"
+#include "toolkit/Store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTest>
+
+class TestLanguage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void choice_data()
+    {
+        QTest::addColumn<QString>("stored"); // "-": none
+        QTest::addColumn<bool>("desktop_japanese");
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("none, English desktop") << "-" << false << false << false;
+        QTest::newRow("none, Japanese desktop") << "-" << true << true << false;
+        QTest::newRow("auto follows the desktop") << "auto" << true << true << false;
+        QTest::newRow("en over a Japanese desktop") << "en" << true << false << false;
+        QTest::newRow("ja over an English desktop") << "ja" << false << true << false;
+        QTest::newRow("blanks around") << " ja " << false << true << false;
+        QTest::newRow("damaged reads as auto") << "japanese" << true << true << true;
+        QTest::newRow("damaged, English desktop") << "1" << false << false << true;
+        // Read as the file's text: a picture stored as Qt writes one is never made (there may be
+        // no application yet), only damage.
+        QTest::newRow("a stored picture") << "=" << true << true << true;
+    }
+    void choice()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, desktop_japanese);
+        QFETCH(bool, japanese);
+        QFETCH(bool, reported);
+        Sandbox box;
+        if (stored == QLatin1String("=")) {
+            // As the file holds it: Store_write would escape it into a plain text.
+            QDir().mkpath(QFileInfo(Store_path()).path());
+            QFile file(Store_path());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[reader]\nProgram_language=@Variant(\\0\\0\\0\\x41\\0)\n");
+        } else if (stored != QLatin1String("-")) {
+            Store_write(QStringLiteral("Program_language"), stored, QStringLiteral("reader"));
+        }
+        Language_desktop_set(desktop_japanese ? Language::Japanese : Language::English);
+        QCOMPARE(Language_program() == Language::Japanese, japanese);
+        QCOMPARE(Tr("Fullscreen"),
+            japanese ? QStringLiteral("全画面表示") : QStringLiteral("Fullscreen"));
+        QCOMPARE(box.reports.size(), reported ? 1 : 0);
+        if (reported)
+            QVERIFY2(box.reports.first().contains(QStringLiteral("Program_language")),
+                qPrintable(box.reports.first()));
+        if (stored == QLatin1String("=")) // the file's text, not a value made of it
+            QVERIFY2(box.reports.first().contains(QStringLiteral("@Variant(")),
+                qPrintable(box.reports.first()));
+    }
+
+    // A choice written holds at once for what is made from then on.
+    void write_applies()
+    {
+        Sandbox box;
+        QCOMPARE(Tr("Backlog"), QStringLiteral("Backlog"));
+        QVERIFY(Language_choice_write(LanguageChoice::Japanese));
+        QCOMPARE(Tr("Backlog"), QStringLiteral("バックログ"));
+        QCOMPARE(Store_read(QStringLiteral("Program_language"), QStringLiteral("reader")),
+            QStringLiteral("ja"));
+        QVERIFY(Language_choice_write(LanguageChoice::Automatic));
+        QCOMPARE(Tr("Backlog"), QStringLiteral("Backlog"));
+    }
+
+    // The game window's menu in Japanese: every entry nemori adds is translated, and the keys
+    // stay keys.
+    void menu_in_japanese()
+    {
+        Sandbox box;
+        Language_choice_write(LanguageChoice::Japanese);
+        GameWindow game(box);
+        QMenu* menu = ContextMenu::Menu_make(&game.form);
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text();
+        for (const QString& english :
+            {QStringLiteral("Backlog"), QStringLiteral("Screenshot"), QStringLiteral("Fullscreen"),
+                QStringLiteral("Read aloud"), QStringLiteral("Skip read text")})
+            for (const QString& text : texts)
+                QVERIFY2(!text.startsWith(english), qPrintable(text));
+        QVERIFY(texts.contains(QStringLiteral("全画面表示\tF11")));
+        QVERIFY(texts.contains(QStringLiteral("バックログ\tPage Up")));
+        delete menu;
+        // The game's own window title is the game's.
+        QCOMPARE(game.form.windowTitle(), QStringLiteral("ピルカ ネモリ"));
+    }
+};
+
+QTEST_MAIN(TestLanguage)
+#include "test_language.moc"

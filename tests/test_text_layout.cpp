@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// The layout of translated text: its own breaks, wrapping at spaces or anywhere, the box's limit.
+
+#include "Testing.h"
+
+#include "player/TextLayout.h"
+#include "toolkit/App.h"
+
+#include <QFontMetricsF>
+#include <QTest>
+
+#include <cmath>
+
+class TestTextLayout : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { Toolkit_init(); }
+    void wraps_within_the_width_data();
+    void wraps_within_the_width();
+    void the_box_shows_its_lines_data();
+    void the_box_shows_its_lines();
+};
+
+void TestTextLayout::wraps_within_the_width_data()
+{
+    // The width is that of `width_of` in the box's font, plus `more` pixels, so that the cases
+    // sit at the exact limit whatever the font's metrics.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("width_of");
+    QTest::addColumn<int>("more");
+    QTest::addColumn<QStringList>("lines");
+    const QChar a(0x3042);
+    QTest::newRow("exactly the width") << "aaaa bbbb"
+                                       << "aaaa bbbb" << 0 << QStringList{"aaaa bbbb"};
+    QTest::newRow("a pixel short breaks at the space")
+        << "aaaa bbbb"
+        << "aaaa bbbb" << -1 << QStringList{"aaaa", "bbbb"};
+    QTest::newRow("the last space that fits") << "aa bb cc dd"
+                                              << "aa bb cc" << 0 << QStringList{"aa bb cc", "dd"};
+    QTest::newRow("spaces at a break are dropped") << "aaaa    bbbb"
+                                                   << "aaaa" << 0 << QStringList{"aaaa", "bbbb"};
+    QTest::newRow("leading spaces stay") << "  aa"
+                                         << "  aa" << 0 << QStringList{"  aa"};
+    QTest::newRow("newline breaks") << "ab\ncd"
+                                    << "abcdabcd" << 0 << QStringList{"ab", "cd"};
+    QTest::newRow("an empty line inside counts") << "ab\n\ncd"
+                                                 << "abcd" << 0 << QStringList{"ab", "", "cd"};
+    QTest::newRow("trailing empty lines do not") << "ab\n\n"
+                                                 << "abcd" << 0 << QStringList{"ab"};
+    QTest::newRow("no spaces break anywhere")
+        << QString(5, a) << QString(3, a) << 0 << QStringList{QString(3, a), QString(2, a)};
+    QTest::newRow("no spaces, a pixel short") << QString(
+        6, a) << QString(3, a) << -1 << QStringList{QString(2, a), QString(2, a), QString(2, a)};
+    QTest::newRow("a word wider than the width breaks inside")
+        << "a bbbbbb c"
+        << "bbb" << 0 << QStringList{"a", "bbb", "bbb", "c"};
+    QTest::newRow("a glyph wider than the width still moves on")
+        << QString(2, a) << QString(a) << -1 << QStringList{QString(a), QString(a)};
+    QTest::newRow("a surrogate pair stays whole") << QStringLiteral(
+        "😀😀") << QStringLiteral("😀") << 0 << QStringList{QStringLiteral("😀"), QStringLiteral("😀")};
+    QTest::newRow("a no-break space does not break")
+        << QStringLiteral("aa\u00a0bb") << "aab" << 0 << QStringList{"aa\u00a0", "bb"};
+    QTest::newRow("empty") << ""
+                           << "a" << 0 << QStringList{};
+}
+
+void TestTextLayout::wraps_within_the_width()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, width_of);
+    QFETCH(int, more);
+    QFETCH(QStringList, lines);
+    const QFont& font = Box_text_font();
+    const int width = int(std::ceil(QFontMetricsF(font).horizontalAdvance(width_of))) + more;
+    const TextLayout layout = Text_layout(text, font, width, 4);
+    QCOMPARE(layout.lines, lines);
+    QCOMPARE(layout.needed, int(lines.size()));
+    for (const QString& line : layout.lines)
+        if (line.size() > 1 && !(line.size() == 2 && line[0].isHighSurrogate()))
+            QVERIFY2(QFontMetricsF(font).horizontalAdvance(line) <= width, qPrintable(line));
+}
+
+void TestTextLayout::the_box_shows_its_lines_data()
+{
+    // The box's own font, width and limit: 35 full-width characters on each of 4 lines.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("needed");
+    QTest::addColumn<bool>("fits");
+    const QChar a(0x3042);
+    QTest::newRow("35 on a line") << QString(35, a) << 1 << true;
+    QTest::newRow("36 take two") << QString(36, a) << 2 << true;
+    QTest::newRow("4 full lines") << QString(4 * 35, a) << 4 << true;
+    QTest::newRow("one more needs 5") << QString(4 * 35 + 1, a) << 5 << false;
+    QTest::newRow("70 half-width on a line") << QString(70, QLatin1Char('x')) << 1 << true;
+    QTest::newRow("71 half-width take two") << QString(71, QLatin1Char('x')) << 2 << true;
+    QTest::newRow("4 breaks") << "a\nb\nc\nd" << 4 << true;
+    QTest::newRow("5 breaks") << "a\nb\nc\nd\ne" << 5 << false;
+    QTest::newRow("a trailing break is no line") << "a\nb\nc\nd\n" << 4 << true;
+}
+
+void TestTextLayout::the_box_shows_its_lines()
+{
+    QFETCH(QString, text);
+    QFETCH(int, needed);
+    QFETCH(bool, fits);
+    const TextLayout layout = Box_layout(text);
+    QCOMPARE(layout.needed, needed);
+    QCOMPARE(layout.limit, Box_lines);
+    QCOMPARE(layout.fits, fits);
+}
+
+QTEST_MAIN(TestTextLayout)
+#include "test_text_layout.moc"

@@ -1,0 +1,191 @@
+// SPDX-License-Identifier: MIT
+// nemori --check --lang: a translation checked with the player's own layout, each finding at
+// the line of the PO file a translator opens.
+
+#include "Testing.h"
+
+#include "checker/Checker.h"
+#include "checker/PoExport.h"
+#include "checker/TranslationCheck.h"
+#include "player/Translatable.h"
+#include "toolkit/Files.h"
+#include "toolkit/Po.h"
+
+#include <QTest>
+
+class TestTranslationCheck : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void findings_data();
+    void findings();
+    void counts_and_exit_status();
+};
+
+namespace {
+
+const QString Line35(35, QChar(0x3042)); // 35 full-width cells: one whole line of the box
+
+QString path_of(const Sandbox& sandbox, const QString& name)
+{
+    return sandbox.folder() + QStringLiteral("/tl/en/") + name;
+}
+
+// Exports the chapters, then gives every entry of n00.po the translation `fill` returns for it
+// (an empty one leaves it untranslated).
+void translate(Sandbox& sandbox, const std::function<QString(const PoEntry&)>& fill)
+{
+    QVERIFY(Po_export(sandbox.folder(), QStringLiteral("en")).status == 0);
+    PoFile po = Po_read(File_native(path_of(sandbox, "n00.po")), "n00.po");
+    for (PoEntry& e : po.entries)
+        if (!e.is_header())
+            e.str = fill(e);
+    QString why;
+    QVERIFY(File_write_atomic(path_of(sandbox, "n00.po"), Po_write(po.entries), &why));
+}
+
+QStringList warnings_of(const CheckResult& result, const QString& file)
+{
+    QStringList texts;
+    for (const CheckFinding& f : result.findings)
+        if (f.file == file)
+            texts << f.text;
+    return texts;
+}
+
+} // namespace
+
+void TestTranslationCheck::findings_data()
+{
+    QTest::addColumn<QString>("source"); // the only message of dat/n00, lines "," apart
+    QTest::addColumn<QString>("translation"); // "\n" apart
+    QTest::addColumn<QStringList>("findings"); // of tl/en/n00.po, "L" for its msgstr's line
+
+    QTest::newRow("four whole lines fit")
+        << QStringLiteral("あ") << QStringList(4, Line35).join(u'\n') << QStringList();
+    QTest::newRow("a fifth line does not")
+        << QStringLiteral("あ") << QStringList(5, Line35).join(u'\n')
+        << QStringList{QStringLiteral("tl/en/n00.po:L: needs 5 lines, the box shows 4")};
+    QTest::newRow("one character more wraps to a fifth")
+        << QStringLiteral("あ") << QStringList(3, Line35).join(u'\n') + u'\n' + Line35 + u'x'
+        << QStringList{QStringLiteral("tl/en/n00.po:L: needs 5 lines, the box shows 4")};
+    QTest::newRow("words wrap at spaces")
+        << QStringLiteral("あ")
+        << QStringLiteral("The bell has been silent since the autumn storm took the mallet "
+                          "away, and the village has missed its evening song ever since.")
+        << QStringList();
+    // The name the name entry offers is six full-width cells: 30 + 6 is one too many.
+    QTest::newRow("the hero's name counts as drawn")
+        << QStringLiteral("＠")
+        << QString(29, QChar(0x3042)) + QChar(0xFF20) + u'\n' + QStringList(3, Line35).join(u'\n')
+        << QStringList();
+    QTest::newRow("the hero's name past the edge")
+        << QStringLiteral("＠")
+        << QString(30, QChar(0x3042)) + QChar(0xFF20) + u'\n' + QStringList(3, Line35).join(u'\n')
+        << QStringList{QStringLiteral("tl/en/n00.po:L: needs 5 lines, the box shows 4")};
+    QTest::newRow("a dropped ＠") << QStringLiteral("＠さん") << QStringLiteral("Mister")
+                                  << QStringList{QStringLiteral(
+                                         "tl/en/n00.po:L: the original has 1 \"＠\" (the hero's "
+                                         "name), the translation 0")};
+    QTest::newRow("an added ＠") << QStringLiteral("あなた") << QStringLiteral("＠")
+                                 << QStringList{QStringLiteral(
+                                        "tl/en/n00.po:L: the original has 0 \"＠\" (the hero's "
+                                        "name), the translation 1")};
+    QTest::newRow("no font draws it")
+        << QStringLiteral("あ") << QStringLiteral("a \U000F0001 b")
+        << QStringList{QStringLiteral("tl/en/n00.po:L: no installed font draws \"\U000F0001\" "
+                                      "(U+F0001)")};
+    QTest::newRow("characters without a code page 932 form are drawn")
+        << QStringLiteral("あ") << QStringLiteral("café, naïve — “quoted”") << QStringList();
+}
+
+void TestTranslationCheck::findings()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, translation);
+    QFETCH(QStringList, findings);
+    Sandbox sandbox;
+    sandbox.write_chapter(0, {QStringLiteral("9,0,,") + source});
+    for (int n = 1; n <= 5; ++n)
+        sandbox.write_chapter(n, {});
+    int str_line = 0;
+    translate(sandbox, [&](const PoEntry&) { return translation; });
+    for (const PoEntry& e : Po_read(File_native(path_of(sandbox, "n00.po")), "n00.po").entries)
+        if (!e.is_header())
+            str_line = e.str_line;
+    findings.replaceInStrings(QStringLiteral(":L:"), QStringLiteral(":%1:").arg(str_line));
+
+    CheckOptions options;
+    options.lang = QStringLiteral("en");
+    const CheckResult result = Check_folder(sandbox.folder(), options);
+    QCOMPARE(warnings_of(result, QStringLiteral("tl/en/n00.po")), findings);
+    QCOMPARE(result.status, 0); // warnings: the translation plays
+}
+
+void TestTranslationCheck::counts_and_exit_status()
+{
+    Sandbox sandbox;
+    sandbox.write_chapter(0,
+        {QStringLiteral("8,1,ミナ,一"), QStringLiteral("9,0,,二"), QStringLiteral("9,0,,三"),
+            QStringLiteral("9,0,,四")});
+    for (int n = 1; n <= 5; ++n)
+        sandbox.write_chapter(n, {});
+    translate(sandbox, [](const PoEntry& e) {
+        return e.id == QStringLiteral("二") ? QString() : QStringLiteral("EN");
+    });
+    // Mark one fuzzy, make one obsolete, and give one whose source is gone.
+    PoFile po = Po_read(File_native(path_of(sandbox, "n00.po")), "n00.po");
+    for (PoEntry& e : po.entries)
+        if (e.id == QStringLiteral("三"))
+            e.fuzzy = true;
+    PoEntry gone;
+    gone.id = QStringLiteral("消えた");
+    gone.str = QStringLiteral("gone");
+    po.entries.push_back(gone);
+    gone.id = QStringLiteral("もっと前に消えた");
+    gone.obsolete = true;
+    po.entries.push_back(gone);
+    // And a message the translation does not know yet.
+    sandbox.write_chapter(0,
+        {QStringLiteral("8,1,ミナ,一"), QStringLiteral("9,0,,二"), QStringLiteral("9,0,,三"),
+            QStringLiteral("9,0,,四"), QStringLiteral("9,0,,五")});
+    QString why;
+    QVERIFY(File_write_atomic(path_of(sandbox, "n00.po"), Po_write(po.entries), &why));
+    const PoFile written = Po_read(File_native(path_of(sandbox, "n00.po")), "n00.po");
+    const PoEntry* stale = written.find(QString(), false, QStringLiteral("消えた"));
+    QVERIFY(stale);
+
+    CheckOptions options;
+    options.lang = QStringLiteral("en");
+    QStringList printed;
+    options.print = [&](const QString& line) { printed << line; };
+    CheckResult result = Check_folder(sandbox.folder(), options);
+    QCOMPARE(result.status, 0);
+    QVERIFY2(printed.contains(QStringLiteral(
+                 "tl/en/n00.po:%1: nothing shows this text any more; export again to mark it "
+                 "obsolete")
+                                  .arg(stale->line)),
+        qPrintable(printed.join(u'\n')));
+    QVERIFY(printed.contains(
+        QStringLiteral("dat/n00:5: \"五\" has no entry in tl/en/n00.po; export again")));
+    QVERIFY2(printed.contains(QStringLiteral(
+                 "tl/en/n00.po: 5 entries: 3 translated, 1 fuzzy, 1 untranslated; 1 obsolete")),
+        qPrintable(printed.join(u'\n')));
+    QVERIFY(printed.contains(QStringLiteral(
+        "tl/en/n01.po: 0 entries: 0 translated, 0 fuzzy, 0 untranslated; 0 obsolete")));
+    QCOMPARE(printed.last(),
+        QStringLiteral("6 files, 5 lines, 7 translation files: 0 errors, 2 warnings"));
+
+    // A file that does not read is an error at its line, and the check says 1.
+    sandbox.write_file(QStringLiteral("tl/en/n02.po"), "msgid \"a\"\nmsgstr \"\\q\"\n");
+    result = Check_folder(sandbox.folder(), {.quiet = true, .print = {}, .lang = "en"});
+    QCOMPARE(result.status, 1);
+    QCOMPARE(warnings_of(result, QStringLiteral("tl/en/n02.po")).first(),
+        QStringLiteral("tl/en/n02.po:2: bad escape \"\\q\""));
+    // No translation, or no language: the folder cannot be checked.
+    QCOMPARE(Check_folder(sandbox.folder(), {.quiet = true, .print = {}, .lang = "de"}).status, 2);
+    QCOMPARE(
+        Check_folder(sandbox.folder(), {.quiet = true, .print = {}, .lang = "../en"}).status, 2);
+}
+
+QTEST_MAIN(TestTranslationCheck)
+#include "test_translation_check.moc"
