@@ -30,9 +30,15 @@ Rollback::Rollback(Form1& game, Backlog& backlog)
 void Rollback::Chapter_opened(int chapter)
 {
     if (reopening_ != chapter) {
-        // Read on to: the stage as the chapter found it, for a return to a place in it.
-        starts_[chapter] = {game_.stage.keep(), Game_state.Chara_tbl, Game_state.Chara_cnt,
-            game_.lbl_Chapter->text(), !game_.lbl_Chapter->isHidden()};
+        // Read on to: what the chapter found, for a return to a place in it. The first chapter
+        // of the window finds the stage as a new window has it.
+        Start& start = starts_[chapter];
+        start = {opened_ > 0 ? std::optional(game_.stage.keep()) : std::nullopt, ++opened_,
+            Game_state.Chara_tbl, Game_state.Chara_cnt, game_.lbl_Chapter->text(),
+            !game_.lbl_Chapter->isHidden()};
+        for (auto& [n, other] : starts_)
+            if (other.opened <= opened_ - Stages_kept)
+                other.stage.reset();
         return;
     }
     reopening_.reset();
@@ -40,7 +46,8 @@ void Rollback::Chapter_opened(int chapter)
     if (found == starts_.end())
         return; // opened before this window read it: as a new window has it
     const Start& start = found->second;
-    game_.stage.restore(start.stage);
+    if (start.stage)
+        game_.stage.restore(*start.stage);
     Game_state.Chara_tbl = start.tbl;
     Game_state.Chara_cnt = start.cnt;
     game_.lbl_Chapter->setText(start.title);

@@ -37,9 +37,14 @@ private:
     void Chapter_opened(int chapter);
 
     // What a chapter opened onto: a chapter may begin over the stage the one before left, and
-    // show characters from its list.
+    // show characters from its list. The stage is kept only for the chapter read on to last
+    // (a megabyte or two that nothing else holds): going back into an earlier chapter, and in
+    // the chapter this window opened first, the stage begins as a new window has it, as for a
+    // resume.
+    static constexpr int Stages_kept = 1;
     struct Start {
-        Stage::Kept stage;
+        std::optional<Stage::Kept> stage;
+        int opened = 0; // the order chapters were opened in
         std::array<std::int16_t, Chara_tbl_size> tbl;
         std::int16_t cnt = 0;
         QString title;
@@ -49,6 +54,7 @@ private:
     Form1& game_;
     Backlog& backlog_;
     std::map<int, Start> starts_; // by chapter, as this window last opened it
+    int opened_ = 0; // chapters opened so far
     std::optional<int> reopening_; // the chapter asked for, until it opens
     bool at_message_ = false; // a waiting message shows, or types
 };
