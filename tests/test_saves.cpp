@@ -106,6 +106,7 @@ private Q_SLOTS:
     void a_load_rebuilds_the_stage_reading_reached();
     void a_load_never_lowers_the_progress();
     void quick_keys_save_and_load();
+    void a_load_in_the_window_keeps_the_way_to_its_place();
     void the_panels_keys_save_overwrite_and_delete_asking_first();
     void the_load_panel_offers_what_loads();
     void a_panel_holds_the_reading();
@@ -422,6 +423,27 @@ void TestSaves::quick_keys_save_and_load()
     QCOMPARE(loaded[0].before, (QStringList{"3,-1", "8,1,a,one"}));
     QVERIFY(loaded[0].after.isEmpty());
     QVERIFY(box.reports.isEmpty());
+}
+
+void TestSaves::a_load_in_the_window_keeps_the_way_to_its_place()
+{
+    // Saved at b, read on to c, loaded: the backlog holds a and b, as reading to b leaves it.
+    Sandbox box;
+    box.write_chapter(1, {"3,-1", "8,1,a,one", "8,1,b,two", "8,1,c,three"});
+    Game_state.Chapter_no = 1;
+    Game_state.Message_speed = 3;
+    GameWindow game(box);
+    game.start();
+    read_on(game, 1);
+    QTest::keyClick(&game.form, Qt::Key_F5);
+    read_on(game, 1);
+    QCOMPARE(game.name(), QStringLiteral("c"));
+    QTest::keyClick(&game.form, Qt::Key_F9);
+    QCOMPARE(game.name(), QStringLiteral("b"));
+    QStringList names;
+    for (const BacklogEntry& entry : game.comforts.backlog.history().entries())
+        names << entry.name;
+    QCOMPARE(names, (QStringList{"a", "b"}));
 }
 
 void TestSaves::the_panels_keys_save_overwrite_and_delete_asking_first()

@@ -28,6 +28,8 @@ Comforts::Comforts(Form1& game)
 {
     attached.insert(&game, this);
     resume.stored = [this] { saves.keep_automatic(); };
+    // A load reads its own way to the place: the backlog holds that, not the way here.
+    saves.moving = [this](bool moving) { moving ? backlog.forget() : backlog.uncut(); };
     // The backlog keeps the box's messages in the language the reader sees.
     language.changed = [this] { backlog.Language_changed(); };
 }

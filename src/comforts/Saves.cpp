@@ -99,7 +99,11 @@ void Saves::reopen(const Checkpoint& point)
         Report(offer.found.problem);
         return;
     }
+    if (moving)
+        moving(true);
     if (!reopen_at(point.chapter, offer.found.line, point.replay, point.name)) {
+        if (moving)
+            moving(false);
         Report(QStringLiteral("dat/n%1 cannot be read to line %2")
                    .arg(NN(point.chapter))
                    .arg(offer.found.line));

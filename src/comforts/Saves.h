@@ -45,6 +45,9 @@ public:
     // name and replay flag and the reader's options as they are; a chapter end from there never
     // lowers the stored progress. A place that cannot load is reported and nothing changes.
     void reopen(const Checkpoint& point);
+    // Told as a load is about to move this window's reading (true), and again (false) when it
+    // could not move after all: what the window showed on the way here is no longer the way.
+    std::function<void(bool moving)> moving;
 
     // The window opens at `line` of a chapter file of `digest`; another version is read from
     // its start, as it changed between the choice and the reading.
