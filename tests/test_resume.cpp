@@ -571,7 +571,9 @@ void TestResume::the_place_is_kept_as_the_reading_goes()
     QVERIFY(Resume_read()->stamp == place(box, 4).stamp);
     enter(game);
     QCOMPARE(stored_line(), 4);
-    QApplication::sendEvent(&game.form, &deactivate);
+    // Hidden (minimized, or a handheld put to sleep): stored then too.
+    QHideEvent hidden;
+    QApplication::sendEvent(&game.form, &hidden);
     QCOMPARE(stored_line(), 5);
     // A lost display closes nothing: what was kept is what a resume finds.
     const std::optional<ResumePoint> kept = Resume_read();

@@ -139,8 +139,10 @@ void Resume::store(bool always)
 
 bool Resume::eventFilter(QObject* watched, QEvent* event)
 {
-    // The reader turns to another window: what follows may be a logout or a lost display.
-    if (watched == &game_ && event->type() == QEvent::WindowDeactivate)
+    // The reader turns to another window, or the window is hidden (minimized, a handheld put
+    // to sleep): what follows may be a logout, a lost display or a flat battery.
+    if (watched == &game_
+        && (event->type() == QEvent::WindowDeactivate || event->type() == QEvent::Hide))
         store(false);
     return false;
 }
