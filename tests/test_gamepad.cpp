@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -46,6 +47,7 @@ class TestGamepad : public QObject {
 private Q_SLOTS:
     void the_pad_reads_the_game();
     void the_menu_opens_and_closes_by_the_pad();
+    void start_asks_for_the_settings();
     void the_name_grid_types_a_name();
     void with_the_keyboard_the_name_entry_is_as_ever();
     void the_stick_and_the_trigger_are_buttons_data();
@@ -116,7 +118,7 @@ void TestGamepad::the_menu_opens_and_closes_by_the_pad()
     GamepadSource pad;
     GamepadKeys keys(&pad, nullptr);
     Game game(box);
-    for (const PadButton opens : {PadButton::B, PadButton::Start}) {
+    for (const PadButton opens : {PadButton::B}) {
         Q_EMIT pad.button(opens, true);
         Q_EMIT pad.button(opens, false);
         QMenu* menu = open_menu();
@@ -135,6 +137,30 @@ void TestGamepad::the_menu_opens_and_closes_by_the_pad()
         QVERIFY(!open_menu());
         QCOMPARE(game.name(), QStringLiteral("first"));
     }
+}
+
+void TestGamepad::start_asks_for_the_settings()
+{
+    // Start is F1 where the reader is: the settings window opens on it in every window.
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x"});
+    GamepadSource pad;
+    GamepadKeys keys(&pad, nullptr);
+    Game game(box);
+    struct Keys : QObject {
+        QList<int> seen;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                seen << static_cast<QKeyEvent*>(event)->key();
+            return false;
+        }
+    } keys_seen;
+    game.form.installEventFilter(&keys_seen);
+    Q_EMIT pad.button(PadButton::Start, true);
+    Q_EMIT pad.button(PadButton::Start, false);
+    QCOMPARE(keys_seen.seen, QList<int>{Qt::Key_F1});
+    QVERIFY(!open_menu());
 }
 
 void TestGamepad::the_name_grid_types_a_name()

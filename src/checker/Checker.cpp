@@ -501,8 +501,9 @@ int Check_main(const QStringList& arguments)
             QStringLiteral("stick the arrows, the left shoulder the backlog, the right trigger "
                            "held skips, Y hides"));
         Check_print(stdout,
-            QStringLiteral("the box, Start the menu, Select is F11; in the name entry a grid of "
-                           "characters."));
+            QStringLiteral(
+                "the box, Start the settings, Select is F11; in the name entry a grid of "
+                "characters."));
         return 0;
     }
     if (version) {

@@ -79,7 +79,7 @@ const QList<PadAction>& Gamepad_mapping()
         {PadButton::Right_trigger, QStringLiteral("Right trigger (held)"),
             QStringLiteral("skip read text (as Ctrl held)")},
         {PadButton::Y, QStringLiteral("Y"), QStringLiteral("hide the message box (as Delete)")},
-        {PadButton::Start, QStringLiteral("Start"), QStringLiteral("the menu")},
+        {PadButton::Start, QStringLiteral("Start"), QStringLiteral("the settings (as F1)")},
         {PadButton::Select, QStringLiteral("Select"), QStringLiteral("fullscreen (as F11)")},
     };
     return mapping;
@@ -124,7 +124,9 @@ void GamepadKeys::press(PadButton which, bool down)
             QContextMenuEvent right(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
             QCoreApplication::sendEvent(target, &right);
         } else {
-            ContextMenu::Menu_make(window)->popup(window->mapToGlobal(window->rect().center()));
+            // Start: the settings window, as F1 opens it in every window.
+            QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &f1);
         }
         sending_ = false;
         return;

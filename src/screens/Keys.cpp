@@ -98,7 +98,7 @@ const KeyRow Rows[] = {
     {Tr_mark("any window"), Tr_mark("pad right trigger (held)"), "",
         Tr_mark("as Ctrl held: skip read text")},
     {Tr_mark("any window"), Tr_mark("pad Y"), "", Tr_mark("as Delete: hide the message box")},
-    {Tr_mark("any window"), Tr_mark("pad Start"), "", Tr_mark("the window's menu")},
+    {Tr_mark("any window"), Tr_mark("pad Start"), "", Tr_mark("as F1: the settings window")},
     {Tr_mark("any window"), Tr_mark("pad Select"), "", Tr_mark("as F11: fullscreen, and back")},
     {Tr_mark("any window"), Tr_mark("key held as it opens"), "",
         Tr_mark("nothing until it is pressed again there")},

@@ -198,7 +198,7 @@ const Translation Translations[] = {
     {"pad Y", "パッド Y"},
     {"as Delete: hide the message box", "Delete と同じ: メッセージ枠を隠す"},
     {"pad Start", "パッド Start"},
-    {"the window's menu", "ウィンドウのメニュー"},
+    {"as F1: the settings window", "F1 と同じ: 設定ウィンドウ"},
     {"pad Select", "パッド Select"},
     {"as F11: fullscreen, and back", "F11 と同じ: 全画面と元に戻す"},
     {"the save panel", "セーブ画面"},
