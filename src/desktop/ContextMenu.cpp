@@ -86,10 +86,10 @@ QMenu* ContextMenu::Menu_make(QWidget* window)
     // How fullscreen shows the game window; chosen anywhere, it holds for every game window.
     const FillMode mode = view ? view->mode() : Window_fill_mode_read();
     auto* modes = new QActionGroup(menu);
-    for (const auto& [each, name] : {std::pair{FillMode::Fill, QStringLiteral("Fill the screen")},
-             std::pair{FillMode::Whole, QStringLiteral("Whole pixels only")}}) {
-        QAction* entry
-            = menu->addAction(name + QStringLiteral("\tfullscreen ") + Fill_mode_text(each));
+    for (const auto& [each, name] : {std::pair{FillMode::Fill, Tr("Fill the screen")},
+             std::pair{FillMode::Whole, Tr("Whole pixels only")}}) {
+        QAction* entry = menu->addAction(
+            name + QLatin1Char('\t') + Tr("fullscreen") + u' ' + Fill_mode_text(each));
         entry->setCheckable(true);
         entry->setChecked(each == mode);
         entry->setActionGroup(modes);

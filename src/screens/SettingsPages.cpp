@@ -77,7 +77,20 @@ std::vector<SettingsPage> pages_make(QWidget* over)
             else if (!view)
                 Window_fullscreen_write(on);
         }};
-    pages.push_back({Tr_mark("Screen"), {scale, fullscreen}});
+    SettingChoice fill{.label = Tr_mark("How fullscreen shows the game window"),
+        .kind = SettingChoice::Kind::List,
+        .group = &window_settings,
+        .key = QStringLiteral("Fullscreen_mode"),
+        .fallback = QStringLiteral("fill"),
+        .items = {{Tr_mark("Fill the screen"), QStringLiteral("fill")},
+            {Tr_mark("Whole pixels only"), QStringLiteral("whole")}},
+        .write = [window](const QString& value) {
+            const FillMode mode = Fill_mode_parse(value).value_or(FillMode::Fill);
+            Window_fill_mode_write(mode);
+            if (FullscreenView* view = window ? view_of(window) : nullptr)
+                view->set_mode(mode);
+        }};
+    pages.push_back({Tr_mark("Screen"), {scale, fullscreen, fill}});
 
     // ---- Reading ----
     SettingChoice keep = reader_flag(Reader_keep_chapters);
