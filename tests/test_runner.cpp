@@ -43,6 +43,7 @@ private Q_SLOTS:
     void prologue_end_opens_the_options_before_chapter_one();
     void epilogue_ends_in_the_end_panel();
     void timed_wait_advances_after_its_seconds();
+    void running_to_a_place_goes_only_ahead_and_stops_what_waited();
     void keys_act_only_while_the_marker_shows();
     void keys_at_a_waiting_message_data();
     void keys_at_a_waiting_message();
@@ -186,6 +187,27 @@ void TestRunner::timed_wait_advances_after_its_seconds()
     QCOMPARE(game.name(), QStringLiteral("a"));
     box.clock.advance(1);
     QCOMPARE(game.name(), QStringLiteral("after"));
+}
+
+void TestRunner::running_to_a_place_goes_only_ahead_and_stops_what_waited()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,a,x", "0,2", "8,1,b,y", "8,1,c,z", "8,1,d,w"});
+    Game game(box);
+    game.start();
+    QCOMPARE(game.name(), QStringLiteral("a"));
+    // The message the reading stands at, and a line that is no message: nothing moves.
+    QVERIFY(!game.form.Run_to(1));
+    QVERIFY(!game.form.Run_to(2));
+    QCOMPARE(game.name(), QStringLiteral("a"));
+    // From inside a timed wait, the wait under way goes with the way there.
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QVERIFY(game.form.tm_Wait.enabled());
+    QVERIFY(game.form.Run_to(4));
+    QCOMPARE(game.name(), QStringLiteral("c"));
+    box.clock.advance(2000);
+    QCOMPARE(game.name(), QStringLiteral("c"));
+    QVERIFY(game.waiting());
 }
 
 void TestRunner::keys_act_only_while_the_marker_shows()

@@ -226,7 +226,10 @@ void Form1::Advance()
 
 bool Form1::Run_to(int line)
 {
-    if (closed_ || !file1_.is_open() || timeless_ || !Waiting_message_at(file1_, line))
+    // Not from inside a line under way (a message typing): its reading would go on from the
+    // moved file. Reopen_at waits for it instead.
+    if (closed_ || !file1_.is_open() || timeless_ || reading_ > 0
+        || !Waiting_message_at(file1_, line))
         return false;
     run_to(line);
     return true;
@@ -234,7 +237,10 @@ bool Form1::Run_to(int line)
 
 void Form1::run_to(int line)
 {
-    tm_Auto.set_enabled(false);
+    // What was to come from where the reading stood (a timed wait, the next chapter) goes
+    // with the way to the place.
+    for (ClockTimer* timer : reading_timers())
+        timer->set_enabled(false);
     Box_clear();
     run_to_ = line;
     timeless_.emplace(

@@ -85,8 +85,9 @@ public:
     }
     // Reads the open chapter from where it stands to just before `line` in the timeless pace,
     // draws what shows there, then reads on from the message at `line` as usual. The events
-    // come on the way as in any pace, pace() telling Timeless. False, nothing read, when `line`
-    // is no waiting message ahead in the chapter.
+    // come on the way as in any pace, pace() telling Timeless; what the reading's timers had to
+    // come goes. False, nothing read, when `line` is no waiting message ahead in the chapter, or
+    // while a line is under way (a message typing: Reopen_at waits for it).
     bool Run_to(int line);
     // Reopens the reading in this window at the waiting message at `line` of chapter `chapter`:
     // what drives the reading stops, the stage and the message area are as a new window has

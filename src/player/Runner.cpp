@@ -212,6 +212,8 @@ void TimelessRecord::draw(MessageWindow& message, QLabel* title)
 
 bool Waiting_message_at(ChapterFile file, int target)
 {
+    if (target <= file.line_number())
+        return false; // read already: no place ahead
     while (!file.at_end() && file.line_number() < target - 1)
         file.skip_line();
     return !file.at_end() && Line_parse(file.read_line()).op == Op::Message_wait;
