@@ -6,6 +6,7 @@
 #include "Testing.h"
 
 #include "comforts/Checkpoint.h"
+#include "comforts/Resume.h"
 #include "comforts/ResumePoint.h"
 #include "comforts/SavePanel.h"
 #include "comforts/Saves.h"
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void a_load_never_lowers_the_progress();
     void quick_keys_save_and_load();
     void a_load_in_the_window_keeps_the_way_to_its_place();
+    void a_resumed_place_saves_at_once();
     void the_panels_keys_save_overwrite_and_delete_asking_first();
     void the_load_panel_offers_what_loads();
     void a_panel_holds_the_reading();
@@ -444,6 +446,31 @@ void TestSaves::a_load_in_the_window_keeps_the_way_to_its_place()
     for (const BacklogEntry& entry : game.comforts.backlog.history().entries())
         names << entry.name;
     QCOMPARE(names, (QStringList{"a", "b"}));
+}
+
+void TestSaves::a_resumed_place_saves_at_once()
+{
+    // Every comfort hears of the chapter before the resume reads on to the place: the place
+    // is there to save as the window shows it.
+    Sandbox box;
+    box.write_chapter(1, {"8,1,a,one", "8,1,b,two", "8,1,c,three"});
+    Game_state.Chapter_no = 1;
+    Game_state.Message_speed = 3;
+    {
+        GameWindow game(box);
+        game.start();
+        read_on(game, 1);
+        game.form.close();
+    }
+    const std::optional<ResumePoint> point = Resume_read();
+    QVERIFY(point);
+    Resume_prepare(*point);
+    GameWindow game(box);
+    game.comforts.resume.set_point(*point);
+    game.start();
+    QCOMPARE(game.name(), QStringLiteral("b"));
+    QTest::keyClick(&game.form, Qt::Key_F5);
+    QCOMPARE(game.comforts.saves.note_label()->text(), QStringLiteral("Saved to the quick slot"));
 }
 
 void TestSaves::the_panels_keys_save_overwrite_and_delete_asking_first()

@@ -205,11 +205,18 @@ void Form1::Chapter_open(int n)
         close();
         return;
     }
+    // Every listener hears of the chapter before any line of it is read: a place asked for
+    // meanwhile (Run_to, by resume or a load) is read to once they all have.
+    opening_ = true;
+    open_at_ = 0;
     Q_EMIT Chapter_opened(n, file_shown_, digest);
-    // A listener may have read on to a place of the chapter already.
+    opening_ = false;
     if (closed_ || file1_.line_number() > 0)
         return;
-    Advance();
+    if (open_at_ > 0)
+        run_to(std::exchange(open_at_, 0));
+    else
+        Advance();
 }
 
 void Form1::Advance()
@@ -231,7 +238,10 @@ bool Form1::Run_to(int line)
     if (closed_ || !file1_.is_open() || timeless_ || reading_ > 0
         || !Waiting_message_at(file1_, line))
         return false;
-    run_to(line);
+    if (opening_)
+        open_at_ = line;
+    else
+        run_to(line);
     return true;
 }
 
@@ -284,7 +294,11 @@ void Form1::reopen(Reopening to)
     file_shown_ = to.shown;
     Game_state.Chapter_no = std::int16_t(to.chapter);
     reopened_ = true;
+    opening_ = true;
+    open_at_ = 0;
     Q_EMIT Chapter_opened(to.chapter, file_shown_, to.digest);
+    opening_ = false;
+    open_at_ = 0; // the place reopened is the one read to
     if (closed_ || file1_.line_number() > 0)
         return;
     run_to(to.line);

@@ -87,7 +87,8 @@ public:
     // draws what shows there, then reads on from the message at `line` as usual. The events
     // come on the way as in any pace, pace() telling Timeless; what the reading's timers had to
     // come goes. False, nothing read, when `line` is no waiting message ahead in the chapter, or
-    // while a line is under way (a message typing: Reopen_at waits for it).
+    // while a line is under way (a message typing: Reopen_at waits for it). Asked as the chapter
+    // opens (in Chapter_opened), the reading sets out once every listener has heard of it.
     bool Run_to(int line);
     // Reopens the reading in this window at the waiting message at `line` of chapter `chapter`:
     // what drives the reading stops, the stage and the message area are as a new window has
@@ -182,6 +183,8 @@ private:
     bool hurried_ = false;
     std::optional<TimelessRecord> timeless_; // while running to run_to_
     int run_to_ = 0;
+    bool opening_ = false; // Chapter_opened is being told
+    int open_at_ = 0; // the place a listener asked for meanwhile, read to once all have heard
     bool reopened_ = false; // the reading may be behind the progress stored
     int reading_ = 0;
     std::optional<Reopening> reopen_;
