@@ -34,7 +34,7 @@ public:
     Skip skip; // Ctrl held
     TypingFinish typing_finish; // Enter, Space, a click on the message area
     StatusMarks marks; // what the skip and automatic mode are doing
-    // Before resume: it keeps what a chapter opens onto before resume reads on to a place.
+    // It keeps the stage a chapter opens onto, which the window tells before any line is read.
     Rollback rollback; // Backspace, and a message chosen in the backlog
     Resume resume; // where a chapter closed in its middle is remembered, and resumed
     Saves saves; // F2, F3, F5, F9: checkpoints
