@@ -7,6 +7,7 @@
 #include "player/Form2.h"
 #include "player/Form3.h"
 #include "player/GameData.h"
+#include "player/Opening.h"
 #include "state/Module1.h"
 #include "toolkit/App.h"
 #include "toolkit/ClickLabel.h"
@@ -166,6 +167,8 @@ void Form1::showEvent(QShowEvent* event)
         fullscreen.set_active(true);
     QFontMetrics(lbl_Chapter->font()).height();
     Picture_decoders_load();
+    // So are the chapter's first pictures and glyphs, once the window has painted.
+    Opening_warm_after_paint(stage.main, Game_state.Chapter_no, stage, message);
 }
 
 void Form1::report_line(const QString& problem, const QString& line)

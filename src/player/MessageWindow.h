@@ -43,6 +43,9 @@ public:
     void clear();
     // Loads the fonts that names, texts and the wait marker are drawn in.
     void fonts_load() const;
+    // Draws the characters of `message` that would show once off-screen, in the fonts and at
+    // the ratio they are shown in, so that showing it finds their glyphs made.
+    void glyphs_warm(const MessageArg& message) const;
 
 private:
     bool typing_ = false;

@@ -78,6 +78,14 @@ Stage::Stage(QWidget* form)
 
 Picture Stage::load(Buffer& buffer, const QString& name, QString* problem, const Picture* kept)
 {
+    // Decoded ahead for the opening: that one is on its way; a picture the opening did not name
+    // means the opening is over, and the cache may let the rest go.
+    const auto warm = std::find_if(
+        warm_.begin(), warm_.end(), [&name](const auto& w) { return w.first == name; });
+    if (warm != warm_.end())
+        warm_.erase(warm);
+    else
+        warm_.clear();
     Picture picture = Picture_load(name, problem);
     if (kept && !picture.empty()) {
         qint64 held = view_picture.image.sizeInBytes() - kept->image.sizeInBytes();
@@ -95,6 +103,15 @@ Picture Stage::load(Buffer& buffer, const QString& name, QString* problem, const
     }
     Picture_show(buffer, picture);
     return picture;
+}
+
+void Stage::Pictures_warm(const QStringList& names)
+{
+    for (const QString& name : names) {
+        Picture picture = Picture_load(name, nullptr);
+        if (!picture.empty())
+            warm_.emplace_back(name, std::move(picture));
+    }
 }
 
 QString Stage::Back_show(int n)

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class Stage {
@@ -71,9 +72,17 @@ public:
     // The holder of character `id`: its place in the list, or the one after the list.
     int Chara_slot(int id) const;
 
+    // Decodes the pictures img/`names` (the picture cache keeps them) and holds each until a
+    // picture command loads it, as the stage would once it shows it: the cache keeps little of
+    // what nothing shows. A command that loads another lets them all go. A picture that does
+    // not load is left for its command to report.
+    void Pictures_warm(const QStringList& names);
+
 private:
     // Loads img/`name` into `buffer` in place of `kept`, the picture kept for it (null for the
     // background, which keeps none); a bad file, or one past the budget, leaves the buffer
     // empty and sets `problem`.
     Picture load(Buffer& buffer, const QString& name, QString* problem, const Picture* kept);
+
+    std::vector<std::pair<QString, Picture>> warm_; // decoded ahead, by name, until loaded
 };
