@@ -117,8 +117,8 @@ void TestStage::buffers_at_load()
     QCOMPARE(f.stage.main->size(), QSize(604, 400));
     QCOMPARE(f.stage.main->image().size(), QSize(600, 396));
     QCOMPARE(f.stage.main->image().pixel(0, 0), Black);
-    QCOMPARE(f.stage.back.image.pixel(599, 399), Black);
-    QCOMPARE(f.stage.view.image.pixel(599, 399), White);
+    QCOMPARE(f.stage.back.made().pixel(599, 399), Black);
+    QCOMPARE(f.stage.view.made().pixel(599, 399), White);
     QCOMPARE(f.stage.chara[22].image.size(), QSize(200, 400));
     QCOMPARE(f.stage.chara[22].image.pixel(0, 0), White);
 }

@@ -28,8 +28,8 @@ public:
     static constexpr std::size_t Chara_holders = 23;
 
     Surface* main; // the visible stage, with its border
-    Buffer back; // the current background
-    Buffer view; // the current event picture
+    Buffer back; // the current background; black at load, made when first used
+    Buffer view; // the current event picture; white at load, made when first used
     std::array<Buffer, Chara_holders>
         chara; // the pictures of the character list, slot i in chara[i]
     // The pictures the buffers were last loaded with: an overlay event and the characters are

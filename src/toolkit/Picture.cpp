@@ -115,8 +115,8 @@ void Picture_show(Buffer& buffer, const Picture& picture)
 {
     // A bitmap that fills the buffer exactly hides the background: the buffer shares its pixels
     // (with the cache too) instead of copying them, until something draws into it.
-    if (picture.kind == Picture::Bitmap && picture.image.size() == buffer.image.size()
-        && picture.image.format() == buffer.image.format()) {
+    if (picture.kind == Picture::Bitmap && picture.image.size() == buffer.size()
+        && picture.image.format() == QImage::Format_RGB32) {
         buffer.image = picture.image;
         return;
     }

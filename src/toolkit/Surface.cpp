@@ -17,9 +17,24 @@ Buffer::Buffer(QSize size, QColor back_color, int ratio)
     clear();
 }
 
+Buffer Buffer::Later(QSize size, QColor back_color)
+{
+    Buffer buffer;
+    buffer.back = back_color;
+    buffer.later_ = size;
+    return buffer;
+}
+
+QImage& Buffer::made()
+{
+    if (image.isNull() && !later_.isEmpty())
+        *this = Buffer(later_, back);
+    return image;
+}
+
 void Buffer::clear()
 {
-    image.fill(back);
+    made().fill(back);
 }
 
 Surface::Surface(QWidget* parent, QSize size, QColor back, int border, SurfacePixels pixels)
