@@ -165,6 +165,9 @@ void TestStage::event_pictures()
     QCOMPARE(f.stage.Event_overlay, std::int16_t(1));
     QVERIFY(f.columns_are(0, 300, Event));
     QVERIFY(f.columns_are(300, 600, Back1));
+    // Drawn, the event is let go: nothing reads it again.
+    QVERIFY(f.stage.view_picture.empty());
+    QVERIFY(f.stage.view.image.isNull());
 
     f.stage.Event_show(2); // opaque: the key is just a color
     QCOMPARE(f.stage.Event_overlay, std::int16_t(0));

@@ -158,6 +158,10 @@ void TimelessRecord::stage_draw()
     } else if (whole_ == Op::Event) {
         stage_.Event_draw(whole_number_);
     }
+    // An event loaded for its report and covered since is let go, as reading lets it go once
+    // drawn.
+    if (view_ && !(whole_ == Op::Event && whole_number_ != 0))
+        stage_.Event_release();
     for (std::size_t i = 0; i < puts_.size(); ++i) {
         const Put& put = puts_[i];
         Picture picture;

@@ -168,7 +168,15 @@ void Stage::Event_draw(int n)
         copy(main->image(), back.made());
         Draw_transparent(main->image(), 0, 0, Stage_width, Stage_height, view_picture);
     }
+    if (n != 0)
+        Event_release();
     main->refresh();
+}
+
+void Stage::Event_release()
+{
+    view = Buffer::Later(Stage_size, Qt::white);
+    view_picture = Picture();
 }
 
 void Stage::Chara_put(int code, int n)

@@ -29,11 +29,11 @@ public:
 
     Surface* main; // the visible stage, with its border
     Buffer back; // the current background; black at load, made when first used
-    Buffer view; // the current event picture; white at load, made when first used
+    Buffer view; // the event picture while it is drawn; white at load, made when first used
     std::array<Buffer, Chara_holders>
         chara; // the pictures of the character list, slot i in chara[i]
     // The pictures the buffers were last loaded with: an overlay event and the characters are
-    // drawn from the picture itself, not from its buffer.
+    // drawn from the picture itself, not from its buffer. The event's is let go once drawn.
     Picture view_picture;
     std::array<Picture, Chara_holders> chara_picture;
     std::int16_t Event_overlay = 0; // 1 while the last event picture was asked for as an overlay
@@ -58,6 +58,10 @@ public:
     void Back_draw();
     QString Event_load(int n);
     void Event_draw(int n);
+    // Nothing reads an event picture again once it is drawn: the next event loads its own, and
+    // the background comes back from `back`. Event_draw lets it go (960 KB) back to the picture
+    // cache, which keeps it while it has room for pictures nothing shows.
+    void Event_release();
     // Commands 5 to 7: rebuilds one column from the background and puts character n in it,
     // mirrored when n < 0; 0 leaves the column empty.
     void Chara_put(int code, int n);
