@@ -252,6 +252,8 @@ void Form1::Read_on()
             return;
         }
         if (Line_exec(Line_read()) != 0) {
+            // The glyphs of what was drawn are cached: the font files' pages may go meanwhile.
+            Fonts_pages_release();
             Q_EMIT Reading_stopped();
             return;
         }
