@@ -91,8 +91,8 @@ void TestFonts::only_read_only_font_mappings_go()
     }
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
     QVERIFY(fd >= 0);
-    void* map = ::mmap(nullptr, Mapped, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_PRIVATE,
-        fd, 0);
+    void* map = ::mmap(
+        nullptr, Mapped, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
     QVERIFY(map != MAP_FAILED);
     auto* bytes = static_cast<char*>(map);

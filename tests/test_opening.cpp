@@ -119,11 +119,9 @@ void TestOpening::they_go_once_the_opening_is_over()
     // The background, from the cache; the character waits for its line.
     QVERIFY(window.stage.Back_show(1).isEmpty());
     QCOMPARE(Picture_cache_bytes(), back + chara);
-    // A picture the opening did not name: the character is let go (the background shown before
-    // goes at the next use of the cache, as any picture the stage lets go).
+    // A picture the opening did not name: the character is let go, and so is the background
+    // shown before, as any picture the stage lets go.
     write_old(box, QStringLiteral("img/back02"), bmp(600, 400));
-    QVERIFY(window.stage.Back_show(2).isEmpty());
-    QCOMPARE(Picture_cache_bytes(), 2 * back);
     QVERIFY(window.stage.Back_show(2).isEmpty());
     QCOMPARE(Picture_cache_bytes(), back);
     // A chapter that cannot be read is the reading's to report.

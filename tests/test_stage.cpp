@@ -119,8 +119,8 @@ void TestStage::buffers_at_load()
     QCOMPARE(f.stage.main->image().pixel(0, 0), Black);
     QCOMPARE(f.stage.back.made().pixel(599, 399), Black);
     QCOMPARE(f.stage.view.made().pixel(599, 399), White);
-    QCOMPARE(f.stage.chara[22].image.size(), QSize(200, 400));
-    QCOMPARE(f.stage.chara[22].image.pixel(0, 0), White);
+    QCOMPARE(f.stage.chara[22].made().size(), QSize(200, 400));
+    QCOMPARE(f.stage.chara[22].made().pixel(0, 0), White);
 }
 
 void TestStage::main_border_cuts_the_foot_of_each_copy()

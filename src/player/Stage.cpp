@@ -3,6 +3,7 @@
 
 #include "draw/DrawEffect.h"
 #include "state/Module1.h"
+#include "toolkit/PictureCache.h"
 
 #include <QPainter>
 
@@ -70,12 +71,11 @@ Stage::Stage(QWidget* form)
     , view(Buffer::Later(Stage_size, Qt::white))
 {
     main->move(0, 0);
-    // The holders share one white image until a picture is loaded into one (the image is copied
-    // on write): filling all of them costs the game window milliseconds to open, and a story
-    // lists only a few characters at a time.
-    const Buffer white(QSize(Column_width, Stage_height), Qt::white);
+    // The holders are white until a picture is loaded into one, and made only then: the stage
+    // draws characters from their pictures, and a picture that fills its holder is shared with
+    // it.
     for (Buffer& b : chara)
-        b = white;
+        b = Buffer::Later(QSize(Column_width, Stage_height), Qt::white);
 }
 
 Picture Stage::load(Buffer& buffer, const QString& name, QString* problem, const Picture* kept)
@@ -107,6 +107,17 @@ Picture Stage::load(Buffer& buffer, const QString& name, QString* problem, const
     return picture;
 }
 
+Picture Stage::load_in(Buffer& buffer, const QString& name, QString* problem, Picture* kept)
+{
+    Picture picture = load(buffer, name, problem, kept);
+    if (kept)
+        *kept = picture;
+    // What the buffer and `kept` held before may be only the cache's now: within its room for
+    // pictures nothing shows, or gone at once.
+    Picture_cache_trim();
+    return picture;
+}
+
 void Stage::Pictures_warm(const QStringList& names)
 {
     for (const QString& name : names) {
@@ -132,7 +143,7 @@ QString Stage::Back_show(int n)
 QString Stage::Back_load(int n)
 {
     QString problem;
-    load(back, Back_file(n), &problem, nullptr);
+    load_in(back, Back_file(n), &problem, nullptr);
     return problem;
 }
 
@@ -154,7 +165,7 @@ QString Stage::Event_load(int n)
     Event_overlay = n < 0 ? 1 : 0;
     QString problem;
     if (n != 0)
-        view_picture = load(view, Event_file(std::abs(n)), &problem, &view_picture);
+        load_in(view, Event_file(std::abs(n)), &problem, &view_picture);
     return problem;
 }
 
@@ -177,6 +188,7 @@ void Stage::Event_release()
 {
     view = Buffer::Later(Stage_size, Qt::white);
     view_picture = Picture();
+    Picture_cache_trim();
 }
 
 void Stage::Chara_put(int code, int n)
@@ -217,7 +229,7 @@ QStringList Stage::Chara_load(const std::vector<std::int16_t>& ids)
 QString Stage::Chara_hold(std::size_t slot, std::int16_t id)
 {
     QString problem;
-    chara_picture[slot] = load(chara[slot], Chara_file(id), &problem, &chara_picture[slot]);
+    load_in(chara[slot], Chara_file(id), &problem, &chara_picture[slot]);
     return problem;
 }
 

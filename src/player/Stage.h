@@ -87,6 +87,8 @@ private:
     // background, which keeps none); a bad file, or one past the budget, leaves the buffer
     // empty and sets `problem`.
     Picture load(Buffer& buffer, const QString& name, QString* problem, const Picture* kept);
+    // The same, the picture kept in `kept` (when given), and what they held before let go.
+    Picture load_in(Buffer& buffer, const QString& name, QString* problem, Picture* kept);
 
     std::vector<std::pair<QString, Picture>> warm_; // decoded ahead, by name, until loaded
 };
