@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -74,14 +75,17 @@ Picture Picture_decode(const QByteArray& bytes, QString* problem)
 
     Picture picture;
     picture.kind = kind;
+    // Converted in place where Qt can, so that a picture is not held twice or three times over
+    // as it is decoded.
     if (kind == Picture::Bitmap) {
         // A raw bitmap has no transparency: alpha, as a GIF's transparent color gives, is dropped.
         if (image.hasAlphaChannel())
-            image = image.convertToFormat(QImage::Format_ARGB32);
-        picture.image = image.convertToFormat(QImage::Format_RGB32);
+            image.convertTo(QImage::Format_ARGB32);
+        image.convertTo(QImage::Format_RGB32);
     } else {
-        picture.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
     }
+    picture.image = std::move(image);
     return picture;
 }
 
