@@ -47,6 +47,7 @@ public:
     Surface(QWidget* parent, QSize size, QColor back, int border = 0,
         SurfacePixels pixels = SurfacePixels::Logical);
 
+    // The image is made when first drawn in or painted (image()).
     Buffer& buffer() { return buffer_; }
     // For drawing into. A Device surface whose window has changed its ratio (moved to another
     // screen, or filling it) gets an image at the new ratio first: `redraw` draws into it what
@@ -55,7 +56,11 @@ public:
     std::function<void(QImage& fresh)> redraw;
     void set_back_color(QColor color) { buffer_.back = color; }
     QColor back_color() const { return buffer_.back; }
-    void clear() { buffer_.clear(); }
+    void clear()
+    {
+        image();
+        buffer_.clear();
+    }
     // Shows the off-screen image on screen at the next paint.
     void refresh() { update(); }
     int border() const { return border_; }
