@@ -63,6 +63,11 @@ void copy(QImage& to, const QImage& from)
 
 } // namespace
 
+Stage::CacheTrim::~CacheTrim()
+{
+    Picture_cache_trim();
+}
+
 Stage::Stage(QWidget* form)
     : main(new Surface(form, Stage_size + QSize(4, 0), Qt::black, 2))
     // Made when first drawn in or copied from: a background or an event that fills the stage

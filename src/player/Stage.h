@@ -23,6 +23,14 @@ class Stage {
 public:
     explicit Stage(QWidget* form);
 
+private:
+    // Declared first, so gone last: once the stage has let its pictures go with the window, the
+    // cache keeps of them only its room for pictures nothing shows.
+    struct CacheTrim {
+        ~CacheTrim();
+    } cache_trim_;
+
+public:
     // The holders chara(0) to chara(22): the longest list, the one after it that a character
     // missing from the list shows, and one more, as the original's window had.
     static constexpr std::size_t Chara_holders = 23;
