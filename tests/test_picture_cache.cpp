@@ -76,6 +76,7 @@ private Q_SLOTS:
     void a_picture_larger_than_the_limit_is_not_kept();
     void pictures_nothing_shows_keep_to_a_limit_of_their_own();
     void pictures_let_go_go_at_a_trim();
+    void room_is_made_before_a_picture_is_decoded();
 };
 
 void TestPictureCache::init()
@@ -281,6 +282,32 @@ void TestPictureCache::pictures_let_go_go_at_a_trim()
     QCOMPARE(Picture_cache_bytes(), 2 * one);
     QCOMPARE(load(QStringLiteral("ed03")).image.cacheKey(), held3.image.cacheKey());
     QVERIFY(last_problem.isEmpty());
+}
+
+void TestPictureCache::room_is_made_before_a_picture_is_decoded()
+{
+    Sandbox sandbox;
+    for (const char* name : {"ed01", "ed02", "ed03"}) {
+        sandbox.write_file(QStringLiteral("img/") + QLatin1String(name), bmp(Red));
+        set_time(sandbox.folder() + QStringLiteral("/img/") + QLatin1String(name), An_hour_ago);
+    }
+    const qint64 one = filled(10, 10, Red).sizeInBytes();
+    Picture_cache_unshown_limit_set(one);
+    (void)load(QStringLiteral("ed01"));
+    std::optional<Picture> shown = load(QStringLiteral("ed02"));
+    QCOMPARE(Picture_cache_bytes(), 2 * one); // ed01 let go, within the room
+    shown.reset(); // as the stage lets a picture go before it shows the next
+    QCOMPARE(Picture_cache_bytes(), 2 * one);
+    // One to decode: the oldest let go goes before the decoding, not after it.
+    qint64 while_decoding = -1;
+    const QByteArray path = QFile::encodeName(sandbox.folder() + QStringLiteral("/img/ed03"));
+    const Picture third = Picture_cached(path, [&] {
+        while_decoding = Picture_cache_bytes();
+        return Picture_decode(bmp(Blue), nullptr);
+    });
+    QCOMPARE(while_decoding, one);
+    QCOMPARE(third.image.pixel(0, 0), Blue);
+    QCOMPARE(Picture_cache_bytes(), 2 * one); // ed02, the last let go, and ed03
 }
 
 QTEST_MAIN(TestPictureCache)

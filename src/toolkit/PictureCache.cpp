@@ -181,6 +181,8 @@ Picture Picture_cached(const QByteArray& path, const std::function<Picture()>& l
         if (std::optional<Picture> kept = cache().get(path, *stamp))
             return *kept;
     }
+    // Room first: what nothing shows now goes before a picture is decoded, not after it.
+    cache().trim();
     Picture picture = load();
     if (stamp && !picture.empty())
         cache().put(path, *stamp, picture);
