@@ -158,6 +158,7 @@ private:
     std::optional<TimelessRecord> timeless_; // while running to run_to_
     int run_to_ = 0;
     int holds_ = 0;
+    std::optional<qint64> fonts_released_at_; // the clock's time, Fonts_pages_release
     ClockTimer note_timer_;
 
     struct Joined {

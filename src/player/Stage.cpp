@@ -114,10 +114,12 @@ Picture Stage::load(Buffer& buffer, const QString& name, QString* problem, const
 
 Picture Stage::load_in(Buffer& buffer, const QString& name, QString* problem, Picture* kept)
 {
-    // What the buffer showed goes before the new picture is loaded: the cache still has it for
+    // A picture the buffer shares goes before the new one is loaded: the cache still has it for
     // the same picture again, and for another it can let the oldest of what nothing shows go
-    // before decoding, so that three pictures are never held for two.
-    buffer = Buffer::Later(buffer.size(), buffer.back);
+    // before decoding, so that three pictures are never held for two. An image of the buffer's
+    // own (an icon drawn on white) is kept, to be drawn in again.
+    if (!buffer.image.isDetached())
+        buffer = Buffer::Later(buffer.size(), buffer.back);
     if (kept)
         *kept = Picture();
     Picture picture = load(buffer, name, problem, kept);
