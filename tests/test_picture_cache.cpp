@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -73,6 +75,8 @@ private Q_SLOTS:
     void the_least_recently_used_go_first();
     void a_picture_larger_than_the_limit_is_not_kept();
     void pictures_nothing_shows_keep_to_a_limit_of_their_own();
+    void pictures_let_go_go_at_a_trim();
+    void room_is_made_before_a_picture_is_decoded();
 };
 
 void TestPictureCache::init()
@@ -255,6 +259,55 @@ void TestPictureCache::pictures_nothing_shows_keep_to_a_limit_of_their_own()
     Picture_cache_unshown_limit_set(0);
     QCOMPARE(Picture_cache_bytes(), 2 * one); // the two held
     QVERIFY(last_problem.isEmpty());
+}
+
+void TestPictureCache::pictures_let_go_go_at_a_trim()
+{
+    Sandbox sandbox;
+    for (const char* name : {"ed01", "ed02", "ed03"}) {
+        sandbox.write_file(QStringLiteral("img/") + QLatin1String(name), bmp(Red));
+        set_time(sandbox.folder() + QStringLiteral("/img/") + QLatin1String(name), An_hour_ago);
+    }
+    const qint64 one = filled(10, 10, Red).sizeInBytes();
+    Picture_cache_unshown_limit_set(one);
+    std::optional<Picture> held1 = load(QStringLiteral("ed01"));
+    std::optional<Picture> held2 = load(QStringLiteral("ed02"));
+    const Picture held3 = load(QStringLiteral("ed03"));
+    QCOMPARE(Picture_cache_bytes(), 3 * one);
+    // Two let go: without a trim they wait for the next use; with one, the older goes now.
+    held1.reset();
+    held2.reset();
+    QCOMPARE(Picture_cache_bytes(), 3 * one);
+    Picture_cache_trim();
+    QCOMPARE(Picture_cache_bytes(), 2 * one);
+    QCOMPARE(load(QStringLiteral("ed03")).image.cacheKey(), held3.image.cacheKey());
+    QVERIFY(last_problem.isEmpty());
+}
+
+void TestPictureCache::room_is_made_before_a_picture_is_decoded()
+{
+    Sandbox sandbox;
+    for (const char* name : {"ed01", "ed02", "ed03"}) {
+        sandbox.write_file(QStringLiteral("img/") + QLatin1String(name), bmp(Red));
+        set_time(sandbox.folder() + QStringLiteral("/img/") + QLatin1String(name), An_hour_ago);
+    }
+    const qint64 one = filled(10, 10, Red).sizeInBytes();
+    Picture_cache_unshown_limit_set(one);
+    (void)load(QStringLiteral("ed01"));
+    std::optional<Picture> shown = load(QStringLiteral("ed02"));
+    QCOMPARE(Picture_cache_bytes(), 2 * one); // ed01 let go, within the room
+    shown.reset(); // as the stage lets a picture go before it shows the next
+    QCOMPARE(Picture_cache_bytes(), 2 * one);
+    // One to decode: the oldest let go goes before the decoding, not after it.
+    qint64 while_decoding = -1;
+    const QByteArray path = QFile::encodeName(sandbox.folder() + QStringLiteral("/img/ed03"));
+    const Picture third = Picture_cached(path, [&] {
+        while_decoding = Picture_cache_bytes();
+        return Picture_decode(bmp(Blue), nullptr);
+    });
+    QCOMPARE(while_decoding, one);
+    QCOMPARE(third.image.pixel(0, 0), Blue);
+    QCOMPARE(Picture_cache_bytes(), 2 * one); // ed02, the last let go, and ed03
 }
 
 QTEST_MAIN(TestPictureCache)

@@ -117,10 +117,10 @@ void TestStage::buffers_at_load()
     QCOMPARE(f.stage.main->size(), QSize(604, 400));
     QCOMPARE(f.stage.main->image().size(), QSize(600, 396));
     QCOMPARE(f.stage.main->image().pixel(0, 0), Black);
-    QCOMPARE(f.stage.back.image.pixel(599, 399), Black);
-    QCOMPARE(f.stage.view.image.pixel(599, 399), White);
-    QCOMPARE(f.stage.chara[22].image.size(), QSize(200, 400));
-    QCOMPARE(f.stage.chara[22].image.pixel(0, 0), White);
+    QCOMPARE(f.stage.back.made().pixel(599, 399), Black);
+    QCOMPARE(f.stage.view.made().pixel(599, 399), White);
+    QCOMPARE(f.stage.chara[22].made().size(), QSize(200, 400));
+    QCOMPARE(f.stage.chara[22].made().pixel(0, 0), White);
 }
 
 void TestStage::main_border_cuts_the_foot_of_each_copy()
@@ -165,6 +165,9 @@ void TestStage::event_pictures()
     QCOMPARE(f.stage.Event_overlay, std::int16_t(1));
     QVERIFY(f.columns_are(0, 300, Event));
     QVERIFY(f.columns_are(300, 600, Back1));
+    // Drawn, the event is let go: nothing reads it again.
+    QVERIFY(f.stage.view_picture.empty());
+    QVERIFY(f.stage.view.image.isNull());
 
     f.stage.Event_show(2); // opaque: the key is just a color
     QCOMPARE(f.stage.Event_overlay, std::int16_t(0));

@@ -7,6 +7,7 @@
 #include "player/Form2.h"
 #include "player/Form3.h"
 #include "player/GameData.h"
+#include "player/Opening.h"
 #include "player/Translation.h"
 #include "state/Module1.h"
 #include "toolkit/App.h"
@@ -170,6 +171,8 @@ void Form1::showEvent(QShowEvent* event)
         fullscreen.set_active(true);
     QFontMetrics(lbl_Chapter->font()).height();
     Picture_decoders_load();
+    // So are the chapter's first pictures and glyphs, once the window has painted.
+    Opening_warm_after_paint(stage.main, Game_state.Chapter_no, stage, message);
 }
 
 void Form1::report_line(const QString& problem, const QString& line)
@@ -333,6 +336,13 @@ void Form1::Read_on()
             return;
         }
         if (Line_exec(Line_read()) != 0) {
+            // The glyphs of what was drawn are cached: the font files' pages may go meanwhile, at
+            // most four times a second (a rebuild or a skip stops often, and a reader does not).
+            const qint64 now = services_.clock.now();
+            if (!fonts_released_at_ || now - *fonts_released_at_ >= 250) {
+                fonts_released_at_ = now;
+                Fonts_pages_release();
+            }
             Q_EMIT Reading_stopped();
             reading_done();
             return;

@@ -23,8 +23,8 @@ namespace {
 // nothing here; OK always confirms.
 class NameBox final : public QLineEdit {
 public:
-    explicit NameBox(QWidget* parent)
-        : QLineEdit(parent)
+    NameBox(const QString& text, QWidget* parent)
+        : QLineEdit(text, parent)
     {
         // Typing, an input method's commit, a paste or a cut from the mouse's menu.
         connect(this, &QLineEdit::textEdited, this, [this] { touched_ = true; });
@@ -66,7 +66,9 @@ bool blank(const QString& name)
 Form3::Form3(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , Label4(new QLabel(this))
-    , Text1(new NameBox(this))
+    // Made with the name it offers: made empty, the box lays out an empty text, for which Qt
+    // loads the desktop's own font (0.3 MB) though nothing is drawn with it.
+    , Text1(new NameBox(Default_name, this))
     , Command2(new QPushButton(QStringLiteral("OK"), this))
 {
     setFixedSize(419, 49);

@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QSet>
 #include <QTextBoundaryFinder>
 
 namespace {
@@ -166,6 +167,33 @@ void MessageWindow::set_look(const BoxLook& look)
     for (const Drawn& d : drawn_)
         draw_into(msg1->image(), d);
     msg1->refresh();
+}
+
+void MessageWindow::glyphs_warm(const MessageArg& message) const
+{
+    const QImage& box = msg1->image();
+    QImage scratch(QSize(Box_pen_step, Box_line_step) * 2 * box.devicePixelRatio(), box.format());
+    scratch.setDevicePixelRatio(box.devicePixelRatio());
+    // Each character once, and only those inside the box: a line may be as long as its chapter.
+    QSet<QChar> drawn;
+    for (qsizetype i = 0; i < message.lines.size() && i * Box_line_step < Box_clip_bottom; ++i) {
+        const QString line = with_name(message.lines[i]);
+        for (qsizetype x = 0; x < line.size() && x < Box_cells + 1; ++x) {
+            const QChar c = line[x];
+            const QChar shown = Cp932_representable(c) ? c : QLatin1Char('?');
+            if (!drawn.contains(shown)) {
+                drawn.insert(shown);
+                draw_into(scratch, Drawn{QString(shown), 0, 0, false});
+            }
+        }
+    }
+    // The name as its label draws it.
+    QImage label(msg0->size() * msg0->devicePixelRatio(), box.format());
+    label.setDevicePixelRatio(msg0->devicePixelRatio());
+    QPainter p(&label);
+    p.setFont(msg0->font());
+    p.drawText(QRect(QPoint(), msg0->size()), int(msg0->alignment()),
+        Cp932_drawn(with_name(message.name.left(64))));
 }
 
 void MessageWindow::clear()

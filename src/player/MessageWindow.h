@@ -61,6 +61,9 @@ public:
     // Draws the box, and what it shows now, in `look`.
     void set_look(const BoxLook& look);
     const BoxLook& look() const { return look_; }
+    // Draws the characters of `message` that would show once off-screen, in the fonts and at
+    // the ratio they are shown in, so that showing it finds their glyphs made.
+    void glyphs_warm(const MessageArg& message) const;
 
 private:
     bool typing_ = false;

@@ -161,6 +161,10 @@ void TimelessRecord::stage_draw()
     } else if (whole_ == Op::Event) {
         stage_.Event_draw(whole_number_);
     }
+    // An event loaded for its report and covered since is let go, as reading lets it go once
+    // drawn.
+    if (view_ && !(whole_ == Op::Event && whole_number_ != 0))
+        stage_.Event_release();
     // Pictures of holders that later lists refilled, loaded once each as their list loaded them.
     std::map<std::int16_t, Picture> refilled;
     for (std::size_t i = 0; i < puts_.size(); ++i) {

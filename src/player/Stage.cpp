@@ -3,6 +3,7 @@
 
 #include "draw/DrawEffect.h"
 #include "state/Module1.h"
+#include "toolkit/PictureCache.h"
 
 #include <QPainter>
 
@@ -62,10 +63,17 @@ void copy(QImage& to, const QImage& from)
 
 } // namespace
 
+Stage::CacheTrim::~CacheTrim()
+{
+    Picture_cache_trim();
+}
+
 Stage::Stage(QWidget* form)
     : main(new Surface(form, Stage_size + QSize(4, 0), Qt::black, 2))
-    , back(Stage_size, Qt::black)
-    , view(Stage_size, Qt::white)
+    // Made when first drawn in or copied from: a background or an event that fills the stage
+    // takes the picture's own pixels, and the game window opens a millisecond and a half sooner.
+    , back(Buffer::Later(Stage_size, Qt::black))
+    , view(Buffer::Later(Stage_size, Qt::white))
 {
     main->move(0, 0);
     holders_reset();
@@ -73,12 +81,11 @@ Stage::Stage(QWidget* form)
 
 void Stage::holders_reset()
 {
-    // The holders share one white image until a picture is loaded into one (the image is copied
-    // on write): filling all of them costs the game window milliseconds to open, and a story
-    // lists only a few characters at a time.
-    const Buffer white(QSize(Column_width, Stage_height), Qt::white);
+    // The holders are white until a picture is loaded into one, and made only then: the stage
+    // draws characters from their pictures, and a picture that fills its holder is shared with
+    // it.
     for (Buffer& b : chara)
-        b = white;
+        b = Buffer::Later(QSize(Column_width, Stage_height), Qt::white);
 }
 
 void Stage::reset()
@@ -86,12 +93,14 @@ void Stage::reset()
     main->set_back_color(Qt::black);
     main->clear();
     main->refresh();
-    back = Buffer(Stage_size, Qt::black);
-    view = Buffer(Stage_size, Qt::white);
+    back = Buffer::Later(Stage_size, Qt::black);
+    view = Buffer::Later(Stage_size, Qt::white);
     holders_reset();
     view_picture = Picture();
     chara_picture.fill(Picture());
     Event_overlay = 0;
+    warm_.clear();
+    Picture_cache_trim(); // what the stage held may be only the cache's now
 }
 
 Stage::Kept Stage::keep() const
@@ -113,6 +122,14 @@ void Stage::restore(const Kept& kept)
 
 Picture Stage::load(Buffer& buffer, const QString& name, QString* problem, const Picture* kept)
 {
+    // Decoded ahead for the opening: that one is on its way; a picture the opening did not name
+    // means the opening is over, and the cache may let the rest go.
+    const auto warm = std::find_if(
+        warm_.begin(), warm_.end(), [&name](const auto& w) { return w.first == name; });
+    if (warm != warm_.end())
+        warm_.erase(warm);
+    else
+        warm_.clear();
     Picture picture = Picture_load(name, problem);
     if (kept)
         picture = budgeted(std::move(picture), name, *kept, problem);
@@ -144,6 +161,34 @@ Picture Stage::budgeted(
     return Picture();
 }
 
+Picture Stage::load_in(Buffer& buffer, const QString& name, QString* problem, Picture* kept)
+{
+    // A picture the buffer shares goes before the new one is loaded: the cache still has it for
+    // the same picture again, and for another it can let the oldest of what nothing shows go
+    // before decoding, so that three pictures are never held for two. An image of the buffer's
+    // own (an icon drawn on white) is kept, to be drawn in again.
+    if (!buffer.image.isDetached())
+        buffer = Buffer::Later(buffer.size(), buffer.back);
+    if (kept)
+        *kept = Picture();
+    Picture picture = load(buffer, name, problem, kept);
+    if (kept)
+        *kept = picture;
+    // What the buffer and `kept` held before may be only the cache's now: within its room for
+    // pictures nothing shows, or gone at once.
+    Picture_cache_trim();
+    return picture;
+}
+
+void Stage::Pictures_warm(const QStringList& names)
+{
+    for (const QString& name : names) {
+        Picture picture = Picture_load(name, nullptr);
+        if (!picture.empty())
+            warm_.emplace_back(name, std::move(picture));
+    }
+}
+
 QString Stage::Back_show(int n)
 {
     if (n == -1 || n == 0) {
@@ -160,13 +205,13 @@ QString Stage::Back_show(int n)
 QString Stage::Back_load(int n)
 {
     QString problem;
-    load(back, Back_file(n), &problem, nullptr);
+    load_in(back, Back_file(n), &problem, nullptr);
     return problem;
 }
 
 void Stage::Back_draw()
 {
-    copy(main->image(), back.image);
+    copy(main->image(), back.made());
     main->refresh();
 }
 
@@ -182,21 +227,30 @@ QString Stage::Event_load(int n)
     Event_overlay = n < 0 ? 1 : 0;
     QString problem;
     if (n != 0)
-        view_picture = load(view, Event_file(std::abs(n)), &problem, &view_picture);
+        load_in(view, Event_file(std::abs(n)), &problem, &view_picture);
     return problem;
 }
 
 void Stage::Event_draw(int n)
 {
     if (n == 0) {
-        copy(main->image(), back.image);
+        copy(main->image(), back.made());
     } else if (Event_overlay == 0) {
-        copy(main->image(), view.image);
+        copy(main->image(), view.made());
     } else {
-        copy(main->image(), back.image);
+        copy(main->image(), back.made());
         Draw_transparent(main->image(), 0, 0, Stage_width, Stage_height, view_picture);
     }
+    if (n != 0)
+        Event_release();
     main->refresh();
+}
+
+void Stage::Event_release()
+{
+    view = Buffer::Later(Stage_size, Qt::white);
+    view_picture = Picture();
+    Picture_cache_trim();
 }
 
 void Stage::Chara_put(int code, int n)
@@ -213,7 +267,7 @@ void Stage::Chara_put(int code, int n)
 void Stage::Chara_draw(int code, bool mirrored, const Picture& picture)
 {
     const int x = (code - 5) * Column_width;
-    copy(main->image(), x, 0, back.image, x, 0, Column_width, Stage_height);
+    copy(main->image(), x, 0, back.made(), x, 0, Column_width, Stage_height);
     if (!picture.empty())
         Draw_transparent(
             main->image(), x, 0, mirrored ? -Column_width : Column_width, Stage_height, picture);
@@ -237,7 +291,7 @@ QStringList Stage::Chara_load(const std::vector<std::int16_t>& ids)
 QString Stage::Chara_hold(std::size_t slot, std::int16_t id)
 {
     QString problem;
-    chara_picture[slot] = load(chara[slot], Chara_file(id), &problem, &chara_picture[slot]);
+    load_in(chara[slot], Chara_file(id), &problem, &chara_picture[slot]);
     return problem;
 }
 

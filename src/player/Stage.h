@@ -16,12 +16,21 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class Stage {
 public:
     explicit Stage(QWidget* form);
 
+private:
+    // Declared first, so gone last: once the stage has let its pictures go with the window, the
+    // cache keeps of them only its room for pictures nothing shows.
+    struct CacheTrim {
+        ~CacheTrim();
+    } cache_trim_;
+
+public:
     // Back to how a new game window has it: black, every buffer as made, no picture kept.
     void reset();
 
@@ -43,12 +52,12 @@ public:
     void restore(const Kept& kept);
 
     Surface* main; // the visible stage, with its border
-    Buffer back; // the current background
-    Buffer view; // the current event picture
+    Buffer back; // the current background; black at load, made when first used
+    Buffer view; // the event picture while it is drawn; white at load, made when first used
     std::array<Buffer, Chara_holders>
         chara; // the pictures of the character list, slot i in chara[i]
     // The pictures the buffers were last loaded with: an overlay event and the characters are
-    // drawn from the picture itself, not from its buffer.
+    // drawn from the picture itself, not from its buffer. The event's is let go once drawn.
     Picture view_picture;
     std::array<Picture, Chara_holders> chara_picture;
     std::int16_t Event_overlay = 0; // 1 while the last event picture was asked for as an overlay
@@ -73,6 +82,10 @@ public:
     void Back_draw();
     QString Event_load(int n);
     void Event_draw(int n);
+    // Nothing reads an event picture again once it is drawn: the next event loads its own, and
+    // the background comes back from `back`. Event_draw lets it go (960 KB) back to the picture
+    // cache, which keeps it while it has room for pictures nothing shows.
+    void Event_release();
     // Commands 5 to 7: rebuilds one column from the background and puts character n in it,
     // mirrored when n < 0; 0 leaves the column empty.
     void Chara_put(int code, int n);
@@ -90,6 +103,12 @@ public:
     // keeps: refused, and `problem` set, where the budget would refuse it.
     Picture Picture_beside(const QString& name, QString* problem) const;
 
+    // Decodes the pictures img/`names` (the picture cache keeps them) and holds each until a
+    // picture command loads it, as the stage would once it shows it: the cache keeps little of
+    // what nothing shows. A command that loads another lets them all go. A picture that does
+    // not load is left for its command to report.
+    void Pictures_warm(const QStringList& names);
+
 private:
     void holders_reset();
     // Loads img/`name` into `buffer` in place of `kept`, the picture kept for it (null for the
@@ -100,4 +119,8 @@ private:
     // pass the budget.
     Picture budgeted(
         Picture picture, const QString& name, const Picture& kept, QString* problem) const;
+    // The same, the picture kept in `kept` (when given), and what they held before let go.
+    Picture load_in(Buffer& buffer, const QString& name, QString* problem, Picture* kept);
+
+    std::vector<std::pair<QString, Picture>> warm_; // decoded ahead, by name, until loaded
 };

@@ -101,6 +101,7 @@ void Form0::Menu_entries_add(QMenu* menu)
 {
     Resume_entry_add(menu, this, [this] {
         Hover_clear();
+        Art_release();
         if (!Resume_play(services_, this))
             return;
         Game_state.Chapter_no = Progress_read();
@@ -217,6 +218,7 @@ void Form0::pic_new_Click()
     // The place to resume stays until the new game stores one of its own: one click on new
     // game must not take the only way back.
     Game_reset();
+    Art_release();
     {
         Form1 game(services_, this);
         Comforts_attach(game);
@@ -229,12 +231,20 @@ void Form0::pic_new_Click()
 void Form0::pic_load_Click()
 {
     Hover_clear();
+    Art_release();
     {
         Form4 select(services_, this);
         select.exec();
     }
     Game_state.Chapter_no = Progress_read();
     Entries_show();
+}
+
+void Form0::Art_release()
+{
+    // The window opening over the title covers it: its background (360 KB) is made again from
+    // the built-in artwork, the same pixels, at the next paint.
+    back_ = QPixmap();
 }
 
 void Form0::pic_end_Click()
@@ -325,6 +335,8 @@ void Form0::closeEvent(QCloseEvent* event)
 
 void Form0::paintEvent(QPaintEvent*)
 {
+    if (back_.isNull())
+        back_ = Art_pixmap(QStringLiteral("title_back.gif"));
     QPainter p(this);
     p.drawPixmap(0, 0, back_);
     for (const auto& picture : pictures_)

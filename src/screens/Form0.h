@@ -79,6 +79,8 @@ private:
     const Entry* entry_at(const QPoint& point) const;
     void light(const Entry& e); // as the mouse lights it: said as it lights, kept lit
     void click(const Entry& e);
+    // Lets the background go while a window that covers the title is open.
+    void Art_release();
 
     Services& services_;
     QPixmap back_;

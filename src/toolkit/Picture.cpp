@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -74,14 +75,17 @@ Picture Picture_decode(const QByteArray& bytes, QString* problem)
 
     Picture picture;
     picture.kind = kind;
+    // Converted in place where Qt can, so that a picture is not held twice or three times over
+    // as it is decoded.
     if (kind == Picture::Bitmap) {
         // A raw bitmap has no transparency: alpha, as a GIF's transparent color gives, is dropped.
         if (image.hasAlphaChannel())
-            image = image.convertToFormat(QImage::Format_ARGB32);
-        picture.image = image.convertToFormat(QImage::Format_RGB32);
+            image.convertTo(QImage::Format_ARGB32);
+        image.convertTo(QImage::Format_RGB32);
     } else {
-        picture.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        image.convertTo(QImage::Format_ARGB32_Premultiplied);
     }
+    picture.image = std::move(image);
     return picture;
 }
 
@@ -115,8 +119,8 @@ void Picture_show(Buffer& buffer, const Picture& picture)
 {
     // A bitmap that fills the buffer exactly hides the background: the buffer shares its pixels
     // (with the cache too) instead of copying them, until something draws into it.
-    if (picture.kind == Picture::Bitmap && picture.image.size() == buffer.image.size()
-        && picture.image.format() == buffer.image.format()) {
+    if (picture.kind == Picture::Bitmap && picture.image.size() == buffer.size()
+        && picture.image.format() == QImage::Format_RGB32) {
         buffer.image = picture.image;
         return;
     }

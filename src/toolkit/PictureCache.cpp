@@ -81,6 +81,28 @@ public:
 
     qint64 bytes() const { return bytes_; }
 
+    // Pictures come out as others let them go, so the unshown are counted here, at each use.
+    void trim()
+    {
+        while (bytes_ > limit_ && !entries_.empty()) {
+            bytes_ -= entries_.back().bytes;
+            entries_.pop_back();
+        }
+        qint64 unshown_bytes = 0;
+        for (const Cached& c : entries_) {
+            if (unshown(c))
+                unshown_bytes += c.bytes;
+        }
+        for (auto it = entries_.end(); unshown_bytes > unshown_limit_ && it != entries_.begin();) {
+            --it;
+            if (!unshown(*it))
+                continue;
+            unshown_bytes -= it->bytes;
+            bytes_ -= it->bytes;
+            it = entries_.erase(it);
+        }
+    }
+
     void clear()
     {
         entries_.clear();
@@ -112,28 +134,6 @@ private:
     // Nothing but the cache holds its pixels.
     static bool unshown(const Cached& c) { return c.picture.image.isDetached(); }
 
-    // Pictures come out as others let them go, so the unshown are counted here, at each use.
-    void trim()
-    {
-        while (bytes_ > limit_ && !entries_.empty()) {
-            bytes_ -= entries_.back().bytes;
-            entries_.pop_back();
-        }
-        qint64 unshown_bytes = 0;
-        for (const Cached& c : entries_) {
-            if (unshown(c))
-                unshown_bytes += c.bytes;
-        }
-        for (auto it = entries_.end(); unshown_bytes > unshown_limit_ && it != entries_.begin();) {
-            --it;
-            if (!unshown(*it))
-                continue;
-            unshown_bytes -= it->bytes;
-            bytes_ -= it->bytes;
-            it = entries_.erase(it);
-        }
-    }
-
     std::list<Cached> entries_; // most recently used first
     qint64 bytes_ = 0;
     qint64 limit_ = Picture_cache_default_limit;
@@ -158,6 +158,11 @@ void Picture_cache_unshown_limit_set(qint64 bytes)
     cache().unshown_limit_set(bytes);
 }
 
+void Picture_cache_trim()
+{
+    cache().trim();
+}
+
 qint64 Picture_cache_bytes()
 {
     return cache().bytes();
@@ -176,6 +181,8 @@ Picture Picture_cached(const QByteArray& path, const std::function<Picture()>& l
         if (std::optional<Picture> kept = cache().get(path, *stamp))
             return *kept;
     }
+    // Room first: what nothing shows now goes before a picture is decoded, not after it.
+    cache().trim();
     Picture picture = load();
     if (stamp && !picture.empty())
         cache().put(path, *stamp, picture);

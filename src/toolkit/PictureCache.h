@@ -23,6 +23,9 @@ qint64 Picture_cache_bytes();
 // while a long story does not pile up its pictures.
 constexpr qint64 Picture_cache_default_unshown_limit = qint64(1) << 20;
 void Picture_cache_unshown_limit_set(qint64 bytes);
+// Lets go at once of what passes the limits, as the next use would: for a holder that has just
+// let pictures go, so that they do not wait for the next picture shown.
+void Picture_cache_trim();
 void Picture_cache_clear();
 
 // The picture kept for the file at `path` (native bytes) while the file is unchanged; otherwise

@@ -17,9 +17,24 @@ Buffer::Buffer(QSize size, QColor back_color, int ratio)
     clear();
 }
 
+Buffer Buffer::Later(QSize size, QColor back_color)
+{
+    Buffer buffer;
+    buffer.back = back_color;
+    buffer.later_ = size;
+    return buffer;
+}
+
+QImage& Buffer::made()
+{
+    if (image.isNull() && !later_.isEmpty())
+        *this = Buffer(later_, back);
+    return image;
+}
+
 void Buffer::clear()
 {
-    image.fill(back);
+    made().fill(back);
 }
 
 Surface::Surface(QWidget* parent, QSize size, QColor back, int border, SurfacePixels pixels)
@@ -27,8 +42,9 @@ Surface::Surface(QWidget* parent, QSize size, QColor back, int border, SurfacePi
     , border_(border)
     , pixels_(pixels)
 {
-    buffer_ = Buffer(
-        QSize(size.width() - 2 * border, size.height() - 2 * border), back, device_ratio());
+    // Made at the first drawing or paint, at the window's ratio then: a window opens sooner
+    // without its pictures' pages, and the ratio is the shown window's.
+    buffer_ = Buffer::Later(QSize(size.width() - 2 * border, size.height() - 2 * border), back);
     resize(size);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -63,6 +79,10 @@ int Surface::device_ratio() const
 QImage& Surface::image()
 {
     const int ratio = device_ratio();
+    if (buffer_.image.isNull()) {
+        buffer_ = Buffer(buffer_.size(), buffer_.back, ratio);
+        return buffer_.image;
+    }
     if (qRound(buffer_.image.devicePixelRatio()) != ratio) {
         const QImage old = buffer_.image;
         const QSize size = old.deviceIndependentSize().toSize();

@@ -16,12 +16,23 @@ struct Buffer {
     // `ratio` device pixels per pixel: the image holds size x ratio pixels and is drawn into in
     // logical pixels, as a window of that ratio is.
     Buffer(QSize size, QColor back, int ratio = 1);
+    // A buffer of that size whose image, filled with `back`, is made when first asked for
+    // (made()): a fresh image costs its pages, and a buffer that gets a picture first never
+    // needs one of its own.
+    static Buffer Later(QSize size, QColor back);
 
-    QImage image; // the client area, Format_RGB32
+    QImage image; // the client area, Format_RGB32; null while left for later
     QColor back;
 
+    // The image, made now if it was left for later.
+    QImage& made();
+    // Its size in pixels, made or not.
+    QSize size() const { return image.isNull() ? later_ : image.size(); }
     // Fills the image with the background color.
     void clear();
+
+private:
+    QSize later_;
 };
 
 // How a surface's image holds its pixels: one per logical pixel, as pictures are copied and
@@ -36,6 +47,7 @@ public:
     Surface(QWidget* parent, QSize size, QColor back, int border = 0,
         SurfacePixels pixels = SurfacePixels::Logical);
 
+    // The image is made when first drawn in or painted (image()).
     Buffer& buffer() { return buffer_; }
     // For drawing into. A Device surface whose window has changed its ratio (moved to another
     // screen, or filling it) gets an image at the new ratio first: `redraw` draws into it what
@@ -44,7 +56,11 @@ public:
     std::function<void(QImage& fresh)> redraw;
     void set_back_color(QColor color) { buffer_.back = color; }
     QColor back_color() const { return buffer_.back; }
-    void clear() { buffer_.clear(); }
+    void clear()
+    {
+        image();
+        buffer_.clear();
+    }
     // Shows the off-screen image on screen at the next paint.
     void refresh() { update(); }
     int border() const { return border_; }
