@@ -336,13 +336,6 @@ void Form1::Read_on()
             return;
         }
         if (Line_exec(Line_read()) != 0) {
-            // The glyphs of what was drawn are cached: the font files' pages may go meanwhile, at
-            // most four times a second (a rebuild or a skip stops often, and a reader does not).
-            const qint64 now = services_.clock.now();
-            if (!fonts_released_at_ || now - *fonts_released_at_ >= 250) {
-                fonts_released_at_ = now;
-                Fonts_pages_release();
-            }
             Q_EMIT Reading_stopped();
             reading_done();
             return;

@@ -189,7 +189,6 @@ private:
     int reading_ = 0;
     std::optional<Reopening> reopen_;
     int holds_ = 0;
-    std::optional<qint64> fonts_released_at_; // the clock's time, Fonts_pages_release
     ClockTimer note_timer_;
 
     struct Joined {

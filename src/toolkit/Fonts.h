@@ -11,13 +11,6 @@ extern const QString Font_pgothic; // "ＭＳ Ｐゴシック", proportional
 // Registers the substitutes for the two face names; Toolkit_init does it.
 void Fonts_init();
 
-// Lets go of the pages of font files mapped into nemori (FreeType reads a face through a
-// mapping of its file). The kernel maps 64 KB around every page read, so drawing the few
-// hundred characters of a story leaves some 2 MB of each IPA file counted as nemori's memory,
-// though the glyphs drawn are cached and the pages read again only for a new character, from
-// the page cache. Called where the reading waits; costs a read of /proc/self/maps.
-void Fonts_pages_release();
-
 // The face at the pixel size that `points` had on the original's 96 dpi screen.
 QFont Font_make(const QString& face, double points, bool bold = false);
 int Font_pixels(double points);
