@@ -7,6 +7,8 @@
 #include "Testing.h"
 
 #include "player/Form2.h"
+#include "player/Script.h"
+#include "player/Translation.h"
 #include "screens/GameMenu.h"
 #include "screens/Keys.h"
 #include "screens/SettingsWindow.h"
@@ -219,6 +221,35 @@ private Q_SLOTS:
         change(control(window, QStringLiteral("Language of nemori's own texts")));
         QCOMPARE(Tr("Backlog"), QStringLiteral("バックログ"));
         Language_choice_write(LanguageChoice::English);
+    }
+
+    // The story's language is offered where tl/ holds a translation, and chosen there it shows
+    // at once in the game window under it and is kept as the menu's choice is.
+    void story_language()
+    {
+        Sandbox box;
+        box.write_chapter(0, {"8,1,a,風が吹いた"});
+        {
+            GameWindow game(box);
+            ModalHandler keep({}, ModalHandler::Then::Keep);
+            SettingsWindow window(&game.form);
+            QVERIFY(!control(window, QStringLiteral("Language of the story")));
+        }
+        box.write_file(QStringLiteral("tl/xx/n00.po"),
+            "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+            "msgctxt \"a\"\nmsgid \"風が吹いた\"\nmsgstr \"The wind blew.\"\n");
+        GameWindow game(box);
+        game.start();
+        ModalHandler keep({}, ModalHandler::Then::Keep);
+        SettingsWindow window(&game.form);
+        QWidget* story = control(window, QStringLiteral("Language of the story"));
+        QVERIFY(story);
+        change(story);
+        QCOMPARE(Translation_language(), QStringLiteral("xx"));
+        QVERIFY(Translation_message(0, Line_parse(QStringLiteral("8,1,a,風が吹いた")).message));
+        QCOMPARE(Store_read(QStringLiteral("Language"), QStringLiteral("reader")),
+            std::optional<QString>(QStringLiteral("xx")));
+        Translation_choose(QString());
     }
 
     // [look] Box_high_contrast as stored, and as chosen in the window over an open game window:

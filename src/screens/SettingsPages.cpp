@@ -4,10 +4,12 @@
 #include "comforts/BoxLookChoice.h"
 #include "comforts/Comforts.h"
 #include "comforts/ReaderFlags.h"
+#include "comforts/StoryLanguage.h"
 #include "desktop/FullscreenView.h"
 #include "desktop/Startup.h"
 #include "desktop/WindowSettings.h"
 #include "player/Form1.h"
+#include "player/Translation.h"
 #include "screens/Form4.h"
 #include "toolkit/Language.h"
 #include "toolkit/Scale.h"
@@ -16,7 +18,10 @@
 #include "voice/Speech.h"
 
 #include <QApplication>
+#include <QLocale>
+
 #include <QPointer>
+#include <deque>
 
 namespace {
 
@@ -184,9 +189,45 @@ std::vector<SettingsPage> pages_make(QWidget* over)
                 Language_choice_write(
                     Language_choice_parse(value).value_or(LanguageChoice::Automatic));
             }};
-    // The story's language (a translation of the chapters) joins here when translations land.
-    pages.push_back({Tr_mark("Language"), {language},
-        Tr_mark("The story is shown in its own language: no translation is installed.")});
+    // The story's language: the original, or a translation found in tl/ beside dat/.
+    const QStringList found = Translation_languages();
+    if (found.isEmpty()) {
+        pages.push_back({Tr_mark("Language"), {language},
+            Tr_mark("The story is shown in its own language: no translation is installed.")});
+    } else {
+        // The captions live as long as any page made from them; a few names at most.
+        static std::deque<QByteArray> captions;
+        SettingChoice story{.label = Tr_mark("Language of the story"),
+            .kind = SettingChoice::Kind::List,
+            .group = &Reader_settings,
+            .key = Story_language_key,
+            .fallback = QString(),
+            .items = {{Tr_mark("Original"), QString()}},
+            .read = [] { return Translation_language(); },
+            .write =
+                [](const QString& value) {
+                    bool shown = false;
+                    for (QWidget* top : QApplication::topLevelWidgets())
+                        if (auto* game = qobject_cast<Form1*>(top))
+                            if (Comforts* comforts = Comforts_of(*game)) {
+                                comforts->language.Language_choose(value);
+                                shown = true;
+                            }
+                    if (!shown) {
+                        Translation_choose(value);
+                        Story_language_write(value);
+                    }
+                }};
+        for (const QString& each : found) {
+            const QLocale::Language known = QLocale(each).language();
+            captions.push_back((known == QLocale::C
+                    ? each
+                    : QStringLiteral("%1 (%2)").arg(QLocale::languageToString(known), each))
+                                   .toUtf8());
+            story.items.emplace_back(captions.back().constData(), each);
+        }
+        pages.push_back({Tr_mark("Language"), {language, story}});
+    }
 
     // ---- Keys ----
     pages.push_back({Tr_mark("Keys"), {}, nullptr, true});

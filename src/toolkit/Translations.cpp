@@ -76,6 +76,7 @@ const Translation Translations[] = {
     {"Reading", "読み進め"},
     {"Voice", "音声"},
     {"Language", "言語"},
+    {"Language of the story", "物語の言語"},
     {"Original", "原文"},
     {"Show the original", "原文を表示"},
     {"Look", "見た目"},
