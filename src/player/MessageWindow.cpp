@@ -318,21 +318,27 @@ bool MessageWindow::type_translated(const QString& text)
         for (qsizetype to = finder.toNextBoundary(); to != -1; to = finder.toNextBoundary()) {
             draw_part(line.mid(from, to - from), metrics.horizontalAdvance(line.left(from)), top);
             from = to;
-            if (finish_)
-                continue;
-            msg1->refresh();
-            if (hurry && hurry()) {
-                finish_ = true;
-                continue;
-            }
-            const int speed = Game_state.Message_speed;
-            if (speed < 3 && !clock_.pause_step(deadline, Typing_step_ms(speed), msg1) && !finish_)
+            if (!type_step(deadline))
                 return false;
         }
         if (!finish_ && Game_state.Message_speed >= 3 && !clock_.process_events())
             return false;
     }
     return true;
+}
+
+bool MessageWindow::type_step(qint64& deadline)
+{
+    if (finish_)
+        return true; // the rest shows at once
+    msg1->refresh();
+    if (hurry && hurry()) {
+        finish_ = true;
+        return true;
+    }
+    const int speed = Game_state.Message_speed;
+    // Ended early by Typing_finish, the typing goes on at once; by a close, it stops.
+    return speed >= 3 || clock_.pause_step(deadline, Typing_step_ms(speed), msg1) || finish_;
 }
 
 void MessageWindow::Typing_finish()
@@ -384,16 +390,7 @@ bool MessageWindow::Message_show(const MessageArg& message)
             if (top < Box_clip_bottom)
                 draw_char(c, x, top);
             x += Box_pen_step;
-            if (finish_)
-                continue; // the rest shows at once, below
-            msg1->refresh();
-            if (hurry && hurry()) {
-                finish_ = true;
-                continue;
-            }
-            const int speed = Game_state.Message_speed;
-            // Ended early by Typing_finish, the typing goes on at once; by a close, it stops.
-            if (speed < 3 && !clock_.pause_step(deadline, Typing_step_ms(speed), msg1) && !finish_)
+            if (!type_step(deadline))
                 return false;
         }
         if (!finish_ && Game_state.Message_speed >= 3 && !clock_.process_events())

@@ -70,6 +70,9 @@ private:
     bool finish_ = false;
     bool redraw_ = false; // the language changed while a message typed
     void draw_char(QChar c, int x, int top);
+    // After a character is drawn: shows it and waits the typing step of the speed, or nothing
+    // once the typing finished; false when the window closed meanwhile.
+    bool type_step(qint64& deadline);
     // Part of a translated line, from `x`: its text is drawn as it is, in the box's font and the
     // desktop's fallback fonts.
     void draw_part(const QString& part, qreal x, int top);
