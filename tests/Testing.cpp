@@ -123,6 +123,13 @@ QByteArray File_write(const QTemporaryDir& dir, const char* name, const QByteArr
     return path;
 }
 
+QImage Image_filled(int w, int h, QRgb color, QImage::Format format)
+{
+    QImage image(w, h, format);
+    image.fill(color);
+    return image;
+}
+
 QByteArray Wav_bytes(int ms)
 {
     const int frames = 22050 * ms / 1000;

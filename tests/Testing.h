@@ -9,6 +9,7 @@
 #include "voice/Speech.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -102,6 +103,9 @@ QByteArray Wav_bytes(int ms);
 
 // Writes `bytes` to the file `name` in `dir`; its path as the bytes the mixer is given.
 QByteArray File_write(const QTemporaryDir& dir, const char* name, const QByteArray& bytes);
+
+// A picture of one colour.
+QImage Image_filled(int w, int h, QRgb color, QImage::Format format = QImage::Format_RGB32);
 
 // Encodes UTF-8 source text to code page 932 bytes (for fixtures).
 QByteArray Cp932(const QString& text);

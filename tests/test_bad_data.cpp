@@ -34,13 +34,6 @@ struct Game;
 // Checks run after the chapter was played.
 using Check = std::function<void(Game&)>;
 
-QImage filled(int w, int h, QRgb color)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
 // Bytes of a literal that holds NULs.
 template <std::size_t N> QByteArray raw(const char (&text)[N])
 {
@@ -79,7 +72,7 @@ QByteArray Bmp_header(qint32 w, qint32 h, quint16 bits)
 // A small JPEG whose frame header is rewritten to claim `w` x `h`.
 QByteArray Jpeg_claiming(int w, int h)
 {
-    QByteArray b = Encoded(filled(8, 8, qRgb(90, 90, 90)), "jpeg");
+    QByteArray b = Encoded(Image_filled(8, 8, qRgb(90, 90, 90)), "jpeg");
     const qsizetype sof = b.indexOf(QByteArrayView("\xFF\xC0", 2));
     if (sof >= 0) {
         b[sof + 5] = char(h >> 8);
@@ -93,7 +86,7 @@ QByteArray Jpeg_claiming(int w, int h)
 // A small GIF whose screen, and its frame too when `frame`, claim `w` x `h`.
 QByteArray Gif_claiming(int w, int h, bool frame)
 {
-    QByteArray b = Gif_bytes({filled(2, 2, qRgb(20, 40, 60))});
+    QByteArray b = Gif_bytes({Image_filled(2, 2, qRgb(20, 40, 60))});
     const auto put16 = [&b](int at, int v) {
         b[at] = char(v & 0xFF);
         b[at + 1] = char(v >> 8);
@@ -312,7 +305,7 @@ void TestBadData::script()
     QFETCH(Check, check);
     Sandbox box;
     box.write_file(QStringLiteral("dat/n05"), chapter);
-    const QByteArray small = Encoded(filled(2, 4, qRgb(30, 60, 90)), "bmp");
+    const QByteArray small = Encoded(Image_filled(2, 4, qRgb(30, 60, 90)), "bmp");
     for (int id = 1; id <= 30; ++id)
         box.write_file(QStringLiteral("img/ed%1").arg(id, 2, 10, QLatin1Char('0')), small);
     Game_state.Chapter_no = 5;
@@ -342,11 +335,11 @@ void TestBadData::files_data()
     const QByteArray overlay = lines({"3,2", "4,-1", "8,1,a,b"});
     const QByteArray chara = lines({"3,2", "B,1", "5,1", "8,1,a,b"});
 
-    const QImage picture = filled(600, 400, qRgb(200, 30, 30));
+    const QImage picture = Image_filled(600, 400, qRgb(200, 30, 30));
     const QByteArray bmp = Encoded(picture, "bmp");
-    const QByteArray gif = Gif_bytes({filled(60, 40, qRgb(200, 30, 30))});
+    const QByteArray gif = Gif_bytes({Image_filled(60, 40, qRgb(200, 30, 30))});
     const QByteArray jpeg = Encoded(picture, "jpeg", 90);
-    const QByteArray ico = Encoded(filled(32, 32, qRgb(200, 30, 30)), "ico");
+    const QByteArray ico = Encoded(Image_filled(32, 32, qRgb(200, 30, 30)), "ico");
 
     QTest::newRow("background missing") << back << QString() << QByteArray()
                                         << QStringList{"n05:2: img/back01: file not found"} << true;
@@ -367,15 +360,18 @@ void TestBadData::files_data()
                                    << QStringList{"img/back01: cannot decode"} << true;
     QTest::newRow("not a picture") << back << "img/back01" << QByteArray("3,1\r\n")
                                    << QStringList{"img/back01: not a picture"} << true;
-    QTest::newRow("bmp of 1 x 1") << back << "img/back01" << Encoded(filled(1, 1, White), "bmp")
-                                  << QStringList{} << true;
-    QTest::newRow("gif of 1 x 1") << back << "img/back01" << Gif_bytes({filled(1, 1, White)})
+    QTest::newRow("bmp of 1 x 1") << back << "img/back01"
+                                  << Encoded(Image_filled(1, 1, White), "bmp") << QStringList{}
+                                  << true;
+    QTest::newRow("gif of 1 x 1") << back << "img/back01" << Gif_bytes({Image_filled(1, 1, White)})
                                   << QStringList{} << true;
     QTest::newRow("jpeg of 1 x 1")
-        << back << "img/back01" << Encoded(filled(1, 1, White), "jpeg") << QStringList{} << true;
+        << back << "img/back01" << Encoded(Image_filled(1, 1, White), "jpeg") << QStringList{}
+        << true;
     // An icon is drawn over the buffer by its alpha: a 1 x 1 icon leaves the black around it.
-    QTest::newRow("ico of 1 x 1") << back << "img/back01" << Encoded(filled(1, 1, White), "ico")
-                                  << QStringList{} << true;
+    QTest::newRow("ico of 1 x 1") << back << "img/back01"
+                                  << Encoded(Image_filled(1, 1, White), "ico") << QStringList{}
+                                  << true;
     QTest::newRow("bmp claiming 10000 x 10000")
         << back << "img/back01" << Bmp_header(10000, 10000, 24)
         << QStringList{"img/back01: the picture is too large: 10000 × 10000 pixels"} << true;
@@ -495,7 +491,7 @@ void TestBadData::files()
     // The sound cases need a player that reads the file: SDL's silent driver.
     MixerSound mixer;
     Services services{box.clock, mixer};
-    box.write_file(QStringLiteral("img/back02"), Encoded(filled(600, 400, White), "bmp"));
+    box.write_file(QStringLiteral("img/back02"), Encoded(Image_filled(600, 400, White), "bmp"));
     if (!chapter.isEmpty())
         box.write_file(QStringLiteral("dat/n05"), chapter);
     const QByteArray path = QFile::encodeName(box.folder() + QLatin1Char('/') + file);

@@ -3,6 +3,7 @@
 // clipping, icons by their alpha, and pictures that draw nothing.
 
 #include "Picture_bytes.h"
+#include "Testing.h"
 
 #include "draw/DrawEffect.h"
 #include "toolkit/Picture.h"
@@ -14,13 +15,6 @@ namespace {
 const QRgb Key = qRgb(255, 0, 128);
 const QRgb Z = qRgb(40, 40, 200); // what the destination held
 const QRgb A = qRgb(200, 30, 30), B = qRgb(30, 200, 30), C = qRgb(250, 250, 250), D = qRgb(0, 0, 0);
-
-QImage filled(int w, int h, QRgb color, QImage::Format format = QImage::Format_RGB32)
-{
-    QImage image(w, h, format);
-    image.fill(color);
-    return image;
-}
 
 QImage row_image(const QList<QRgb>& colors)
 {
@@ -92,7 +86,7 @@ void TestDraw::key_is_exact()
     const Picture picture = Picture_decode(bytes, &problem);
     QVERIFY2(!picture.empty(), qPrintable(problem));
 
-    QImage dest = filled(8, 4, Z);
+    QImage dest = Image_filled(8, 4, Z);
     Draw_transparent(dest, 2, 1, 4, 2, picture);
     const QRgb k = keyed ? Z : Key;
     QCOMPARE(row_of(dest, 0), QList<QRgb>({Z, Z, Z, Z, Z, Z, Z, Z}));
@@ -179,7 +173,7 @@ void TestDraw::placement()
     QFETCH(int, w);
     QFETCH(int, h);
     QFETCH(QList<QRgb>, expected);
-    QImage dest = filled(7, 1, Z);
+    QImage dest = Image_filled(7, 1, Z);
     Draw_transparent(dest, x, 0, w, h, bitmap(row_image({A, B, C})));
     QCOMPARE(row_of(dest), expected);
 }
@@ -191,7 +185,7 @@ void TestDraw::stretch_is_nearest_neighbour()
     picture.setPixel(1, 0, B);
     picture.setPixel(0, 1, Key);
     picture.setPixel(1, 1, D);
-    QImage dest = filled(6, 6, Z);
+    QImage dest = Image_filled(6, 6, Z);
     Draw_transparent(dest, 1, 1, 4, 4, bitmap(picture));
     QCOMPARE(row_of(dest, 0), QList<QRgb>({Z, Z, Z, Z, Z, Z}));
     QCOMPARE(row_of(dest, 1), QList<QRgb>({Z, A, A, B, B, Z}));
@@ -202,16 +196,16 @@ void TestDraw::stretch_is_nearest_neighbour()
     QCOMPARE(row_of(dest, 5), QList<QRgb>({Z, Z, Z, Z, Z, Z}));
 
     // Shrinking samples the middle of each source span.
-    QImage shrunk = filled(1, 1, Z);
+    QImage shrunk = Image_filled(1, 1, Z);
     Draw_transparent(shrunk, 0, 0, 1, 1, bitmap(row_image({A, B, C})));
     QCOMPARE(shrunk.pixel(0, 0), B);
 }
 
 void TestDraw::clipped_at_every_edge()
 {
-    const Picture picture = bitmap(filled(4, 4, A));
+    const Picture picture = bitmap(Image_filled(4, 4, A));
     for (const QPoint at : {QPoint(-2, -2), QPoint(4, -2), QPoint(-2, 4), QPoint(4, 4)}) {
-        QImage dest = filled(6, 6, Z);
+        QImage dest = Image_filled(6, 6, Z);
         Draw_transparent(dest, at.x(), at.y(), 4, 4, picture);
         Draw_transparent(dest, at.x(), at.y(), -4, 4, picture);
         int drawn = 0;
@@ -221,7 +215,7 @@ void TestDraw::clipped_at_every_edge()
         QCOMPARE(drawn, 4);
     }
     // Far outside, and sizes that would overflow a sum, touch nothing.
-    QImage dest = filled(6, 6, Z);
+    QImage dest = Image_filled(6, 6, Z);
     Draw_transparent(dest, 1 << 30, 0, 1 << 30, 4, picture);
     Draw_transparent(dest, -(1 << 30), -(1 << 30), -(1 << 30), 4, picture);
     Draw_transparent(dest, 2, 2, INT_MAX, INT_MAX, picture);
@@ -232,11 +226,11 @@ void TestDraw::clipped_at_every_edge()
 void TestDraw::key_frames_a_figure()
 {
     // A 20 x 40 character standing in a key-colored frame, in the middle of a 60 x 40 stage.
-    QImage figure = filled(20, 40, Key);
+    QImage figure = Image_filled(20, 40, Key);
     for (int y = 10; y < 40; ++y)
         for (int x = 6; x < 14; ++x)
             figure.setPixel(x, y, A);
-    QImage stage = filled(60, 40, Z);
+    QImage stage = Image_filled(60, 40, Z);
     Draw_transparent(stage, 20, 0, 20, 40, bitmap(figure));
     QCOMPARE(stage.pixel(20, 0), Z);
     QCOMPARE(stage.pixel(26, 5), Z);
@@ -250,7 +244,7 @@ void TestDraw::mask_color_can_change()
 {
     const QColor saved = Mask_color;
     Mask_color = QColor(A);
-    QImage dest = filled(3, 1, Z);
+    QImage dest = Image_filled(3, 1, Z);
     Draw_transparent(dest, 0, 0, 3, 1, bitmap(row_image({A, Key, B})));
     Mask_color = saved;
     QCOMPARE(row_of(dest), QList<QRgb>({Z, Key, B}));
@@ -265,7 +259,7 @@ void TestDraw::icons_blend_by_their_alpha()
     icon.setPixel(3, 0, Key);
     const Picture picture{Picture::Icon, icon.convertToFormat(QImage::Format_ARGB32_Premultiplied)};
 
-    QImage dest = filled(6, 1, qRgb(0, 0, 0));
+    QImage dest = Image_filled(6, 1, qRgb(0, 0, 0));
     Draw_transparent(dest, 1, 0, -200, 400, picture); // not resized: natural size, never mirrored
     QCOMPARE(dest.pixel(0, 0), qRgb(0, 0, 0));
     QCOMPARE(dest.pixel(1, 0), qRgb(200, 0, 0));
@@ -275,9 +269,9 @@ void TestDraw::icons_blend_by_their_alpha()
     QCOMPARE(dest.pixel(5, 0), qRgb(0, 0, 0));
 
     // Resized when both sizes are positive.
-    QImage big = filled(12, 12, Z);
-    const Picture square{
-        Picture::Icon, filled(4, 4, qRgba(0, 200, 0, 255), QImage::Format_ARGB32_Premultiplied)};
+    QImage big = Image_filled(12, 12, Z);
+    const Picture square{Picture::Icon,
+        Image_filled(4, 4, qRgba(0, 200, 0, 255), QImage::Format_ARGB32_Premultiplied)};
     Draw_transparent(big, 2, 2, 8, 8, square);
     QCOMPARE(big.pixel(1, 1), Z);
     QCOMPARE(big.pixel(2, 2), qRgb(0, 200, 0));
@@ -290,8 +284,8 @@ void TestDraw::draws_nothing_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QImage>("image");
     QTest::newRow("empty holder") << int(Picture::None) << QImage();
-    QTest::newRow("empty holder with pixels") << int(Picture::None) << filled(4, 4, A);
-    QTest::newRow("a metafile's kind") << 2 << filled(4, 4, A);
+    QTest::newRow("empty holder with pixels") << int(Picture::None) << Image_filled(4, 4, A);
+    QTest::newRow("a metafile's kind") << 2 << Image_filled(4, 4, A);
     QTest::newRow("bitmap without pixels") << int(Picture::Bitmap) << QImage();
 }
 
@@ -299,19 +293,19 @@ void TestDraw::draws_nothing()
 {
     QFETCH(int, kind);
     QFETCH(QImage, image);
-    QImage dest = filled(4, 4, Z);
+    QImage dest = Image_filled(4, 4, Z);
     Draw_transparent(dest, 0, 0, 4, 4, Picture{kind, image});
     Draw_transparent(dest, 0, 0, -4, 4, Picture{kind, image});
-    QCOMPARE(dest, filled(4, 4, Z));
+    QCOMPARE(dest, Image_filled(4, 4, Z));
 }
 
 void TestDraw::jpeg_draws_opaque()
 {
     // A background as JPEG: no key in it, every pixel drawn, stretched like any bitmap.
     QString problem;
-    const Picture picture = Picture_decode(Encoded(filled(30, 20, B), "jpeg", 95), &problem);
+    const Picture picture = Picture_decode(Encoded(Image_filled(30, 20, B), "jpeg", 95), &problem);
     QCOMPARE(picture.kind, int(Picture::Bitmap));
-    QImage dest = filled(60, 40, Z);
+    QImage dest = Image_filled(60, 40, Z);
     Draw_transparent(dest, 0, 0, 60, 40, picture);
     for (const QPoint p : {QPoint(0, 0), QPoint(59, 39), QPoint(30, 20)})
         QVERIFY(qAbs(qGreen(dest.pixel(p)) - 200) <= 4 && qBlue(dest.pixel(p)) < 40);
@@ -319,13 +313,13 @@ void TestDraw::jpeg_draws_opaque()
 
 void TestDraw::other_destination_formats()
 {
-    QImage argb = filled(3, 1, qRgba(1, 2, 3, 0), QImage::Format_ARGB32);
+    QImage argb = Image_filled(3, 1, qRgba(1, 2, 3, 0), QImage::Format_ARGB32);
     Draw_transparent(argb, 0, 0, 3, 1, bitmap(row_image({A, Key, B})));
     QCOMPARE(argb.pixel(0, 0), A);
     QCOMPARE(argb.pixel(1, 0), qRgba(1, 2, 3, 0));
     QCOMPARE(argb.pixel(2, 0), B);
 
-    QImage rgb888 = filled(3, 1, Z, QImage::Format_RGB888);
+    QImage rgb888 = Image_filled(3, 1, Z, QImage::Format_RGB888);
     Draw_transparent(rgb888, 0, 0, -3, 1, bitmap(row_image({A, Key, B})));
     QCOMPARE(rgb888.format(), QImage::Format_RGB32);
     QCOMPARE(row_of(rgb888), QList<QRgb>({B, Z, A}));

@@ -16,13 +16,6 @@ namespace {
 
 const QRgb Key = qRgb(255, 0, 128);
 
-QImage filled(int w, int h, QRgb color, QImage::Format format = QImage::Format_RGB32)
-{
-    QImage image(w, h, format);
-    image.fill(color);
-    return image;
-}
-
 // A 3 x 2 picture whose every pixel differs, the key among them.
 QImage pattern()
 {
@@ -36,7 +29,7 @@ QImage pattern()
 
 QImage icon_image()
 {
-    QImage image = filled(16, 16, qRgba(0, 0, 0, 0), QImage::Format_ARGB32);
+    QImage image = Image_filled(16, 16, qRgba(0, 0, 0, 0), QImage::Format_ARGB32);
     for (int y = 4; y < 12; ++y)
         for (int x = 4; x < 12; ++x)
             image.setPixel(x, y, qRgba(200, 40, 40, 255));
@@ -80,7 +73,7 @@ void TestPicture::decodes_by_content_data()
     QTest::newRow("gif") << Gif_bytes({pattern()}) << int(Picture::Bitmap) << QSize(3, 2) << true;
     QTest::newRow("ico") << Encoded(pattern(), "ico") << int(Picture::Icon) << QSize(3, 2) << true;
     // JPEG only keeps flat areas close; a 600 x 400 background is its usual use.
-    const QImage flat = filled(600, 400, qRgb(90, 140, 200));
+    const QImage flat = Image_filled(600, 400, qRgb(90, 140, 200));
     QTest::newRow("jpeg") << Encoded(flat, "jpeg", 95) << int(Picture::Bitmap) << QSize(600, 400)
                           << false;
     // The data's names carry no extension and its BMPs may be any depth.
@@ -113,7 +106,8 @@ void TestPicture::gif_shows_its_first_frame()
 {
     QString problem;
     const Picture picture = Picture_decode(
-        Gif_bytes({filled(4, 4, qRgb(200, 0, 0)), filled(4, 4, qRgb(0, 0, 200))}), &problem);
+        Gif_bytes({Image_filled(4, 4, qRgb(200, 0, 0)), Image_filled(4, 4, qRgb(0, 0, 200))}),
+        &problem);
     QCOMPARE(picture.kind, int(Picture::Bitmap));
     QCOMPARE(picture.image.pixel(2, 2), qRgb(200, 0, 0));
 }
@@ -133,7 +127,7 @@ void TestPicture::bad_files_give_an_empty_picture_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("problem");
 
-    const QImage big = filled(200, 400, qRgb(30, 90, 160));
+    const QImage big = Image_filled(200, 400, qRgb(30, 90, 160));
     const QByteArray bmp = Encoded(big, "bmp");
     const QByteArray gif = Gif_bytes({big});
     QImage noisy(200, 400, QImage::Format_RGB32);
@@ -159,11 +153,11 @@ void TestPicture::bad_files_give_an_empty_picture_data()
     QTest::newRow("ico damaged") << ico_garbage << "cannot decode";
 
     // Size checks come before any pixel is decoded: a header that claims a huge bitmap is enough.
-    QByteArray huge = Encoded(filled(8, 8, Key), "bmp");
+    QByteArray huge = Encoded(Image_filled(8, 8, Key), "bmp");
     huge[18] = char(5000 & 0xFF);
     huge[19] = char(5000 >> 8);
     QTest::newRow("bmp too large") << huge << "too large";
-    QTest::newRow("jpeg too wide") << Encoded(filled(4097, 8, Key), "jpeg") << "4097 × 8";
+    QTest::newRow("jpeg too wide") << Encoded(Image_filled(4097, 8, Key), "jpeg") << "4097 × 8";
 }
 
 void TestPicture::bad_files_give_an_empty_picture()
@@ -180,7 +174,8 @@ void TestPicture::bad_files_give_an_empty_picture()
 void TestPicture::load_names_the_file_in_its_problem()
 {
     Sandbox sandbox;
-    sandbox.write_file(QStringLiteral("img/ed01"), Encoded(filled(200, 400, Key), "bmp").left(300));
+    sandbox.write_file(
+        QStringLiteral("img/ed01"), Encoded(Image_filled(200, 400, Key), "bmp").left(300));
     QString missing, cut;
     QVERIFY(Picture_load(QStringLiteral("back05"), &missing).empty());
     QVERIFY(Picture_load(QStringLiteral("ed01"), &cut).empty());
@@ -193,7 +188,7 @@ void TestPicture::load_finds_names_whatever_their_case()
 {
     Sandbox sandbox;
     sandbox.write_file(
-        QStringLiteral("img/BACK01"), Encoded(filled(600, 400, qRgb(1, 2, 3)), "bmp"));
+        QStringLiteral("img/BACK01"), Encoded(Image_filled(600, 400, qRgb(1, 2, 3)), "bmp"));
     QString problem;
     const Picture picture = Picture_load(QStringLiteral("back01"), &problem);
     QCOMPARE(picture.kind, int(Picture::Bitmap));
@@ -209,7 +204,7 @@ void TestPicture::show_fills_the_background_first_data()
 
     const QRgb white = qRgb(255, 255, 255);
     // A small bitmap lies at the top-left corner at natural size; the key is an ordinary color.
-    QTest::newRow("bitmap") << Encoded(filled(10, 10, Key), "bmp") << Key << Key;
+    QTest::newRow("bitmap") << Encoded(Image_filled(10, 10, Key), "bmp") << Key << Key;
     // An icon blends over the background by its alpha.
     QTest::newRow("icon") << Encoded(icon_image(), "ico") << qRgb(200, 40, 40) << white;
     QTest::newRow("empty") << QByteArray() << white << white;

@@ -19,19 +19,12 @@
 
 namespace {
 
-QImage filled(int w, int h, QRgb color)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
 const QRgb Red = qRgb(200, 0, 0);
 const QRgb Blue = qRgb(0, 0, 200);
 
 QByteArray bmp(QRgb color, int w = 10)
 {
-    return Encoded(filled(w, 10, color), "bmp");
+    return Encoded(Image_filled(w, 10, color), "bmp");
 }
 
 // Sets the modification time of `path` to `when` (seconds since the epoch): the cache keeps
@@ -201,7 +194,7 @@ void TestPictureCache::the_least_recently_used_go_first()
         sandbox.write_file(QStringLiteral("img/") + QLatin1String(name), bmp(Red));
         set_time(sandbox.folder() + QStringLiteral("/img/") + QLatin1String(name), An_hour_ago);
     }
-    const qint64 one = filled(10, 10, Red).sizeInBytes();
+    const qint64 one = Image_filled(10, 10, Red).sizeInBytes();
     Picture_cache_limit_set(2 * one);
     const qint64 a = load(QStringLiteral("ed01")).image.cacheKey();
     const qint64 b = load(QStringLiteral("ed02")).image.cacheKey();
@@ -237,7 +230,7 @@ void TestPictureCache::pictures_nothing_shows_keep_to_a_limit_of_their_own()
         sandbox.write_file(QStringLiteral("img/") + QLatin1String(name), bmp(Red));
         set_time(sandbox.folder() + QStringLiteral("/img/") + QLatin1String(name), An_hour_ago);
     }
-    const qint64 one = filled(10, 10, Red).sizeInBytes();
+    const qint64 one = Image_filled(10, 10, Red).sizeInBytes();
     Picture_cache_unshown_limit_set(one);
     // Held, as the stage holds what it shows: kept whatever their number.
     const Picture held1 = load(QStringLiteral("ed01"));
@@ -268,7 +261,7 @@ void TestPictureCache::pictures_let_go_go_at_a_trim()
         sandbox.write_file(QStringLiteral("img/") + QLatin1String(name), bmp(Red));
         set_time(sandbox.folder() + QStringLiteral("/img/") + QLatin1String(name), An_hour_ago);
     }
-    const qint64 one = filled(10, 10, Red).sizeInBytes();
+    const qint64 one = Image_filled(10, 10, Red).sizeInBytes();
     Picture_cache_unshown_limit_set(one);
     std::optional<Picture> held1 = load(QStringLiteral("ed01"));
     std::optional<Picture> held2 = load(QStringLiteral("ed02"));
@@ -291,7 +284,7 @@ void TestPictureCache::room_is_made_before_a_picture_is_decoded()
         sandbox.write_file(QStringLiteral("img/") + QLatin1String(name), bmp(Red));
         set_time(sandbox.folder() + QStringLiteral("/img/") + QLatin1String(name), An_hour_ago);
     }
-    const qint64 one = filled(10, 10, Red).sizeInBytes();
+    const qint64 one = Image_filled(10, 10, Red).sizeInBytes();
     Picture_cache_unshown_limit_set(one);
     (void)load(QStringLiteral("ed01"));
     std::optional<Picture> shown = load(QStringLiteral("ed02"));

@@ -33,18 +33,11 @@
 
 namespace {
 
-QImage filled(int w, int h, QRgb color)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
 // A character of `color` standing in the key, a mark at its top left that shows which way it
 // faces.
 QImage figure(QRgb color)
 {
-    QImage image = filled(200, 400, qRgb(255, 0, 128));
+    QImage image = Image_filled(200, 400, qRgb(255, 0, 128));
     for (int y = 100; y < 400; ++y)
         for (int x = 50; x < 150; ++x)
             image.setPixel(x, y, color);
@@ -87,10 +80,10 @@ const QStringList Scenes = {
 void fixture(Sandbox& box, const QStringList& chapter = Chapter2)
 {
     box.write_file(
-        QStringLiteral("img/back01"), Encoded(filled(600, 400, qRgb(40, 90, 160)), "bmp"));
+        QStringLiteral("img/back01"), Encoded(Image_filled(600, 400, qRgb(40, 90, 160)), "bmp"));
     box.write_file(
-        QStringLiteral("img/back02"), Encoded(filled(600, 400, qRgb(90, 160, 40)), "bmp"));
-    QImage event = filled(600, 400, qRgb(255, 0, 128));
+        QStringLiteral("img/back02"), Encoded(Image_filled(600, 400, qRgb(90, 160, 40)), "bmp"));
+    QImage event = Image_filled(600, 400, qRgb(255, 0, 128));
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 300; ++x)
             event.setPixel(x, y, qRgb(220, 200, 90));
@@ -169,12 +162,12 @@ void random_fixture(Sandbox& box, const QStringList& chapter)
         for (int x = 0; x < 600; ++x)
             stripes.setPixel(x, y, qRgb(x % 256, (x / 3 + y) % 256, y % 256));
     box.write_file(QStringLiteral("img/back03"), Encoded(stripes, "bmp"));
-    QImage holes = filled(600, 400, qRgb(255, 0, 128));
+    QImage holes = Image_filled(600, 400, qRgb(255, 0, 128));
     for (int y = 0; y < 400; y += 2)
         for (int x = (y / 2) % 3; x < 600; x += 3)
             holes.setPixel(x, y, qRgb(10, 200, 220));
     box.write_file(QStringLiteral("img/nibent02"), Encoded(holes, "bmp"));
-    QImage wide = filled(320, 400, qRgb(255, 0, 128));
+    QImage wide = Image_filled(320, 400, qRgb(255, 0, 128));
     for (int y = 50; y < 400; ++y)
         for (int x = 0; x < 320; x += 2)
             wide.setPixel(x, y, qRgb(240, 120, 20));
@@ -435,8 +428,10 @@ void TestResume::resume_keeps_the_pictures_within_the_budget()
     const QStringList chapter = {"3,1", "B,1", "5,1", "B,2", "8,1,a,x", "8,1,b,y"};
     Sandbox box;
     fixture(box, chapter);
-    box.write_file(QStringLiteral("img/ed01"), Encoded(filled(200, 400, qRgb(200, 0, 0)), "bmp"));
-    box.write_file(QStringLiteral("img/ed02"), Encoded(filled(100, 100, qRgb(0, 0, 200)), "bmp"));
+    box.write_file(
+        QStringLiteral("img/ed01"), Encoded(Image_filled(200, 400, qRgb(200, 0, 0)), "bmp"));
+    box.write_file(
+        QStringLiteral("img/ed02"), Encoded(Image_filled(100, 100, qRgb(0, 0, 200)), "bmp"));
     const qint64 budget = 200 << 10; // ed01 takes 320 KB decoded, ed02 40 KB
     Game_state.Chapter_no = 2;
     Game_state.Message_speed = 3;

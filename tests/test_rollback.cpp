@@ -25,17 +25,10 @@
 
 namespace {
 
-QImage filled(int w, int h, QRgb color)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
 // A character of `color` in the key's magenta, so that what is under it shows around it.
 QImage figure(QRgb color)
 {
-    QImage image = filled(200, 400, qRgb(255, 0, 128));
+    QImage image = Image_filled(200, 400, qRgb(255, 0, 128));
     for (int y = 100; y < 400; ++y)
         for (int x = 40 + (qRed(color) % 40); x < 150; ++x)
             image.setPixel(x, y, color);
@@ -67,10 +60,10 @@ const int Chapter2_places[] = {1, 10, 13, 18, 20};
 void fixture(Sandbox& box)
 {
     box.write_file(
-        QStringLiteral("img/back01"), Encoded(filled(600, 400, qRgb(40, 90, 160)), "bmp"));
+        QStringLiteral("img/back01"), Encoded(Image_filled(600, 400, qRgb(40, 90, 160)), "bmp"));
     box.write_file(
-        QStringLiteral("img/back02"), Encoded(filled(600, 400, qRgb(90, 160, 40)), "bmp"));
-    QImage event = filled(600, 400, qRgb(255, 0, 128));
+        QStringLiteral("img/back02"), Encoded(Image_filled(600, 400, qRgb(90, 160, 40)), "bmp"));
+    QImage event = Image_filled(600, 400, qRgb(255, 0, 128));
     for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 300; ++x)
             event.setPixel(x, y, qRgb(220, 200, 90));

@@ -41,13 +41,6 @@ QString pictures_set(const Sandbox& box)
     return pictures + QStringLiteral("/nemori");
 }
 
-QImage filled(QRgb color)
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
 } // namespace
 
 class TestScreenshot : public QObject {
@@ -166,7 +159,8 @@ void TestScreenshot::a_screenshot_takes_the_next_free_name()
         }
     }
     QString problem;
-    const std::optional<QString> saved = Screenshot_save(filled(qRgb(200, 10, 10)), &problem);
+    const std::optional<QString> saved
+        = Screenshot_save(Image_filled(40, 30, qRgb(200, 10, 10)), &problem);
     QVERIFY2(saved, qPrintable(problem));
     QVERIFY2(saved->endsWith(QLatin1String("-3.png")), qPrintable(*saved));
     QCOMPARE(QImage(*saved).pixel(5, 5), qRgb(200, 10, 10));
@@ -188,7 +182,7 @@ void TestScreenshot::two_nemori_saving_at_once_keep_every_screenshot()
     std::vector<std::thread> writers;
     for (int w = 0; w < Writers; ++w)
         writers.emplace_back([&, w] {
-            const QImage image = filled(colors[w]);
+            const QImage image = Image_filled(40, 30, colors[w]);
             go.arrive_and_wait();
             for (int i = 0; i < Presses; ++i) {
                 QString problem;

@@ -48,13 +48,6 @@ qint64 resident_bytes()
     return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
 }
 
-QImage filled(int w, int h, QRgb color)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
 // One block of the chapter: every command, with the numbers, columns and names varied from
 // block to block. Code 8 messages will carry their line number as the speaker's name ("L#"
 // here), which is how the reader below knows how far it has come.
@@ -103,10 +96,10 @@ void TestSoak::long_chapter_plays_to_the_end_in_flat_memory()
         : Default_lines;
     Sandbox box;
     // Tiny pictures of every kind the stage loads, and two sounds.
-    const QByteArray bmp = Encoded(filled(4, 4, qRgb(120, 80, 40)), "bmp");
-    const QByteArray gif = Gif_bytes({filled(3, 5, qRgb(255, 0, 128))});
-    const QByteArray jpeg = Encoded(filled(8, 8, qRgb(40, 80, 120)), "jpeg");
-    const QByteArray ico = Encoded(filled(16, 16, qRgb(200, 40, 40)), "ico");
+    const QByteArray bmp = Encoded(Image_filled(4, 4, qRgb(120, 80, 40)), "bmp");
+    const QByteArray gif = Gif_bytes({Image_filled(3, 5, qRgb(255, 0, 128))});
+    const QByteArray jpeg = Encoded(Image_filled(8, 8, qRgb(40, 80, 120)), "jpeg");
+    const QByteArray ico = Encoded(Image_filled(16, 16, qRgb(200, 40, 40)), "ico");
     box.write_file(QStringLiteral("img/back01"), bmp);
     box.write_file(QStringLiteral("img/back02"), gif);
     box.write_file(QStringLiteral("img/back03"), jpeg);

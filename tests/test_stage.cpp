@@ -20,18 +20,11 @@ const QRgb Back1 = qRgb(120, 80, 40), Back1_foot = qRgb(10, 90, 10), Back2 = qRg
 const QRgb Event = qRgb(220, 200, 90), Small_event = qRgb(90, 20, 140);
 const QRgb Mark = qRgb(250, 250, 0);
 
-QImage filled(int w, int h, QRgb color)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
-
 // A character: key all around a body of `color`, and a mark in its top-left corner that shows
 // which way it faces.
 QImage figure(QRgb color)
 {
-    QImage image = filled(200, 400, Key);
+    QImage image = Image_filled(200, 400, Key);
     for (int y = 100; y < 400; ++y)
         for (int x = 50; x < 150; ++x)
             image.setPixel(x, y, color);
@@ -50,19 +43,19 @@ class StageFixture {
 public:
     StageFixture()
     {
-        QImage back1 = filled(600, 400, Back1);
+        QImage back1 = Image_filled(600, 400, Back1);
         for (int y = 396; y < 400; ++y)
             for (int x = 0; x < 600; ++x)
                 back1.setPixel(x, y, Back1_foot); // the rows that `main`'s border hides
         write("img/back01", Encoded(back1, "bmp"));
-        write("img/back02", Gif_bytes({filled(600, 400, Back2)}));
+        write("img/back02", Gif_bytes({Image_filled(600, 400, Back2)}));
         // The left half opaque, the right half the key.
-        QImage event = filled(600, 400, Key);
+        QImage event = Image_filled(600, 400, Key);
         for (int y = 0; y < 400; ++y)
             for (int x = 0; x < 300; ++x)
                 event.setPixel(x, y, Event);
         write("img/nibent02", Encoded(event, "bmp"));
-        write("img/nibent03", Encoded(filled(300, 200, Small_event), "bmp"));
+        write("img/nibent03", Encoded(Image_filled(300, 200, Small_event), "bmp"));
         for (int id : {1, 2, 3, 41, 105})
             write(QStringLiteral("img/") + Chara_file(id), Gif_bytes({figure(colour_of(id))}));
     }
@@ -424,7 +417,7 @@ void TestStage::icon_as_a_character()
 void TestStage::names_found_whatever_their_case()
 {
     StageFixture f;
-    f.write("img/BACK03", Encoded(filled(600, 400, Back2), "jpeg", 95));
+    f.write("img/BACK03", Encoded(Image_filled(600, 400, Back2), "jpeg", 95));
     QCOMPARE(f.stage.Back_show(3), QString());
     QVERIFY(qAbs(qBlue(f.at(300, 200)) - qBlue(Back2)) <= 4);
 }
