@@ -195,7 +195,7 @@ benchmarks() {
     local filter
     : >"$work/bench.csv"
     for filter in 'memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|^BM_chapter|memcpy_stage_3x|memcpy_screen|stage_change' \
-        'resume' 'po_|tl_' 'BM_save|BM_load'; do
+        'resume' 'po_|tl_' 'BM_save|BM_load' 'BM_pad_'; do
         QT_QPA_PLATFORM=offscreen "$build/bench/nemori_bench" --benchmark_filter="$filter" \
             --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
             --benchmark_format=csv >>"$work/bench.csv" 2>/dev/null || { say "nemori_bench failed"; return 1; }
@@ -236,6 +236,19 @@ row() {
     return 0
 }
 verdict() { awk -v c="$1" 'BEGIN {print (c ? "ok" : "MISSED")}'; }
+
+# A pad's figure `1` of the table's run, called `2`, against Enter's in the same run ($enter)
+# unless `3` says "alone".
+pad_row() {
+    local t base='' ratio=''
+    t=$(value "$r" "bench_pad_$1/iterations:300/manual_time_us")
+    if [ "${3:-}" != alone ]; then
+        base="Enter to the message $enter"
+        ratio=$(awk -v a="$t" -v b="$enter" 'BEGIN {printf "%.2f×", a / b}')
+    fi
+    row "$2" "$t" "$base" "$ratio" "≤ a frame, 16667 µs" \
+        "$(verdict "$(awk -v a="$t" 'BEGIN {print (a <= 16667)}')")"
+}
 
 table() {
     local r=$1 part='' base title first rss srss cpu ticks wake memcpy what
@@ -337,6 +350,11 @@ table() {
     row "the load panel, 120 slots stored (ms)" \
         "$(awk -v a="$panel" 'BEGIN {printf "%.1f", a / 1000}')" "" "" "≤ 100 ms" \
         "$(verdict "$(awk -v a="$panel" 'BEGIN {print (a <= 100000)}')")"
+    local enter
+    enter=$(value "$r" bench_pad_enter_baseline/iterations:300/manual_time_us)
+    pad_row A_to_message "pad A to the next message (µs)"
+    pad_row A_woken_to_message "  the same, woken by a file (µs)"
+    pad_row A_to_key "  pad A to Enter delivered (µs)" alone
     local read decode
     read=$(value "$r" bench_chapter_read_MBps)
     decode=$(value "$r" bench_chapter_decode_one_call_MBps)
