@@ -9,7 +9,7 @@
 # Needs Xvfb, xdotool, ImageMagick (import, convert), iconv and Google Benchmark.
 #   NEMORI_BENCH_BUILD    build folder (default: build-bench beside this folder)
 #   NEMORI_BENCH_SAMPLES  launches per start-up figure (default 15)
-#   NEMORI_BENCH_ONLY     some of "startup story typing benchmarks" (default all); the figures
+#   NEMORI_BENCH_ONLY     some of "startup story pad typing benchmarks" (default all); the figures
 #                         of the others say "not run"
 #   NEMORI_BENCH_SMAPS    a file to copy the memory map of nemori to at the end of the story
 #   NEMORI_BENCH_RESULTS  prints the tables of these results ("RUN KEY VALUE" lines, as a run
@@ -20,7 +20,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${NEMORI_BENCH_BUILD:-$root/build-bench}
 runs=${1:-3}
 samples=${NEMORI_BENCH_SAMPLES:-15}
-parts=${NEMORI_BENCH_ONLY:-startup story typing benchmarks}
+parts=${NEMORI_BENCH_ONLY:-startup story pad typing benchmarks}
 given=${NEMORI_BENCH_RESULTS:-}
 
 say() { echo "run.sh: $*" >&2; }
@@ -39,9 +39,10 @@ fi
 launch=$build/bench/bench_launch
 
 work=$(mktemp -d /tmp/nemori-bench.XXXXXX)
-xvfb_pid='' game_pid=''
+xvfb_pid='' game_pid='' pad_pid=''
 cleanup() {
     stop_game
+    stop_pad
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -112,29 +113,27 @@ stop_game() {
 }
 task_sum() { cat /proc/"$game_pid"/task/*/"$1" 2>/dev/null | awk -v f="$2" -v k="${3:-}" 'k == "" || $1 == k {s += $f} END {print s + 0}'; }
 
-story() {
-    local config=$work/config-story store
-    rm -rf "$config"
-    mkdir -p "$config"
-    store=$config/pk_nemr/pk_nemr.ini
+# A new nemori of config folder `1` from its title to the prologue's first message, waiting
+# there in manual mode (the marker shows); its window in $game, its pid in $game_pid.
+at_first_message() {
     stop_game
     known=''
-    XDG_CONFIG_HOME=$config "$build/nemori" >"$work/nemori.log" 2>&1 &
+    XDG_CONFIG_HOME=$1 "$build/nemori" >"$work/nemori.log" 2>&1 &
     game_pid=$!
     wait_window 300x300 || { say "the title did not show"; return 1; }
     local title=$found
     click "$title" 150 125 # new game
     wait_window 605x521 || { say "the game window did not open"; return 1; }
-    local game=$found
-
-    # Waiting at the prologue's first message, in manual mode: the marker shows.
+    game=$found
     local shown=0
     for _ in $(seq 100); do
         [ "$(count_color "$game" 580 500 17 16 215EDA)" -gt 0 ] && { shown=1; break; }
         sleep 0.3
     done
     [ $shown = 1 ] || { say "the first message never waited"; return 1; }
-    sleep 1
+}
+# Records `1`_cpu_percent, `1`_ticks_ms and `1`_wakeups of the game over the next 10 s.
+idle_measure() {
     local hz ticks0 run0 switch0 ticks1 run1 switch1
     hz=$(getconf CLK_TCK)
     ticks0=$(awk '{print $14 + $15}' /proc/"$game_pid"/stat)
@@ -144,9 +143,19 @@ story() {
     ticks1=$(awk '{print $14 + $15}' /proc/"$game_pid"/stat)
     run1=$(task_sum schedstat 1)
     switch1=$(task_sum status 2 voluntary_ctxt_switches:)
-    record idle_cpu_percent "$(awk -v n=$((run1 - run0)) 'BEGIN {printf "%.4f", n / 1e9 / 10 * 100}')"
-    record idle_ticks_ms "$(( (ticks1 - ticks0) * 1000 / hz ))"
-    record idle_wakeups "$((switch1 - switch0))"
+    record "$1_cpu_percent" "$(awk -v n=$((run1 - run0)) 'BEGIN {printf "%.4f", n / 1e9 / 10 * 100}')"
+    record "$1_ticks_ms" "$(( (ticks1 - ticks0) * 1000 / hz ))"
+    record "$1_wakeups" "$((switch1 - switch0))"
+}
+
+story() {
+    local config=$work/config-story store game
+    rm -rf "$config"
+    mkdir -p "$config"
+    store=$config/pk_nemr/pk_nemr.ini
+    at_first_message "$config" || return 1
+    sleep 1
+    idle_measure idle
 
     # The fastest text speed, from the options a stage click opens, then Enter to the end.
     click "$game" 300 80
@@ -178,6 +187,63 @@ story() {
     stop_game
 }
 
+# ---- waiting with a pad connected ------------------------------------------------------------
+# A pad made by uinput before nemori starts, idle: nemori must have its device file open and
+# wake no more than without it. Where uinput cannot be used (no module, no root, a container
+# without its device files), the figure is skipped and the reason said.
+stop_pad() {
+    [ -n "$pad_pid" ] && kill "$pad_pid" 2>/dev/null && wait "$pad_pid" 2>/dev/null
+    pad_pid=''
+}
+pad() {
+    local config=$work/config-pad game device='' why keep
+    if ! why=$("$build/bench/uinput_pad" --check 2>&1); then
+        say "a pad connected: skipped, no pad can be made here ($why)"
+        record pad_idle_skipped 1
+        return 0
+    fi
+    rm -rf "$config" "$work/pad.fifo"
+    mkdir -p "$config"
+    mkfifo "$work/pad.fifo"
+    "$build/bench/uinput_pad" <"$work/pad.fifo" >"$work/pad.out" 2>"$work/pad.err" &
+    pad_pid=$!
+    exec {keep}>"$work/pad.fifo" # the pad stays while this is open
+    for _ in $(seq 100); do
+        read -r _ device <"$work/pad.out" 2>/dev/null
+        [ -n "$device" ] && break
+        kill -0 "$pad_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$device" ]; then
+        say "a pad connected: skipped, $(cat "$work/pad.err")"
+        exec {keep}>&-
+        stop_pad
+        record pad_idle_skipped 1
+        return 0
+    fi
+    # Without a udev daemon (a container), SDL finds pads only by its own look at /dev/input.
+    local udev=''
+    [ -e /run/udev/control ] || udev=1
+    SDL_JOYSTICK_DISABLE_UDEV=$udev at_first_message "$config" || { exec {keep}>&-; stop_pad; return 1; }
+    local opened=0
+    for _ in $(seq 50); do
+        ls -l /proc/"$game_pid"/fd 2>/dev/null | grep -q -- "-> $device\$" && { opened=1; break; }
+        sleep 0.1
+    done
+    if [ $opened = 0 ]; then
+        say "nemori did not open the pad's $device"
+        exec {keep}>&-
+        stop_pad
+        stop_game
+        return 1
+    fi
+    sleep 1
+    idle_measure pad_idle
+    stop_game
+    exec {keep}>&-
+    stop_pad
+}
+
 # ---- in-process figures ----------------------------------------------------------------------
 typing() {
     QT_QPA_PLATFORM=offscreen "$build/bench/typing_pace" 0 1 2 >"$work/typing" 2>/dev/null \
@@ -195,7 +261,7 @@ benchmarks() {
     local filter
     : >"$work/bench.csv"
     for filter in 'memcpy_frame|Back_show|Event_show|Chara_put|Chara_load|^BM_chapter|memcpy_stage_3x|memcpy_screen|stage_change' \
-        'resume' 'po_|tl_' 'BM_save|BM_load'; do
+        'resume' 'po_|tl_' 'BM_save|BM_load' 'BM_pad_'; do
         QT_QPA_PLATFORM=offscreen "$build/bench/nemori_bench" --benchmark_filter="$filter" \
             --benchmark_repetitions=9 --benchmark_report_aggregates_only=true \
             --benchmark_format=csv >>"$work/bench.csv" 2>/dev/null || { say "nemori_bench failed"; return 1; }
@@ -237,6 +303,19 @@ row() {
 }
 verdict() { awk -v c="$1" 'BEGIN {print (c ? "ok" : "MISSED")}'; }
 
+# A pad's figure `1` of the table's run, called `2`, against Enter's in the same run ($enter)
+# unless `3` says "alone".
+pad_row() {
+    local t base='' ratio=''
+    t=$(value "$r" "bench_pad_$1/iterations:300/manual_time_us")
+    if [ "${3:-}" != alone ]; then
+        base="Enter to the message $enter"
+        ratio=$(awk -v a="$t" -v b="$enter" 'BEGIN {printf "%.2f×", a / b}')
+    fi
+    row "$2" "$t" "$base" "$ratio" "≤ a frame, 16667 µs" \
+        "$(verdict "$(awk -v a="$t" 'BEGIN {print (a <= 16667)}')")"
+}
+
 table() {
     local r=$1 part='' base title first rss srss cpu ticks wake memcpy what
     base=$(value "$r" base_mapped_ms)
@@ -260,6 +339,17 @@ table() {
         "≤ 0.1 %" "$(verdict "$(awk -v a="$cpu" 'BEGIN {print (a <= 0.1)}')")"
     row "  wakeups in those 10 s (all threads)" "$wake" "—" "" "no periodic timer" \
         "$(verdict "$(awk -v a="$wake" 'BEGIN {print (a <= 2)}')")"
+    part="pad story"
+    local pad_wake
+    pad_wake=$(value "$r" pad_idle_wakeups)
+    if [ -n "$(value "$r" pad_idle_skipped)" ]; then
+        row "  the same, a pad connected and idle" "—" "none connected $wake" "" \
+            "as none connected" "skipped (no pad can be made here)"
+    else
+        row "  the same, a pad connected and idle" "$pad_wake" "none connected $wake" "" \
+            "as none connected" "$(verdict "$(awk -v a="$pad_wake" 'BEGIN {print (a != "" && a <= 2)}')")"
+    fi
+    part=story
     srss=$(value "$r" story_rss_kb)
     rss=$(value "$r" base_rss_kb)
     part="story startup" # the bare window's footprint is measured with the start-up
@@ -337,6 +427,11 @@ table() {
     row "the load panel, 120 slots stored (ms)" \
         "$(awk -v a="$panel" 'BEGIN {printf "%.1f", a / 1000}')" "" "" "≤ 100 ms" \
         "$(verdict "$(awk -v a="$panel" 'BEGIN {print (a <= 100000)}')")"
+    local enter
+    enter=$(value "$r" bench_pad_enter_baseline/iterations:300/manual_time_us)
+    pad_row A_to_message "pad A to the next message (µs)"
+    pad_row A_woken_to_message "  the same, woken by a file (µs)"
+    pad_row A_to_key "  pad A to Enter delivered (µs)" alone
     local read decode
     read=$(value "$r" bench_chapter_read_MBps)
     decode=$(value "$r" bench_chapter_decode_one_call_MBps)

@@ -76,6 +76,26 @@ table story "1 idle_cpu_percent 0.01
 expect "CPU waiting at a message, 10 s (% core)" ok
 expect "peak RSS over the whole story (MB)" "not run"
 
+# A pad that cannot be made here is no miss; one that was made is judged as the wait without.
+case="the story with a pad, and with none to be made"
+for made in 1 0; do
+    if [ $made = 1 ]; then pad_result="1 pad_idle_wakeups 5"; else pad_result="1 pad_idle_skipped 1"; fi
+    table "story pad" "1 idle_cpu_percent 0.01
+1 idle_ticks_ms 0
+1 idle_wakeups 0
+$pad_result
+1 done_story 1
+1 done_pad 1"
+    if [ $made = 1 ]; then
+        [ "$status" = 1 ] || fail "$case: 5 wakeups with a pad pass"
+        expect "  the same, a pad connected and idle" MISSED
+    else
+        [ "$status" = 0 ] || fail "$case: status $status"
+        expect "  the same, a pad connected and idle" "skipped (no pad can be made here)"
+    fi
+    expect "  wakeups in those 10 s (all threads)" ok
+done
+
 case="typing without a value"
 table typing "$(printf '%s\n' "$typing" | grep -v typing1_four_ms)
 1 done_typing 1"

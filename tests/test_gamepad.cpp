@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The pad's buttons in the real windows, through a source of the test's own: A advances, B opens
-// and closes the menu and the backlog, the d-pad moves in a menu, the left shoulder opens the
-// backlog, the right trigger held skips, Y hides the box, Select fills the screen; and the stick
-// and trigger turned into buttons without chatter.
+// The pad's buttons in the real windows, from a pad of SDL's virtual joystick driver through
+// SDL's controller mapping and events (no device, no hardware): A advances, B opens and closes
+// the menu and the backlog, the d-pad and the stick move in a menu, the left shoulder opens the
+// backlog, the right trigger held skips, Y hides the box, Start opens the settings, Select fills
+// the screen, the name grid types a name; pads plugged in and pulled out while playing; and the
+// stick and trigger turned into buttons without chatter.
 
 #include "GameWindow.h"
 
@@ -11,6 +13,7 @@
 #include "desktop/ContextMenu.h"
 #include "desktop/GamepadKeys.h"
 #include "player/Form3.h"
+#include "screens/SettingsWindow.h"
 #include "state/Module1.h"
 #include "toolkit/Gamepad.h"
 
@@ -19,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -40,15 +44,34 @@ QMenu* open_menu()
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+// SDL's controllers with only virtual pads in them, and the keys they become.
+struct Pads {
+    explicit Pads(bool plugged = true)
+        : source(Gamepad_open_virtual(nullptr))
+        , keys(source.get(), nullptr)
+        , pad(source.get(), plugged)
+    {
+        if (source)
+            QObject::connect(
+                source.get(), &GamepadSource::pads_changed, [this](int n) { counts << n; });
+    }
+    std::unique_ptr<GamepadSource> source;
+    GamepadKeys keys;
+    VirtualPad pad;
+    QList<int> counts; // pads connected, each time that changed
+};
+
 } // namespace
 
 class TestGamepad : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { Settings_install(); }
     void the_pad_reads_the_game();
     void the_menu_opens_and_closes_by_the_pad();
     void start_asks_for_the_settings();
     void the_name_grid_types_a_name();
+    void pads_come_and_go_while_playing();
     void with_the_keyboard_the_name_entry_is_as_ever();
     void the_stick_and_the_trigger_are_buttons_data();
     void the_stick_and_the_trigger_are_buttons();
@@ -61,13 +84,12 @@ void TestGamepad::the_pad_reads_the_game()
     Sandbox box;
     box.write_chapter(0, {"8,1,first,x", "8,1,second,y", "8,1,third,z", "8,1,fourth,w"});
     ContextMenu menus;
-    GamepadSource pad;
-    GamepadKeys keys(&pad, nullptr);
+    Pads pads;
+    QVERIFY(pads.pad.plugged());
+    VirtualPad& pad = pads.pad;
+    GamepadKeys& keys = pads.keys;
     Game game(box);
-    const auto click = [&](PadButton b) {
-        Q_EMIT pad.button(b, true);
-        Q_EMIT pad.button(b, false);
-    };
+    const auto click = [&](PadButton b) { pad.click(b); };
     QCOMPARE(game.name(), QStringLiteral("first"));
     click(PadButton::A);
     QCOMPARE(game.name(), QStringLiteral("second"));
@@ -93,10 +115,15 @@ void TestGamepad::the_pad_reads_the_game()
     QCOMPARE(game.name(), QStringLiteral("second"));
 
     // The right trigger held skips, until it comes up (unread text too, so that it goes here).
+    // Half way down is not yet pressed; the trigger let go to a quarter is.
     Reader_flag_write(Reader_skip_unread, true);
-    Q_EMIT pad.button(PadButton::Right_trigger, true);
+    pad.set(PadStick::Right_trigger, 12000);
+    QVERIFY(!game.comforts.skip.active());
+    pad.set(PadStick::Right_trigger, 30000);
     QVERIFY(game.comforts.skip.active());
-    Q_EMIT pad.button(PadButton::Right_trigger, false);
+    pad.set(PadStick::Right_trigger, 10000);
+    QVERIFY(game.comforts.skip.active());
+    pad.set(PadButton::Right_trigger, false);
     QVERIFY(!game.comforts.skip.active());
 
     // Select fills the screen, and back.
@@ -115,28 +142,31 @@ void TestGamepad::the_menu_opens_and_closes_by_the_pad()
     Sandbox box;
     box.write_chapter(0, {"8,1,first,x", "8,1,second,y"});
     ContextMenu menus;
-    GamepadSource pad;
-    GamepadKeys keys(&pad, nullptr);
+    Pads pads;
+    VirtualPad& pad = pads.pad;
+    QVERIFY(pad.plugged());
     Game game(box);
-    for (const PadButton opens : {PadButton::B}) {
-        Q_EMIT pad.button(opens, true);
-        Q_EMIT pad.button(opens, false);
-        QMenu* menu = open_menu();
-        QVERIFY(menu);
-        QVERIFY(menu->actions().size() > 3);
-        // The d-pad goes down the entries, as the arrow keys do.
-        Q_EMIT pad.button(PadButton::Down, true);
-        Q_EMIT pad.button(PadButton::Down, false);
-        QAction* first = menu->activeAction();
-        QVERIFY(first);
-        Q_EMIT pad.button(PadButton::Down, true);
-        Q_EMIT pad.button(PadButton::Down, false);
-        QVERIFY(menu->activeAction() && menu->activeAction() != first);
-        Q_EMIT pad.button(PadButton::B, true);
-        Q_EMIT pad.button(PadButton::B, false);
-        QVERIFY(!open_menu());
-        QCOMPARE(game.name(), QStringLiteral("first"));
-    }
+    pad.click(PadButton::B);
+    QMenu* menu = open_menu();
+    QVERIFY(menu);
+    QVERIFY(menu->actions().size() > 3);
+    // The d-pad goes down the entries, as the arrow keys do, and the stick as well.
+    pad.click(PadButton::Down);
+    QAction* first = menu->activeAction();
+    QVERIFY(first);
+    pad.click(PadButton::Down);
+    QAction* second = menu->activeAction();
+    QVERIFY(second && second != first);
+    pad.set(PadStick::Left_y, -30000);
+    pad.set(PadStick::Left_y, -1000);
+    QCOMPARE(menu->activeAction(), first);
+    pad.set(PadStick::Left_y, 20000); // held down: one step, however long
+    pad.set(PadStick::Left_y, 32767);
+    QCOMPARE(menu->activeAction(), second);
+    pad.set(PadStick::Left_y, 0);
+    pad.click(PadButton::B);
+    QVERIFY(!open_menu());
+    QCOMPARE(game.name(), QStringLiteral("first"));
 }
 
 void TestGamepad::start_asks_for_the_settings()
@@ -144,38 +174,31 @@ void TestGamepad::start_asks_for_the_settings()
     // Start is F1 where the reader is: the settings window opens on it in every window.
     Sandbox box;
     box.write_chapter(0, {"8,1,first,x"});
-    GamepadSource pad;
-    GamepadKeys keys(&pad, nullptr);
+    ContextMenu menus;
+    Pads pads;
+    QVERIFY(pads.pad.plugged());
     Game game(box);
-    struct Keys : QObject {
-        QList<int> seen;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::KeyPress)
-                seen << static_cast<QKeyEvent*>(event)->key();
-            return false;
-        }
-    } keys_seen;
-    game.form.installEventFilter(&keys_seen);
-    Q_EMIT pad.button(PadButton::Start, true);
-    Q_EMIT pad.button(PadButton::Start, false);
-    QCOMPARE(keys_seen.seen, QList<int>{Qt::Key_F1});
+    pads.pad.click(PadButton::Start);
+    QPointer<SettingsWindow> settings = Settings_window();
+    QVERIFY(settings);
+    QVERIFY(settings->isVisible());
     QVERIFY(!open_menu());
+    QCOMPARE(game.name(), QStringLiteral("first"));
+    delete settings;
 }
 
 void TestGamepad::the_name_grid_types_a_name()
 {
     Sandbox box;
     box.write_chapter(0, {"8,1,first,x", "C", "8,1,＠,＠です"});
-    GamepadSource pad;
-    GamepadKeys keys(&pad, nullptr);
-    const auto click = [&](PadButton b) {
-        Q_EMIT pad.button(b, true);
-        Q_EMIT pad.button(b, false);
-    };
+    Pads pads;
+    QVERIFY(pads.pad.plugged());
+    const auto click = [&](PadButton b) { pads.pad.click(b); };
     QString offered, after_erase;
     bool grid_shown = false;
     ModalHandler modal([&](QDialog* d) {
+        // It opened as A went down; the reader lets A up before anything else.
+        pads.pad.set(PadButton::A, false);
         auto* entry = qobject_cast<Form3*>(d);
         QVERIFY(entry);
         auto* grid = entry->findChild<NameGrid*>();
@@ -216,18 +239,57 @@ void TestGamepad::the_name_grid_types_a_name()
     QCOMPARE(game.name(), QStringLiteral("ミナ"));
 }
 
+void TestGamepad::pads_come_and_go_while_playing()
+{
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x", "8,1,second,y", "8,1,third,z", "8,1,fourth,w"});
+    Pads pads(false);
+    QVERIFY(pads.source);
+    QVERIFY(!pads.pad.plugged());
+    Game game(box);
+    QCOMPARE(pads.counts, QList<int>{}); // none at the start, whatever the machine has
+
+    pads.pad.plug();
+    QCOMPARE(pads.counts, QList<int>{1});
+    pads.pad.click(PadButton::A);
+    QCOMPARE(game.name(), QStringLiteral("second"));
+
+    // Pulled out with the trigger held: it comes up, and the skipping stops with it.
+    Reader_flag_write(Reader_skip_unread, true);
+    pads.pad.set(PadButton::Right_trigger, true);
+    QVERIFY(game.comforts.skip.active());
+    pads.pad.unplug();
+    QCOMPARE(pads.counts, (QList<int>{1, 0}));
+    QVERIFY(!game.comforts.skip.active());
+    Reader_flag_write(Reader_skip_unread, false);
+    const QString there = game.name();
+
+    // A second pad, and the first again beside it: the one pulled out takes only itself along.
+    VirtualPad other(pads.source.get());
+    pads.pad.plug();
+    QCOMPARE(pads.counts, (QList<int>{1, 0, 1, 2}));
+    other.unplug();
+    QCOMPARE(pads.counts, (QList<int>{1, 0, 1, 2, 1}));
+    pads.pad.set(PadButton::A, true);
+    QVERIFY(game.name() != there);
+    const QString next = game.name();
+    pads.pad.unplug(); // while A is down: no key is left held
+    QCOMPARE(game.name(), next);
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QVERIFY(game.name() != next);
+}
+
 void TestGamepad::with_the_keyboard_the_name_entry_is_as_ever()
 {
     Sandbox box;
     box.write_chapter(0, {"8,1,first,x", "8,1,second,y", "C", "8,1,＠,＠です"});
-    GamepadSource pad;
-    GamepadKeys keys(&pad, nullptr);
+    Pads pads;
+    QVERIFY(pads.pad.plugged());
     bool grid = true;
     ModalHandler modal([&](QDialog* d) { grid = d->findChild<NameGrid*>() != nullptr; });
     Game game(box);
     // The pad was used, but the keyboard last: the entry opens without the grid.
-    Q_EMIT pad.button(PadButton::A, true);
-    Q_EMIT pad.button(PadButton::A, false);
+    pads.pad.click(PadButton::A);
     QCOMPARE(game.name(), QStringLiteral("second"));
     QTest::keyClick(&game.form, Qt::Key_Return);
     QCOMPARE(modal.seen, QStringList{"Form3"});

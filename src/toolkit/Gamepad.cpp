@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -33,6 +34,17 @@ struct SdlLibrary {
     decltype(&::SDL_GameControllerGetJoystick) SDL_GameControllerGetJoystick = nullptr;
     decltype(&::SDL_JoystickInstanceID) SDL_JoystickInstanceID = nullptr;
     bool loaded = false;
+    // The virtual pads of the tests, from SDL 2.24 on; the real pads need none of them.
+    decltype(&::SDL_JoystickAttachVirtualEx) SDL_JoystickAttachVirtualEx = nullptr;
+    decltype(&::SDL_JoystickDetachVirtual) SDL_JoystickDetachVirtual = nullptr;
+    decltype(&::SDL_JoystickIsVirtual) SDL_JoystickIsVirtual = nullptr;
+    decltype(&::SDL_JoystickSetVirtualButton) SDL_JoystickSetVirtualButton = nullptr;
+    decltype(&::SDL_JoystickSetVirtualAxis) SDL_JoystickSetVirtualAxis = nullptr;
+    decltype(&::SDL_JoystickOpen) SDL_JoystickOpen = nullptr;
+    decltype(&::SDL_JoystickClose) SDL_JoystickClose = nullptr;
+    decltype(&::SDL_NumJoysticks) SDL_NumJoysticks = nullptr;
+    decltype(&::SDL_JoystickGetDeviceInstanceID) SDL_JoystickGetDeviceInstanceID = nullptr;
+    bool virtual_loaded = false;
 };
 
 const SdlLibrary& sdl()
@@ -60,6 +72,16 @@ const SdlLibrary& sdl()
         find(l.SDL_GameControllerGetJoystick, "SDL_GameControllerGetJoystick");
         find(l.SDL_JoystickInstanceID, "SDL_JoystickInstanceID");
         l.loaded = all;
+        find(l.SDL_JoystickAttachVirtualEx, "SDL_JoystickAttachVirtualEx");
+        find(l.SDL_JoystickDetachVirtual, "SDL_JoystickDetachVirtual");
+        find(l.SDL_JoystickIsVirtual, "SDL_JoystickIsVirtual");
+        find(l.SDL_JoystickSetVirtualButton, "SDL_JoystickSetVirtualButton");
+        find(l.SDL_JoystickSetVirtualAxis, "SDL_JoystickSetVirtualAxis");
+        find(l.SDL_JoystickOpen, "SDL_JoystickOpen");
+        find(l.SDL_JoystickClose, "SDL_JoystickClose");
+        find(l.SDL_NumJoysticks, "SDL_NumJoysticks");
+        find(l.SDL_JoystickGetDeviceInstanceID, "SDL_JoystickGetDeviceInstanceID");
+        l.virtual_loaded = all;
         return l;
     }();
     return library;
@@ -104,13 +126,22 @@ struct Pad {
     PadAxis trigger{PadButton::Right_trigger, PadButton::Right_trigger};
 };
 
+// The tests' pads say who they are by a USB id of their own, so that SDL can be told to take
+// no other device for a game controller.
+constexpr Uint16 Virtual_vendor = 0x1209;
+constexpr Uint16 Virtual_product = 0x6e70;
+
 class SdlGamepad final : public GamepadSource {
 public:
-    SdlGamepad(QObject* parent, const QString& devices)
+    // Without `devices`, only the tests' virtual pads.
+    SdlGamepad(QObject* parent, const QString* devices)
         : GamepadSource(parent)
-        , devices_(new FolderWatch(devices, this))
+        , only_virtual_(!devices)
     {
-        connect(devices_, &FolderWatch::changed, this, [this] { pump(); });
+        if (devices) {
+            auto* watch = new FolderWatch(*devices, this);
+            connect(watch, &FolderWatch::changed, this, [this] { pump(); });
+        }
         pump(); // the pads there at the start
     }
 
@@ -125,21 +156,8 @@ public:
         sdl().SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
-private:
-    // Reads what waits on a pad's file; false once the device is gone (unplugged), whose file
-    // would otherwise wake the event loop for ever until SDL has seen it go.
-    static bool drain(int fd)
-    {
-        std::array<char, 4096> bytes;
-        for (;;) {
-            const ssize_t n = ::read(fd, bytes.data(), bytes.size());
-            if (n > 0)
-                continue;
-            return n < 0 && (errno == EAGAIN || errno == EINTR);
-        }
-    }
-
-    // SDL reads what the files hold now; only ever called when one of them is ready.
+    // SDL reads what the files hold now; only ever called when one of them is ready, or when a
+    // virtual pad has changed.
     void pump()
     {
         const SdlLibrary& s = sdl();
@@ -152,6 +170,20 @@ private:
                 break;
             for (int i = 0; i < n; ++i)
                 take(events[std::size_t(i)]);
+        }
+    }
+
+private:
+    // Reads what waits on a pad's file; false once the device is gone (unplugged), whose file
+    // would otherwise wake the event loop for ever until SDL has seen it go.
+    static bool drain(int fd)
+    {
+        std::array<char, 4096> bytes;
+        for (;;) {
+            const ssize_t n = ::read(fd, bytes.data(), bytes.size());
+            if (n > 0)
+                continue;
+            return n < 0 && (errno == EAGAIN || errno == EINTR);
         }
     }
 
@@ -190,6 +222,8 @@ private:
     void add(int index)
     {
         const SdlLibrary& s = sdl();
+        if (only_virtual_ && !s.SDL_JoystickIsVirtual(index))
+            return;
         SDL_GameController* controller = s.SDL_GameControllerOpen(index);
         if (!controller)
             return;
@@ -234,7 +268,7 @@ private:
         Q_EMIT pads_changed(int(pads_.size()));
     }
 
-    FolderWatch* devices_;
+    bool only_virtual_;
     QHash<SDL_JoystickID, Pad> pads_;
 };
 
@@ -269,11 +303,17 @@ FolderWatch::~FolderWatch()
         ::close(fd_);
 }
 
-std::unique_ptr<GamepadSource> Gamepad_open(QObject* parent, const QString& devices)
+namespace {
+
+std::unique_ptr<GamepadSource> sdl_pads_open(QObject* parent, const QString* devices)
 {
     const SdlLibrary& s = sdl();
     if (!s.loaded) {
         std::fprintf(stderr, "nemori: no gamepads: libSDL2-2.0.so.0 cannot be loaded\n");
+        return nullptr;
+    }
+    if (!devices && !s.virtual_loaded) {
+        std::fprintf(stderr, "nemori: no virtual gamepads: they need SDL 2.24 or later\n");
         return nullptr;
     }
     // nemori ends on its own signals; the pads are read through the input device files, which
@@ -282,9 +322,144 @@ std::unique_ptr<GamepadSource> Gamepad_open(QObject* parent, const QString& devi
     s.SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
     s.SDL_SetHint(SDL_HINT_JOYSTICK_RAWINPUT, "0");
     s.SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // SDL has no way to leave out its Linux devices: the tests' own make them no controllers,
+    // and the real pads are opened only without it.
+    const QByteArray only = QStringLiteral("0x%1/0x%2")
+                                .arg(Virtual_vendor, 4, 16, QLatin1Char('0'))
+                                .arg(Virtual_product, 4, 16, QLatin1Char('0'))
+                                .toLatin1();
+    s.SDL_SetHint(SDL_HINT_GAMECONTROLLER_IGNORE_DEVICES_EXCEPT, devices ? "" : only.constData());
     if (s.SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "nemori: no gamepads: %s\n", s.SDL_GetError());
         return nullptr;
     }
     return std::make_unique<SdlGamepad>(parent, devices);
+}
+
+} // namespace
+
+std::unique_ptr<GamepadSource> Gamepad_open(QObject* parent, const QString& devices)
+{
+    return sdl_pads_open(parent, &devices);
+}
+
+std::unique_ptr<GamepadSource> Gamepad_open_virtual(QObject* parent)
+{
+    return sdl_pads_open(parent, nullptr);
+}
+
+VirtualPad::VirtualPad(GamepadSource* source, bool plugged)
+    : source_(dynamic_cast<SdlGamepad*>(source) ? source : nullptr)
+{
+    if (plugged)
+        plug();
+}
+
+VirtualPad::~VirtualPad()
+{
+    unplug();
+}
+
+void VirtualPad::plug()
+{
+    if (!source_ || joystick_)
+        return;
+    const SdlLibrary& s = sdl();
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.vendor_id = Virtual_vendor;
+    desc.product_id = Virtual_product;
+    desc.name = "nemori test pad";
+    const int index = s.SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0)
+        return;
+    joystick_ = s.SDL_JoystickOpen(index);
+    if (!joystick_) {
+        s.SDL_JoystickDetachVirtual(index);
+        return;
+    }
+    id_ = s.SDL_JoystickInstanceID(joystick_);
+    pump();
+}
+
+void VirtualPad::unplug()
+{
+    if (!joystick_)
+        return;
+    // A source gone took SDL's joysticks with it.
+    if (source_) {
+        const SdlLibrary& s = sdl();
+        s.SDL_JoystickClose(joystick_);
+        for (int i = 0, n = s.SDL_NumJoysticks(); i < n; ++i)
+            if (s.SDL_JoystickGetDeviceInstanceID(i) == id_) {
+                s.SDL_JoystickDetachVirtual(i);
+                break;
+            }
+        pump();
+    }
+    joystick_ = nullptr;
+    id_ = -1;
+}
+
+void VirtualPad::set(PadButton which, bool down)
+{
+    if (which == PadButton::Right_trigger) {
+        set(PadStick::Right_trigger, down ? 32767 : 0);
+        return;
+    }
+    if (!source_ || !joystick_)
+        return;
+    const int button = [which] {
+        switch (which) {
+        case PadButton::A:
+            return SDL_CONTROLLER_BUTTON_A;
+        case PadButton::B:
+            return SDL_CONTROLLER_BUTTON_B;
+        case PadButton::Y:
+            return SDL_CONTROLLER_BUTTON_Y;
+        case PadButton::Start:
+            return SDL_CONTROLLER_BUTTON_START;
+        case PadButton::Select:
+            return SDL_CONTROLLER_BUTTON_BACK;
+        case PadButton::Left_shoulder:
+            return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+        case PadButton::Up:
+            return SDL_CONTROLLER_BUTTON_DPAD_UP;
+        case PadButton::Down:
+            return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+        case PadButton::Left:
+            return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+        case PadButton::Right:
+        case PadButton::Right_trigger:
+            break;
+        }
+        return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    }();
+    sdl().SDL_JoystickSetVirtualButton(joystick_, button, down ? SDL_PRESSED : SDL_RELEASED);
+    pump();
+}
+
+void VirtualPad::set(PadStick which, int value)
+{
+    if (!source_ || !joystick_)
+        return;
+    int axis = SDL_CONTROLLER_AXIS_LEFTX;
+    if (which == PadStick::Left_y)
+        axis = SDL_CONTROLLER_AXIS_LEFTY;
+    if (which == PadStick::Right_trigger) {
+        // SDL reads a trigger's whole travel off the joystick's, from its lowest value up.
+        axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        value = std::clamp(value, 0, 32767) * 2 - 32768;
+    }
+    sdl().SDL_JoystickSetVirtualAxis(joystick_, axis, Sint16(std::clamp(value, -32768, 32767)));
+    pump();
+}
+
+void VirtualPad::pump()
+{
+    if (source_)
+        static_cast<SdlGamepad*>(source_.data())->pump();
 }

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdlib>
 #include <memory>
 
 class QSocketNotifier;
+struct _SDL_Joystick;
 
 // The buttons nemori uses, by their place on a standard pad. The left stick and the d-pad both
 // give the four directions; the right trigger is a button pressed past half its travel.
@@ -97,3 +99,45 @@ private:
 // pads that come and go. Nullptr when SDL cannot be loaded or started (stderr says why, once).
 std::unique_ptr<GamepadSource> Gamepad_open(
     QObject* parent, const QString& devices = QStringLiteral("/dev/input"));
+
+// The tests' pads: SDL's controllers as Gamepad_open has them, but holding only the pads that a
+// VirtualPad attaches. No device folder is watched, the machine's devices are no game
+// controllers to it and none is opened. Nullptr as Gamepad_open.
+std::unique_ptr<GamepadSource> Gamepad_open_virtual(QObject* parent);
+
+// The axes of a pad that nemori reads.
+enum class PadStick { Left_x, Left_y, Right_trigger };
+
+// A pad of SDL's own virtual joystick driver with the standard controller's buttons and axes,
+// on a source from Gamepad_open_virtual: what it is set to goes through SDL's controller mapping
+// and events as a real pad's would. It has no device file to wake the event loop, so each change
+// is read at once (SDL pumped), and its effect is over when the call returns.
+class VirtualPad {
+public:
+    // Plugged in at once when `plugged`.
+    explicit VirtualPad(GamepadSource* source, bool plugged = true);
+    ~VirtualPad();
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    // Whether SDL has it: false also when its source is gone or SDL cannot make one.
+    bool plugged() const { return joystick_ != nullptr; }
+    void plug();
+    void unplug(); // as a cable pulled: what is held comes up
+    // A button down or up; the right trigger pressed all the way or let go.
+    void set(PadButton which, bool down);
+    // The sticks from -32768 to 32767, the trigger from 0 (at rest) to 32767.
+    void set(PadStick which, int value);
+    void click(PadButton which)
+    {
+        set(which, true);
+        set(which, false);
+    }
+
+private:
+    void pump();
+
+    QPointer<GamepadSource> source_; // SDL's joysticks go with the last source
+    _SDL_Joystick* joystick_ = nullptr;
+    int id_ = -1;
+};
