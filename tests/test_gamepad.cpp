@@ -18,9 +18,12 @@
 #include "toolkit/Gamepad.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -70,6 +73,7 @@ private Q_SLOTS:
     void the_pad_reads_the_game();
     void the_menu_opens_and_closes_by_the_pad();
     void start_asks_for_the_settings();
+    void the_settings_window_goes_by_the_pad();
     void the_name_grid_types_a_name();
     void pads_come_and_go_while_playing();
     void with_the_keyboard_the_name_entry_is_as_ever();
@@ -185,6 +189,63 @@ void TestGamepad::start_asks_for_the_settings()
     QVERIFY(!open_menu());
     QCOMPARE(game.name(), QStringLiteral("first"));
     delete settings;
+}
+
+void TestGamepad::the_settings_window_goes_by_the_pad()
+{
+    // A pad has no Tab and no Space: in the settings window its arrows go from choice to
+    // choice and change them, A ticks, and B or Start close the window.
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,x"});
+    ContextMenu menus;
+    Pads pads;
+    QVERIFY(pads.pad.plugged());
+    Game game(box);
+    VirtualPad& pad = pads.pad;
+    pad.click(PadButton::Start);
+    QPointer<SettingsWindow> settings = Settings_window();
+    QVERIFY(settings);
+    QApplication::setActiveWindow(settings);
+    QVERIFY(QTest::qWaitForWindowActive(settings));
+    const auto focus = [] { return QApplication::focusWidget(); };
+    QCOMPARE(focus(), settings->page_list);
+
+    pad.click(PadButton::Right);
+    auto* list = qobject_cast<QComboBox*>(focus());
+    QVERIFY2(list, "the Screen page opens on its scale");
+    const int was = list->currentIndex();
+    pad.click(PadButton::Right);
+    QCOMPARE(list->currentIndex(), was + 1);
+    const SettingChoice& scale = settings->pages()[0].choices[0];
+    QCOMPARE(Setting_value(scale), list->currentData().toString());
+    pad.click(PadButton::Left);
+    QCOMPARE(list->currentIndex(), was);
+
+    QCheckBox* box_ = nullptr;
+    for (int i = 0; i < 10 && !box_; ++i) {
+        pad.click(PadButton::Down);
+        box_ = qobject_cast<QCheckBox*>(focus());
+    }
+    QVERIFY2(box_, "down reaches the page's tick box");
+    const bool ticked = box_->isChecked();
+    pad.click(PadButton::A);
+    QCOMPARE(box_->isChecked(), !ticked);
+    pad.click(PadButton::A);
+    QCOMPARE(box_->isChecked(), ticked);
+    pad.click(PadButton::Left);
+    QCOMPARE(focus(), settings->page_list);
+    pad.click(PadButton::Down);
+    QCOMPARE(settings->page_list->currentRow(), 1);
+
+    pad.click(PadButton::B);
+    QTRY_VERIFY(!settings || !settings->isVisible());
+    QVERIFY(!open_menu());
+    pad.click(PadButton::Start);
+    settings = Settings_window();
+    QVERIFY(settings && settings->isVisible());
+    pad.click(PadButton::Start);
+    QTRY_VERIFY(!settings || !settings->isVisible());
+    QCOMPARE(game.name(), QStringLiteral("first"));
 }
 
 void TestGamepad::the_name_grid_types_a_name()

@@ -2,6 +2,7 @@
 #include "comforts/SavePanel.h"
 
 #include "comforts/Resume.h"
+#include "desktop/GamepadKeys.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
 
@@ -153,6 +154,7 @@ SavePanel::SavePanel(PanelMode mode, std::optional<Checkpoint> here, QWidget* pa
 {
     setWindowTitle(mode == PanelMode::Save ? QStringLiteral("Save") : QStringLiteral("Load"));
     setFixedSize(Size);
+    Gamepad_b_closes(this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(16, 18, 28));
     pal.setColor(QPalette::WindowText, Qt::white);

@@ -14,6 +14,8 @@ namespace {
 
 QPointer<GamepadKeys> installed;
 
+const char* const B_closes = "nemori_pad_b_closes";
+
 // Where a key goes: the open menu, the focused control, the active window, else the window on top.
 QWidget* key_target()
 {
@@ -85,6 +87,11 @@ const QList<PadAction>& Gamepad_mapping()
     return mapping;
 }
 
+void Gamepad_b_closes(QWidget* window)
+{
+    window->setProperty(B_closes, true);
+}
+
 GamepadKeys* Gamepad_keys()
 {
     return installed;
@@ -114,8 +121,10 @@ void GamepadKeys::press(PadButton which, bool down)
     if (which == PadButton::B || which == PadButton::Start) {
         QWidget* window = target->window();
         if (!down) {
-        } else if (qobject_cast<QMenu*>(window)) {
-            // A menu open: B closes it, as Escape does; Start too.
+        } else if (qobject_cast<QMenu*>(window)
+            || (which == PadButton::B && window->property(B_closes).toBool())) {
+            // A menu open: B closes it, as Escape does; Start too. B closes the windows that
+            // asked for it.
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(window, &escape);
         } else if (which == PadButton::B) {

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 // One button's action, as the keys page and the manual show it.
 struct PadAction {
     PadButton button;
@@ -32,6 +34,9 @@ public:
     bool pad_last() const { return pad_last_; }
     // Acts on a button as the pad would: for the tests' own sources and for what is built on it.
     void press(PadButton which, bool down);
+    // The key being delivered now was sent for a pad's button: windows that a pad must be able
+    // to drive differently from a keyboard tell the two apart by it.
+    bool sending() const { return sending_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +45,10 @@ private:
     bool pad_last_ = false;
     bool sending_ = false; // our own keys are no input of the keyboard's
 };
+
+// In `window`, B is Escape (the window closes) rather than a right click: for windows that
+// Escape closes, whose menu would leave a pad no way out.
+void Gamepad_b_closes(QWidget* window);
 
 // The dispatcher of the application, once Startup_init made it; nullptr before, or without pads.
 GamepadKeys* Gamepad_keys();

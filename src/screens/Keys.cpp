@@ -18,10 +18,13 @@ const KeyRow Rows[] = {
         Tr_mark("its menu: the window's own entries, then the settings, reading aloud, "
                 "fullscreen and the scales")},
     {Tr_mark("any window"), "F1", Tr_mark("\"Settings…\""),
-        Tr_mark("the settings window; the reading waits while it is open")},
+        Tr_mark("the settings window (F1 again closes it); the reading waits while it is open")},
     {Tr_mark("settings window"), "Tab, Shift+Tab, Up, Down, Space", "",
         Tr_mark("move the focus and change the focused choice")},
-    {Tr_mark("settings window"), "Escape", "", Tr_mark("close it")},
+    {Tr_mark("settings window"), "Escape, F1", "", Tr_mark("close it")},
+    {Tr_mark("settings window"), Tr_mark("pad d-pad, pad A, pad B, pad Start"), "",
+        Tr_mark("up and down from choice to choice, left and right change one, A ticks or "
+                "presses; B and Start close the window")},
     {Tr_mark("game window"), Tr_mark("Page Up, wheel up"), Tr_mark("\"Backlog\""),
         Tr_mark("the backlog: the messages shown so far")},
     {Tr_mark("game window"), "Backspace", "",
@@ -92,7 +95,8 @@ const KeyRow Rows[] = {
         Tr_mark("a grid of characters names the hero, when the pad was used last")},
     {Tr_mark("any window"), Tr_mark("pad A"), "", Tr_mark("as Enter")},
     {Tr_mark("any window"), Tr_mark("pad B"), "",
-        Tr_mark("as a right click; in an open menu, as Escape")},
+        Tr_mark("as a right click; in an open menu, the settings window and the save and load "
+                "panels, as Escape")},
     {Tr_mark("any window"), Tr_mark("pad d-pad, pad left stick"), "", Tr_mark("as the arrow keys")},
     {Tr_mark("any window"), Tr_mark("pad left shoulder"), "", Tr_mark("as Page Up: the backlog")},
     {Tr_mark("any window"), Tr_mark("pad right trigger (held)"), "",

@@ -2,6 +2,7 @@
 #include "screens/SettingsWindow.h"
 
 #include "desktop/ContextMenu.h"
+#include "desktop/GamepadKeys.h"
 #include "player/Form1.h"
 #include "screens/GameMenu.h"
 #include "screens/Keys.h"
@@ -23,6 +24,8 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -94,6 +97,7 @@ SettingsWindow::SettingsWindow(QWidget* over)
     layout->addWidget(buttons);
     resize(800, 500);
     page_list->setFocus();
+    Gamepad_b_closes(this);
 }
 
 SettingsWindow::~SettingsWindow()
@@ -178,6 +182,76 @@ QWidget* SettingsWindow::page_make(int index)
     return widget;
 }
 
+bool SettingsWindow::Pad_key(QWidget* focus, int key)
+{
+    if (stepping_)
+        return false; // the key it sends a list or a number itself
+    QWidget* page = page_stack->currentWidget();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // The page's controls in the order Tab takes them.
+    std::vector<QWidget*> controls;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible()
+            && w->isEnabled())
+            controls.push_back(w);
+    if (focus == page_list) {
+        if ((key == Qt::Key_Right || enter) && !controls.empty()) {
+            controls.front()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        return false;
+    }
+    const auto at = std::find(controls.begin(), controls.end(), focus);
+    if (at == controls.end())
+        return false;
+    if (qobject_cast<QTableWidget*>(focus)) {
+        // The keys page: its rows scroll with up and down.
+        if (key != Qt::Key_Left)
+            return false;
+        page_list->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    const bool changes = qobject_cast<QComboBox*>(focus) || qobject_cast<QSpinBox*>(focus);
+    switch (key) {
+    case Qt::Key_Up:
+        if (at == controls.begin())
+            page_list->setFocus(Qt::BacktabFocusReason);
+        else
+            (*(at - 1))->setFocus(Qt::BacktabFocusReason);
+        return true;
+    case Qt::Key_Down:
+        if (at + 1 != controls.end())
+            (*(at + 1))->setFocus(Qt::TabFocusReason);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        if (!changes) {
+            if (key == Qt::Key_Left)
+                page_list->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+        // A list's previous item is its Up, a number's smaller value its Down: either is
+        // stored as the keyboard's change is.
+        const bool back = key == Qt::Key_Left;
+        const bool list = qobject_cast<QComboBox*>(focus);
+        QKeyEvent step(QEvent::KeyPress, back == list ? Qt::Key_Up : Qt::Key_Down, Qt::NoModifier);
+        stepping_ = true;
+        QCoreApplication::sendEvent(focus, &step);
+        stepping_ = false;
+        return true;
+    }
+    default:
+        break;
+    }
+    if (enter) {
+        if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 QWidget* SettingsWindow::keys_page_make()
 {
     const auto rows = Keys_table();
@@ -254,7 +328,16 @@ protected:
         if (!widget || key->isAutoRepeat() || key->modifiers() != Qt::NoModifier)
             return false;
         QWidget* window = widget->window();
-        if (key->key() == Qt::Key_F1 && !qobject_cast<SettingsWindow*>(window)) {
+        auto* settings = qobject_cast<SettingsWindow*>(window);
+        if (settings && Gamepad_keys() && Gamepad_keys()->sending())
+            if (settings->Pad_key(widget, key->key()))
+                return true;
+        if (key->key() == Qt::Key_F1 && settings) {
+            // F1 (or a pad's Start) again: the window goes, as it came.
+            settings->reject();
+            return true;
+        }
+        if (key->key() == Qt::Key_F1) {
             // Over the window a menu was opened from: the menu goes, and would take it along.
             QWidget* over = window;
             while (qobject_cast<QMenu*>(over) && over->parentWidget())

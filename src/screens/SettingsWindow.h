@@ -2,7 +2,7 @@
 // The settings window (F1, "Settings…" in every window's menu): one page for each kind of
 // choice nemori adds beside the game's own options, and a page of every key. A choice applies
 // as it changes, or says when it will; the reading of a game window under it waits while it is
-// open. Escape closes it.
+// open. Escape closes it, and so do F1 and a pad's B and Start there.
 #pragma once
 
 #include "screens/SettingsPages.h"
@@ -30,6 +30,10 @@ public:
 
     // The page's choices back to their defaults, each applied, and the controls showing it.
     void Page_defaults(int page);
+    // A pad's arrow or A (as the key `key`) at `focus`: up and down go from choice to choice,
+    // left and right change one, A presses or ticks, as a pad has no Tab and no Space. True
+    // when it was taken.
+    bool Pad_key(QWidget* focus, int key);
 
 private:
     QWidget* page_make(int page);
@@ -39,6 +43,7 @@ private:
     // Per page, what shows each choice's value again after the defaults.
     std::vector<std::vector<std::function<void()>>> shows_;
     QPointer<Form1> held_;
+    bool stepping_ = false;
 };
 
 // Opens the settings window over `from`'s window, or raises the one open; returns it.

@@ -160,8 +160,8 @@ const Translation Translations[] = {
     {"its menu: the window's own entries, then the settings, reading aloud, fullscreen and "
      "the scales",
         "そのウィンドウのメニュー: ウィンドウ自身の項目、設定、読み上げ、全画面、倍率"},
-    {"the settings window; the reading waits while it is open",
-        "設定ウィンドウ。開いている間は読み進めが止まります"},
+    {"the settings window (F1 again closes it); the reading waits while it is open",
+        "設定ウィンドウ（もう一度 F1 で閉じる）。開いている間は読み進めが止まります"},
     {"move the focus and change the focused choice", "フォーカスを動かし、選んだ項目を変える"},
     {"close it", "閉じる"},
     {"the backlog: the messages shown so far", "バックログ: これまでのメッセージ"},
@@ -192,8 +192,13 @@ const Translation Translations[] = {
     {"pad A", "パッド A"},
     {"as Enter", "Enter と同じ"},
     {"pad B", "パッド B"},
-    {"as a right click; in an open menu, as Escape",
-        "右クリックと同じ。開いたメニューでは Escape と同じ"},
+    {"as a right click; in an open menu, the settings window and the save and load panels, as "
+     "Escape",
+        "右クリックと同じ。開いたメニュー・設定ウィンドウ・セーブとロードの画面では Escape と同じ"},
+    {"pad d-pad, pad A, pad B, pad Start", "パッドの十字キー、A、B、Start"},
+    {"up and down from choice to choice, left and right change one, A ticks or presses; B and "
+     "Start close the window",
+        "上下で項目を移り、左右で値を変え、A で印を付けるか押す。B と Start でウィンドウを閉じる"},
     {"pad d-pad, pad left stick", "パッドの十字キー、左スティック"},
     {"as the arrow keys", "矢印キーと同じ"},
     {"pad left shoulder", "パッドの L ボタン"},
