@@ -44,6 +44,8 @@ public:
     void stop() override { ++record_.stops; }
     void set_rate(int step) override { record_.rates << step; }
     void set_language(const QString& language) override { record_.languages << language; }
+    void set_pitch(int step) override { record_.pitches << step; }
+    void set_volume(int step) override { record_.volumes << step; }
 
 private:
     RecordingSpeech& record_;

@@ -40,6 +40,8 @@ public:
     QStringList said;
     int stops = 0;
     QList<int> rates;
+    QList<int> pitches;
+    QList<int> volumes;
     QStringList languages; // each set_language
     int made = 0; // speakers made
     bool available = true; // false: there is no speaker to be had

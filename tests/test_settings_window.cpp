@@ -52,6 +52,8 @@ const Kept Choices[] = {
     {"Language of nemori's own texts", "reader", "Program_language", "auto", "ja"},
     {"High contrast: a dark box, light text, a larger marker", "look", "Box_high_contrast", "0",
         "1"},
+    {"Pitch of the voice (0: the service's own)", "voice", "Pitch", "0", "5"},
+    {"Volume of the voice (0: the service's own)", "voice", "Volume", "0", "5"},
 };
 
 QWidget* control(SettingsWindow& window, const QString& label)
@@ -184,6 +186,10 @@ private Q_SLOTS:
                                            << "0" << true;
         QTest::newRow("language damaged") << 7 << "fr"
                                           << "auto" << true;
+        QTest::newRow("pitch -5") << 9 << "-5"
+                                  << "-5" << false;
+        QTest::newRow("volume damaged") << 10 << "soft"
+                                        << "0" << true;
     }
     void stored_values()
     {
@@ -218,6 +224,10 @@ private Q_SLOTS:
         QVERIFY(speech.on());
         change(control(window, QStringLiteral("Speech rate (0: the service's own)")));
         QCOMPARE(speech.rate(), 5);
+        change(control(window, QStringLiteral("Pitch of the voice (0: the service's own)")));
+        QCOMPARE(voice.pitches, QList<int>{5});
+        change(control(window, QStringLiteral("Volume of the voice (0: the service's own)")));
+        QCOMPARE(voice.volumes, QList<int>{5});
         change(control(window, QStringLiteral("Language of nemori's own texts")));
         QCOMPARE(Tr("Backlog"), QStringLiteral("バックログ"));
         Language_choice_write(LanguageChoice::English);

@@ -81,6 +81,10 @@ private Q_SLOTS:
     void no_speech_service_is_reported_once_and_reading_goes_on();
     void a_text_not_begun_within_2_s_is_given_up_data();
     void a_text_not_begun_within_2_s_is_given_up();
+    void a_stored_step_reaches_a_new_speaker_data();
+    void a_stored_step_reaches_a_new_speaker();
+    void a_step_changed_reaches_the_speaker_and_the_store_data();
+    void a_step_changed_reaches_the_speaker_and_the_store();
 };
 
 void TestVoice::a_message_is_said_as_it_is_shown_data()
@@ -494,6 +498,108 @@ void TestVoice::a_text_not_begun_within_2_s_is_given_up()
     QCOMPARE(v.said().section(QStringLiteral("。"), 0, 0), game.name());
     v.box.clock.advance(1000);
     QCOMPARE(v.box.reports.size(), 1);
+}
+
+namespace {
+
+// What the speaker was asked of the step kept under `key`.
+const QList<int>& steps_asked(const RecordingSpeech& voice, const QString& key)
+{
+    return key == QLatin1String("Rate") ? voice.rates
+        : key == QLatin1String("Pitch") ? voice.pitches
+                                        : voice.volumes;
+}
+
+} // namespace
+
+void TestVoice::a_stored_step_reaches_a_new_speaker_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored"); // "-": none
+    QTest::addColumn<QList<int>>("asked");
+    QTest::addColumn<bool>("reported");
+    for (const char* key : {"Rate", "Pitch", "Volume"}) {
+        const auto row
+            = [key](const char* what) -> QTestData& { return QTest::addRow("%s %s", key, what); };
+        // At 0, or with nothing kept, the service's own holds: the speaker is not asked.
+        row("missing") << key << "-" << QList<int>{} << false;
+        row("0") << key << "0" << QList<int>{} << false;
+        row("lowest") << key << "-5" << QList<int>{-5} << false;
+        row("highest") << key << "5" << QList<int>{5} << false;
+        row("blanks around") << key << " 2 " << QList<int>{2} << false;
+        row("out of range") << key << "6" << QList<int>{} << true;
+        row("damaged") << key << "loud" << QList<int>{} << true;
+    }
+}
+
+void TestVoice::a_stored_step_reaches_a_new_speaker()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QList<int>, asked);
+    QFETCH(bool, reported);
+    Sandbox box;
+    if (stored != QLatin1String("-"))
+        Store_write(key, stored, Voice_group);
+    RecordingSpeech voice;
+    Speech speech(box.clock, voice.factory());
+    speech.set_on(true);
+    QCOMPARE(voice.made, 1);
+    for (const char* each : {"Rate", "Pitch", "Volume"})
+        QCOMPARE(steps_asked(voice, each), each == key ? asked : QList<int>{});
+    QCOMPARE(box.reports.size(), reported ? 1 : 0);
+    if (reported)
+        QVERIFY2(box.reports[0].contains(QStringLiteral("[voice] %1=").arg(key)),
+            qPrintable(box.reports[0]));
+    QCOMPARE(store_value(key), stored == QLatin1String("-") ? "(none)" : stored); // kept as it was
+}
+
+void TestVoice::a_step_changed_reaches_the_speaker_and_the_store_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("sample"); // said in the new step
+    QTest::newRow("rate") << "Rate"
+                          << "この速さで読み上げます";
+    QTest::newRow("pitch") << "Pitch"
+                           << "この高さで読み上げます";
+    QTest::newRow("volume") << "Volume"
+                            << "この大きさで読み上げます";
+}
+
+void TestVoice::a_step_changed_reaches_the_speaker_and_the_store()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, sample);
+    Voiced v;
+    const auto set = [&](int step) {
+        if (key == QLatin1String("Rate"))
+            v.speech.set_rate(step);
+        else if (key == QLatin1String("Pitch"))
+            v.speech.set_pitch(step);
+        else
+            v.speech.set_volume(step);
+    };
+    const auto get = [&] {
+        return key == QLatin1String("Rate") ? v.speech.rate()
+            : key == QLatin1String("Pitch") ? v.speech.pitch()
+                                            : v.speech.volume();
+    };
+    // While off it is kept, and given to the speaker once one is made.
+    set(-2);
+    QCOMPARE(v.voice.made, 0);
+    QCOMPARE(store_value(key), QStringLiteral("-2"));
+    v.on();
+    QCOMPARE(steps_asked(v.voice, key), QList<int>{-2});
+    // Changed while on, it reaches the speaker at once and says so in the new step; back at 0 the
+    // service's own is asked for again; beyond the steps it stops at the last.
+    set(3);
+    QCOMPARE(v.said(), sample);
+    set(0);
+    set(-9);
+    QCOMPARE(steps_asked(v.voice, key), (QList<int>{-2, 3, 0, -5}));
+    QCOMPARE(get(), -5);
+    QCOMPARE(store_value(key), QStringLiteral("-5"));
+    QVERIFY(v.box.reports.isEmpty());
 }
 
 QTEST_MAIN(TestVoice)

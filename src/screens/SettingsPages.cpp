@@ -52,6 +52,33 @@ SettingChoice reader_flag(const ReaderFlag& flag, const char* applies = nullptr)
         .applies = applies};
 }
 
+// A step of the voice (rate, pitch, volume): the running Speech keeps what it read, so it is
+// asked and told, and keeps the store.
+SettingChoice voice_steps(const char* label, const QString& key, int steps, int (Speech::*get)(),
+    void (Speech::*set)(int))
+{
+    return {.label = label,
+        .kind = SettingChoice::Kind::Steps,
+        .group = &voice_settings,
+        .key = key,
+        .fallback = QStringLiteral("0"),
+        .low = -steps,
+        .high = steps,
+        .read =
+            [key, steps, get] {
+                Speech* speech = Speech_current();
+                return QString::number(
+                    speech ? (speech->*get)() : voice_settings.number(key, 0, -steps, steps));
+            },
+        .write =
+            [key, set](const QString& value) {
+                if (Speech* speech = Speech_current())
+                    (speech->*set)(value.toInt());
+                else
+                    voice_settings.write(key, value);
+            }};
+}
+
 std::vector<SettingsPage> pages_make(QWidget* over)
 {
     QPointer<QWidget> window = over;
@@ -128,30 +155,15 @@ std::vector<SettingsPage> pages_make(QWidget* over)
                 else
                     voice_settings.write(QStringLiteral("Enabled"), value);
             }};
-    SettingChoice rate{.label = Tr_mark("Speech rate (0: the service's own)"),
-        .kind = SettingChoice::Kind::Steps,
-        .group = &voice_settings,
-        .key = QStringLiteral("Rate"),
-        .fallback = QStringLiteral("0"),
-        .low = -Speaker_rate_steps,
-        .high = Speaker_rate_steps,
-        .read =
-            [] {
-                Speech* speech = Speech_current();
-                return QString::number(speech ? speech->rate()
-                                              : voice_settings.number(QStringLiteral("Rate"), 0,
-                                                  -Speaker_rate_steps, Speaker_rate_steps));
-            },
-        .write =
-            [](const QString& value) {
-                if (Speech* speech = Speech_current())
-                    speech->set_rate(value.toInt());
-                else
-                    voice_settings.write(QStringLiteral("Rate"), value);
-            }};
-    // The voice by name, its pitch and volume, and whether speaker names are read join here as
-    // the speech module learns to set them.
-    pages.push_back({Tr_mark("Voice"), {aloud, rate}});
+    SettingChoice rate = voice_steps(Tr_mark("Speech rate (0: the service's own)"),
+        QStringLiteral("Rate"), Speaker_rate_steps, &Speech::rate, &Speech::set_rate);
+    SettingChoice pitch = voice_steps(Tr_mark("Pitch of the voice (0: the service's own)"),
+        QStringLiteral("Pitch"), Speaker_pitch_steps, &Speech::pitch, &Speech::set_pitch);
+    SettingChoice volume = voice_steps(Tr_mark("Volume of the voice (0: the service's own)"),
+        QStringLiteral("Volume"), Speaker_volume_steps, &Speech::volume, &Speech::set_volume);
+    // The voice by name and whether speaker names are read join here as the speech module
+    // learns to set them.
+    pages.push_back({Tr_mark("Voice"), {aloud, rate, pitch, volume}});
 
     // ---- Look ----
     SettingChoice contrast{

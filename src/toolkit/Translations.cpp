@@ -99,6 +99,8 @@ const Translation Translations[] = {
         "ゲームウィンドウを開いたときから: いまは開いていません。"},
     {"Read aloud what the windows show", "ウィンドウの表示を読み上げる"},
     {"Speech rate (0: the service's own)", "読み上げの速さ（0: サービスの設定のまま）"},
+    {"Pitch of the voice (0: the service's own)", "声の高さ（0: サービスの設定のまま）"},
+    {"Volume of the voice (0: the service's own)", "声の大きさ（0: サービスの設定のまま）"},
     {"Language of nemori's own texts", "nemori 自身の表示の言語"},
     {"The desktop's", "デスクトップに合わせる"},
     {"For menus and windows opened from now on; the story's own texts stay as written.",

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // What a speaker tells about its requests. Always called on the thread that made the speaker,
@@ -37,12 +38,20 @@ public:
     // The language to speak, as a locale name ("en", "pt_BR"): a voice of it is chosen when the
     // service has one. Empty is the story's own, Japanese, which a new speaker chooses itself.
     virtual void set_language(const QString& language) = 0;
+    // The pitch and the loudness, in steps either side of the service's own (as far as the
+    // service goes); 0 gives the service's own back. Never called for 0 at the start.
+    virtual void set_pitch(int step) = 0;
+    virtual void set_volume(int step) = 0;
 };
 
-// The rate steps the reader can choose, either side of the service's own.
+// The rate, pitch and volume steps the reader can choose, either side of the service's own.
 constexpr int Speaker_rate_steps = 5;
+constexpr int Speaker_pitch_steps = 5;
+constexpr int Speaker_volume_steps = 5;
 
 // The speech module's one entry point, an extern "C" function of this name and type: a new
-// speaker telling `listener`, or nullptr with `problem` set.
+// speaker telling `listener`, or nullptr with `problem` set. The name carries the interface's
+// version: a module built for other virtual functions than these is not nemori's, and is never
+// called into.
 using Speaker_make_function = Speaker* (*)(SpeakerListener* listener, QString* problem);
-constexpr const char* Speaker_make_symbol = "nemori_speaker_make";
+constexpr const char* Speaker_make_symbol = "nemori_speaker_make_2";

@@ -33,6 +33,8 @@ QString& spoken_language()
 
 const QString Enabled_key = QStringLiteral("Enabled");
 const QString Rate_key = QStringLiteral("Rate");
+const QString Pitch_key = QStringLiteral("Pitch");
+const QString Volume_key = QStringLiteral("Volume");
 
 Speech* current_speech = nullptr;
 
@@ -76,11 +78,33 @@ bool Speech::on()
     return *on_;
 }
 
+int Speech::step_read(std::optional<int>& kept, const QString& key, int steps)
+{
+    if (!kept)
+        kept = voice_settings.number(key, 0, -steps, steps);
+    return *kept;
+}
+
+int Speech::step_write(std::optional<int>& kept, const QString& key, int steps, int step)
+{
+    kept = std::clamp(step, -steps, steps);
+    voice_settings.write(key, QString::number(*kept));
+    return *kept;
+}
+
 int Speech::rate()
 {
-    if (!rate_)
-        rate_ = voice_settings.number(Rate_key, 0, -Speaker_rate_steps, Speaker_rate_steps);
-    return *rate_;
+    return step_read(rate_, Rate_key, Speaker_rate_steps);
+}
+
+int Speech::pitch()
+{
+    return step_read(pitch_, Pitch_key, Speaker_pitch_steps);
+}
+
+int Speech::volume()
+{
+    return step_read(volume_, Volume_key, Speaker_volume_steps);
 }
 
 void Speech::set_on(bool on)
@@ -99,11 +123,26 @@ void Speech::set_on(bool on)
 
 void Speech::set_rate(int step)
 {
-    rate_ = std::clamp(step, -Speaker_rate_steps, Speaker_rate_steps);
-    voice_settings.write(Rate_key, QString::number(*rate_));
+    step = step_write(rate_, Rate_key, Speaker_rate_steps, step);
     if (speaker_)
-        speaker_->set_rate(*rate_);
+        speaker_->set_rate(step);
     say(QStringLiteral("この速さで読み上げます"));
+}
+
+void Speech::set_pitch(int step)
+{
+    step = step_write(pitch_, Pitch_key, Speaker_pitch_steps, step);
+    if (speaker_)
+        speaker_->set_pitch(step);
+    say(QStringLiteral("この高さで読み上げます"));
+}
+
+void Speech::set_volume(int step)
+{
+    step = step_write(volume_, Volume_key, Speaker_volume_steps, step);
+    if (speaker_)
+        speaker_->set_volume(step);
+    say(QStringLiteral("この大きさで読み上げます"));
 }
 
 void Speech::set_language(const QString& language)
@@ -127,8 +166,13 @@ Speaker* Speech::speaker()
         unresponsive_ = false;
         connect_limit_->set_interval(Connect_limit_ms);
         connect_limit_->set_enabled(true);
+        // Left at 0, the service's own hold.
         if (rate() != 0)
             speaker_->set_rate(rate());
+        if (pitch() != 0)
+            speaker_->set_pitch(pitch());
+        if (volume() != 0)
+            speaker_->set_volume(volume());
         language_ = spoken_language();
         if (!language_.isEmpty())
             speaker_->set_language(language_);

@@ -42,6 +42,12 @@ public:
     // 0 leaves the rate set in the service.
     int rate();
     void set_rate(int step);
+    // [voice] Pitch and Volume: steps either side of the service's own, -5 to 5; 0 leaves the
+    // service's own.
+    int pitch();
+    void set_pitch(int step);
+    int volume();
+    void set_volume(int step);
     void set_language(const QString& language);
 
     // Says `text` in place of whatever is being said; nothing while off.
@@ -74,10 +80,15 @@ private:
     void give_up(); // the request did not begin in time
     void connect_given_up();
     void holds_release();
+    // What is kept under `key` in steps from -`steps` to `steps`, read once; damaged reads as 0.
+    int step_read(std::optional<int>& kept, const QString& key, int steps);
+    int step_write(std::optional<int>& kept, const QString& key, int steps, int step);
 
     Factory make_;
     std::optional<bool> on_;
     std::optional<int> rate_;
+    std::optional<int> pitch_;
+    std::optional<int> volume_;
     QString language_;
     std::unique_ptr<Speaker> speaker_;
     std::vector<std::unique_ptr<Speaker>> retired_; // failed, deleted outside their own calls

@@ -18,6 +18,7 @@
 #include <QTextToSpeech>
 #include <QThread>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -32,6 +33,10 @@ struct Requests {
     QString text;
     bool rate_set = false;
     int rate = 0;
+    bool pitch_set = false;
+    int pitch = 0;
+    bool volume_set = false;
+    int volume = 0;
     bool language_set = false;
     QString language;
 };
@@ -71,6 +76,10 @@ public:
         QObject::connect(tts_, &QTextToSpeech::stateChanged, this,
             [this](QTextToSpeech::State state) { state_changed(state); });
         locales_ = locales;
+        // The service's own pitch and volume, which the reader's steps go either side of. A
+        // service that tells no volume, or silence, is taken as speaking at its loudest.
+        own_pitch_ = tts_->pitch();
+        own_volume_ = tts_->volume() > 0 ? tts_->volume() : 1.0;
         voice_choose(QString());
         tell([](SpeakerListener* l) { l->speaker_ready(); });
         take();
@@ -102,10 +111,10 @@ public:
     // Takes what was asked for last.
     void take()
     {
-        bool say, stop, rate_set, language_set;
+        bool say, stop, rate_set, pitch_set, volume_set, language_set;
         quint64 id;
         QString text;
-        int rate;
+        int rate, pitch, volume;
         QString language;
         {
             const QMutexLocker hold(&requests_.lock);
@@ -116,6 +125,10 @@ public:
             id = requests_.id;
             text = std::move(requests_.text);
             rate = requests_.rate;
+            pitch_set = std::exchange(requests_.pitch_set, false);
+            pitch = requests_.pitch;
+            volume_set = std::exchange(requests_.volume_set, false);
+            volume = requests_.volume;
             language_set = std::exchange(requests_.language_set, false);
             language = requests_.language;
         }
@@ -123,6 +136,12 @@ public:
             return;
         if (rate_set)
             tts_->setRate(double(rate) / Speaker_rate_steps);
+        // A step is a tenth of each scale, pitch's -1 to 1 and volume's 0 to 1: 20 on
+        // speech-dispatcher's scale of -100 to 100, as a rate step is.
+        if (pitch_set)
+            tts_->setPitch(std::clamp(own_pitch_ + 0.2 * pitch, -1.0, 1.0));
+        if (volume_set)
+            tts_->setVolume(std::clamp(own_volume_ + 0.1 * volume, 0.0, 1.0));
         if (language_set)
             voice_choose(language);
         if (!stop && !say)
@@ -182,6 +201,8 @@ private:
     Front* front_;
     QTextToSpeech* tts_ = nullptr;
     QList<QLocale> locales_; // the service's voices' languages
+    double own_pitch_ = 0; // as the service had them before any step
+    double own_volume_ = 1;
     QList<QLocale::Language> lacking_; // those said to have no voice
     bool failed_ = false;
     quint64 current_ = 0; // handed to the engine and not ended
@@ -251,6 +272,22 @@ public:
         });
     }
 
+    void set_pitch(int step) override
+    {
+        ask([step](Requests& r) {
+            r.pitch_set = true;
+            r.pitch = step;
+        });
+    }
+
+    void set_volume(int step) override
+    {
+        ask([step](Requests& r) {
+            r.volume_set = true;
+            r.volume = step;
+        });
+    }
+
     void set_language(const QString& language) override
     {
         ask([&language](Requests& r) {
@@ -282,7 +319,7 @@ private:
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT Speaker* nemori_speaker_make(SpeakerListener* listener, QString* problem)
+extern "C" Q_DECL_EXPORT Speaker* nemori_speaker_make_2(SpeakerListener* listener, QString* problem)
 {
     if (!QCoreApplication::instance()) {
         if (problem)
