@@ -233,6 +233,88 @@ private Q_SLOTS:
         Language_choice_write(LanguageChoice::English);
     }
 
+    // The voice by name: the service's voices for the language spoken, as they come; the page
+    // never waits for them, says what it is doing meanwhile, and keeps a voice that is gone.
+    void voice_list_data()
+    {
+        QTest::addColumn<QString>("stored"); // "-": none
+        QTest::addColumn<QString>("answer"); // the voices, "|" between; "-": no answer
+        QTest::addColumn<QStringList>("items"); // after the answer, the default first
+        QTest::addColumn<QString>("note"); // under the list, after the answer; "" hidden
+        QTest::addColumn<QString>("chosen"); // the item shown
+        const QString Default = QStringLiteral("The speech service's default for the language");
+        QTest::newRow("found") << "-"
+                               << "Mei|Kaito" << QStringList{Default, "Mei", "Kaito"} << ""
+                               << Default;
+        QTest::newRow("kept and found") << "Kaito"
+                                        << "Mei|Kaito" << QStringList{Default, "Mei", "Kaito"} << ""
+                                        << "Kaito";
+        QTest::newRow("kept and gone")
+            << "Gone"
+            << "Mei" << QStringList{Default, "Mei", "Gone (not found: the default speaks)"} << ""
+            << "Gone (not found: the default speaks)";
+        QTest::newRow("none") << "-"
+                              << "" << QStringList{Default}
+                              << "The speech service offers no voice for this language." << Default;
+        QTest::newRow("never")
+            << "Kaito"
+            << "-" << QStringList{Default, "Kaito"}
+            << "The speech service has not answered: its voices are shown once it does."
+            << "Kaito";
+    }
+    void voice_list()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, items);
+        QFETCH(QString, note);
+        QFETCH(QString, chosen);
+        Sandbox box;
+        if (stored != QLatin1String("-"))
+            Store_write(QStringLiteral("Voice"), stored, QStringLiteral("voice"));
+        RecordingSpeech voice;
+        voice.reachable = answer != QLatin1String("-");
+        Speech speech(box.clock, voice.factory());
+        ModalHandler keep({}, ModalHandler::Then::Keep);
+        SettingsWindow window(nullptr);
+        auto* list
+            = qobject_cast<QComboBox*>(control(window, QStringLiteral("Voice to read with")));
+        QVERIFY(list);
+        const auto texts = [list] {
+            QStringList all;
+            for (int i = 0; i < list->count(); ++i)
+                all << list->itemText(i);
+            return all;
+        };
+        // While the service is asked: the default, the voice kept, and a word of it.
+        QCOMPARE(voice.voices_asked, QStringList{""});
+        QCOMPARE(list->accessibleDescription(),
+            QStringLiteral("Looking for the speech service's voices…"));
+        QCOMPARE(list->currentText(), stored == QLatin1String("-") ? items[0] : stored);
+        if (answer != QLatin1String("-")) {
+            voice.listener->speaker_voices(
+                QString(), answer.isEmpty() ? QStringList{} : answer.split(QLatin1Char('|')));
+        }
+        box.clock.advance(Speech::Connect_limit_ms);
+        QCOMPARE(texts(), items);
+        QCOMPARE(list->accessibleDescription(), note);
+        QCOMPARE(list->currentText(), chosen);
+        QVERIFY(box.reports.isEmpty());
+        QVERIFY(voice.said.isEmpty()); // off: listing says nothing
+        QVERIFY(!speech.on());
+
+        // Chosen, it is kept and reaches the speaker; the defaults give the service's back.
+        if (list->count() > 1) {
+            change(list);
+            QCOMPARE(Store_read(QStringLiteral("Voice"), QStringLiteral("voice")),
+                std::optional<QString>(list->currentData().toString()));
+            QCOMPARE(voice.voices.last(), list->currentData().toString());
+            window.Page_defaults(page_of(window, QStringLiteral("Voice to read with")));
+            QCOMPARE(list->currentText(), items[0]);
+            QCOMPARE(voice.voices.last(), QString());
+        }
+    }
+
     // The story's language is offered where tl/ holds a translation, and chosen there it shows
     // at once in the game window under it and is kept as the menu's choice is.
     void story_language()

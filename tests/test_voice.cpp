@@ -85,6 +85,11 @@ private Q_SLOTS:
     void a_stored_step_reaches_a_new_speaker();
     void a_step_changed_reaches_the_speaker_and_the_store_data();
     void a_step_changed_reaches_the_speaker_and_the_store();
+    void a_voice_kept_reaches_the_speaker_data();
+    void a_voice_kept_reaches_the_speaker();
+    void voices_are_listed_as_they_come_data();
+    void voices_are_listed_as_they_come();
+    void a_voice_gone_is_reported_once();
 };
 
 void TestVoice::a_message_is_said_as_it_is_shown_data()
@@ -600,6 +605,143 @@ void TestVoice::a_step_changed_reaches_the_speaker_and_the_store()
     QCOMPARE(get(), -5);
     QCOMPARE(store_value(key), QStringLiteral("-5"));
     QVERIFY(v.box.reports.isEmpty());
+}
+
+void TestVoice::a_voice_kept_reaches_the_speaker_data()
+{
+    QTest::addColumn<QString>("stored"); // "-": none
+    QTest::addColumn<QStringList>("asked"); // set_voice
+    QTest::addColumn<bool>("reported");
+    // Nothing kept, or nothing in it: the service's default voice, the speaker not asked.
+    QTest::newRow("missing") << "-" << QStringList{} << false;
+    QTest::newRow("empty") << "" << QStringList{} << false;
+    QTest::newRow("a name") << "Mei" << QStringList{"Mei"} << false;
+    QTest::newRow("a name with blanks around") << "  Mei  " << QStringList{"Mei"} << false;
+    QTest::newRow("a name of two words")
+        << "japanese female" << QStringList{"japanese female"} << false;
+    QTest::newRow("a control character") << "Mei\x01" << QStringList{} << true;
+    QTest::newRow("a page, not a name") << QString(201, QLatin1Char('m')) << QStringList{} << true;
+}
+
+void TestVoice::a_voice_kept_reaches_the_speaker()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, reported);
+    Sandbox box;
+    if (stored != QLatin1String("-"))
+        Store_write(QStringLiteral("Voice"), stored, Voice_group);
+    RecordingSpeech voice;
+    Speech speech(box.clock, voice.factory());
+    speech.set_on(true);
+    QCOMPARE(voice.voices, asked);
+    QCOMPARE(speech.voice(), asked.value(0));
+    QCOMPARE(box.reports.size(), reported ? 1 : 0);
+
+    // Chosen, it reaches the speaker at once and is said in; chosen back to the default, the
+    // speaker is told so.
+    speech.set_voice(QStringLiteral("Kaito"));
+    QCOMPARE(voice.said.last(), QStringLiteral("この声で読み上げます"));
+    speech.set_voice(QString());
+    QCOMPARE(voice.voices, asked + QStringList({"Kaito", ""}));
+    QCOMPARE(store_value(QStringLiteral("Voice")), QString());
+    // A later start asks for none.
+    RecordingSpeech next;
+    Speech again(box.clock, next.factory());
+    again.say(QStringLiteral("x"));
+    QCOMPARE(next.voices, QStringList{});
+}
+
+void TestVoice::voices_are_listed_as_they_come_data()
+{
+    QTest::addColumn<bool>("available"); // a speaker can be made
+    QTest::addColumn<bool>("reachable"); // it reaches its service
+    QTest::addColumn<int>("answer_at"); // ms after asking; -1: never
+    QTest::addColumn<QStringList>("seen"); // as the voices are known, one entry each time
+    QTest::newRow("at once") << true << true << 0 << QStringList{"looking", "found a|b"};
+    QTest::newRow("late") << true << false << 12000
+                          << QStringList{"looking", "unanswered", "found a|b"};
+    QTest::newRow("never") << true << false << -1 << QStringList{"looking", "unanswered"};
+    QTest::newRow("no speech service") << false << true << -1 << QStringList{"looking", "found "};
+}
+
+void TestVoice::voices_are_listed_as_they_come()
+{
+    QFETCH(bool, available);
+    QFETCH(bool, reachable);
+    QFETCH(int, answer_at);
+    QFETCH(QStringList, seen);
+    Voiced v;
+    v.voice.available = available;
+    v.voice.reachable = reachable;
+    QStringList told;
+    const auto record = [&told](const Speech::Voices& voices) {
+        switch (voices.state) {
+        case Speech::Voices::State::Looking:
+            told << QStringLiteral("looking");
+            break;
+        case Speech::Voices::State::Unanswered:
+            told << QStringLiteral("unanswered");
+            break;
+        case Speech::Voices::State::Found:
+            told << QStringLiteral("found ") + voices.names.join(u'|');
+            break;
+        }
+    };
+    QObject page;
+    v.speech.voices_find(QString(), &page, record);
+    QCOMPARE(v.voice.voices_asked, available ? QStringList{""} : QStringList{});
+    QVERIFY(!v.speech.on()); // listing turns nothing on, and says nothing
+    if (answer_at >= 0) {
+        v.box.clock.advance(answer_at);
+        v.voice.listener->speaker_voices(QString(), {"a", "b"});
+    }
+    v.box.clock.advance(20000);
+    QCOMPARE(told, seen);
+    QVERIFY(v.voice.said.isEmpty());
+    // The speech service being away is said once, as when reading aloud is turned on; its being
+    // slow is not, as nothing waited for it.
+    QCOMPARE(v.box.reports.size(), available ? 0 : 1);
+
+    // Found once, they are told at once and not asked again; a page gone hears nothing.
+    told.clear();
+    QObject other;
+    v.speech.voices_find(QString(), &other, record);
+    if (answer_at >= 0) {
+        QCOMPARE(told, QStringList{"found a|b"});
+        QCOMPARE(v.voice.voices_asked, QStringList{""});
+    }
+    // Another language is asked for on its own.
+    {
+        QObject gone;
+        v.speech.voices_find(QStringLiteral("en"), &gone, record);
+    }
+    if (available) {
+        QCOMPARE(v.voice.voices_asked.last(), QStringLiteral("en"));
+        told.clear();
+        v.voice.listener->speaker_voices(QStringLiteral("en"), {"c"});
+        QVERIFY(told.isEmpty());
+    }
+}
+
+void TestVoice::a_voice_gone_is_reported_once()
+{
+    Voiced v;
+    Store_write(QStringLiteral("Voice"), QStringLiteral("Gone"), Voice_group);
+    v.box.write_chapter(0, {"8,1,a,一", "8,1,b,二"});
+    v.on();
+    Game game(v.box);
+    game.start();
+    QCOMPARE(v.voice.voices, QStringList{"Gone"});
+    // The speech module finds it in no language: the default voice reads on.
+    v.voice.listener->speaker_voice_missing(QStringLiteral("Gone"));
+    v.voice.listener->speaker_voice_missing(QStringLiteral("Gone"));
+    QCOMPARE(v.box.reports.size(), 1);
+    QVERIFY2(v.box.reports[0].contains(QStringLiteral("\"Gone\" kept in [voice] Voice")),
+        qPrintable(v.box.reports[0]));
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QCOMPARE(v.said(), QStringLiteral("b。二"));
+    QCOMPARE(store_value(QStringLiteral("Voice")), QStringLiteral("Gone")); // kept for its return
 }
 
 QTEST_MAIN(TestVoice)

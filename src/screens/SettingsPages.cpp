@@ -79,6 +79,38 @@ SettingChoice voice_steps(const char* label, const QString& key, int steps, int 
             }};
 }
 
+// The voices the speech service has for the language spoken now (the translation's while one
+// shows), as they come: the page never waits for the service, which may answer late or never.
+void voices_later(QObject* owner, SettingChoice::Shown shown)
+{
+    Speech* speech = Speech_current();
+    if (!speech) {
+        shown({}, Tr("Reading aloud is not available here: no voices to offer."));
+        return;
+    }
+    speech->voices_find(speech->language(), owner, [shown](const Speech::Voices& voices) {
+        SettingChoice::Items items;
+        for (const QString& name : voices.names)
+            items.emplace_back(name, name);
+        const bool found = voices.state == Speech::Voices::State::Found;
+        // The voice kept stays on the list while it is looked for, and is shown as lacking once
+        // the service has said it has it no more.
+        Speech* now = Speech_current();
+        const QString kept = now ? now->voice() : QString();
+        if (!kept.isEmpty() && !voices.names.contains(kept))
+            items.emplace_back(
+                found ? Tr("%1 (not found: the default speaks)").arg(kept) : kept, kept);
+        QString note;
+        if (voices.state == Speech::Voices::State::Looking)
+            note = Tr("Looking for the speech service's voices…");
+        else if (voices.state == Speech::Voices::State::Unanswered)
+            note = Tr("The speech service has not answered: its voices are shown once it does.");
+        else if (voices.names.isEmpty())
+            note = Tr("The speech service offers no voice for this language.");
+        shown(items, note);
+    });
+}
+
 std::vector<SettingsPage> pages_make(QWidget* over)
 {
     QPointer<QWidget> window = over;
@@ -161,9 +193,28 @@ std::vector<SettingsPage> pages_make(QWidget* over)
         QStringLiteral("Pitch"), Speaker_pitch_steps, &Speech::pitch, &Speech::set_pitch);
     SettingChoice volume = voice_steps(Tr_mark("Volume of the voice (0: the service's own)"),
         QStringLiteral("Volume"), Speaker_volume_steps, &Speech::volume, &Speech::set_volume);
-    // The voice by name and whether speaker names are read join here as the speech module
-    // learns to set them.
-    pages.push_back({Tr_mark("Voice"), {aloud, rate, pitch, volume}});
+    SettingChoice voice{.label = Tr_mark("Voice to read with"),
+        .kind = SettingChoice::Kind::List,
+        .group = &voice_settings,
+        .key = QStringLiteral("Voice"),
+        .fallback = QString(),
+        .items = {{Tr_mark("The speech service's default for the language"), QString()}},
+        .read =
+            [] {
+                Speech* speech = Speech_current();
+                return speech ? speech->voice()
+                              : voice_settings.text(QStringLiteral("Voice")).value_or(QString());
+            },
+        .write =
+            [](const QString& value) {
+                if (Speech* speech = Speech_current())
+                    speech->set_voice(value);
+                else
+                    voice_settings.write(QStringLiteral("Voice"), value);
+            },
+        .later = voices_later};
+    // Whether speaker names are read joins here.
+    pages.push_back({Tr_mark("Voice"), {aloud, voice, rate, pitch, volume}});
 
     // ---- Look ----
     SettingChoice contrast{

@@ -23,6 +23,12 @@ public:
     virtual void speaker_failed(const QString& problem) = 0;
     // Something worth one line on stderr that does not keep it from speaking.
     virtual void speaker_note(const QString& note) = 0;
+    // The service's voices for `language` (as Speaker::voices_find was given it), by name, in
+    // the service's order; empty when it has none.
+    virtual void speaker_voices(const QString& language, const QStringList& names) = 0;
+    // The voice `name` given to Speaker::set_voice is none of the service's voices, in any
+    // language: each language is spoken with the service's default voice for it.
+    virtual void speaker_voice_missing(const QString& name) = 0;
 };
 
 class Speaker {
@@ -42,6 +48,13 @@ public:
     // service goes); 0 gives the service's own back. Never called for 0 at the start.
     virtual void set_pitch(int step) = 0;
     virtual void set_volume(int step) = 0;
+    // The voice to speak with, by the name the service lists it under, whenever the language
+    // spoken is that voice's; for another language, and when empty, the service's default
+    // voice for the language.
+    virtual void set_voice(const QString& name) = 0;
+    // Asks for the service's voices for `language` (as set_language takes it): they come later
+    // through SpeakerListener::speaker_voices, or never when the service does not answer.
+    virtual void voices_find(const QString& language) = 0;
 };
 
 // The rate, pitch and volume steps the reader can choose, either side of the service's own.

@@ -35,6 +35,21 @@ const QString Enabled_key = QStringLiteral("Enabled");
 const QString Rate_key = QStringLiteral("Rate");
 const QString Pitch_key = QStringLiteral("Pitch");
 const QString Volume_key = QStringLiteral("Volume");
+const QString Voice_key = QStringLiteral("Voice");
+
+// A voice's name as the services list them: a line of printable text, never a page.
+constexpr int Voice_name_limit = 200;
+
+std::optional<QString> voice_name_parse(const QString& text)
+{
+    const QString name = text.trimmed();
+    if (name.size() > Voice_name_limit)
+        return std::nullopt;
+    for (const QChar c : name)
+        if (!c.isPrint())
+            return std::nullopt;
+    return name;
+}
 
 Speech* current_speech = nullptr;
 
@@ -145,6 +160,75 @@ void Speech::set_volume(int step)
     say(QStringLiteral("この大きさで読み上げます"));
 }
 
+QString Speech::voice()
+{
+    if (!voice_)
+        voice_ = voice_settings
+                     .read<QString>(Voice_key, voice_name_parse,
+                         QStringLiteral("a voice's name on one line of at most %1 characters")
+                             .arg(Voice_name_limit))
+                     .value_or(QString());
+    return *voice_;
+}
+
+void Speech::set_voice(const QString& name)
+{
+    voice_ = voice_name_parse(name).value_or(QString());
+    voice_settings.write(Voice_key, *voice_);
+    if (speaker_)
+        speaker_->set_voice(*voice_);
+    say(QStringLiteral("この声で読み上げます"));
+}
+
+QString Speech::language() const
+{
+    return spoken_language();
+}
+
+void Speech::voices_find(
+    const QString& language, QObject* owner, std::function<void(const Voices&)> shown)
+{
+    const auto found = voices_.find(language);
+    if (found != voices_.end()) {
+        shown({Voices::State::Found, found->second});
+        return;
+    }
+    voices_watched_.push_back({owner, language, shown});
+    shown(
+        {speaker_ && unresponsive_ && !ready_ ? Voices::State::Unanswered : Voices::State::Looking,
+            {}});
+    // A speaker that cannot be made tells everyone waiting that there are none.
+    if (speaker())
+        voices_ask(language);
+}
+
+void Speech::voices_ask(const QString& language)
+{
+    if (!speaker_ || voices_asked_.contains(language))
+        return;
+    voices_asked_ << language;
+    speaker_->voices_find(language);
+}
+
+void Speech::voices_tell(const Voices& known, const QString* language)
+{
+    std::vector<VoicesWatch> told;
+    for (auto it = voices_watched_.begin(); it != voices_watched_.end();) {
+        if (!it->owner) {
+            it = voices_watched_.erase(it);
+        } else if (language && it->language != *language) {
+            ++it;
+        } else {
+            told.push_back(*it);
+            // Waiting goes on until the voices are found.
+            it = known.state == Voices::State::Found ? voices_watched_.erase(it) : it + 1;
+        }
+    }
+    for (const VoicesWatch& w : told)
+        if (w.owner)
+            w.shown(known);
+}
+
 void Speech::set_language(const QString& language)
 {
     if (speaker_ && language != language_)
@@ -173,9 +257,15 @@ Speaker* Speech::speaker()
             speaker_->set_pitch(pitch());
         if (volume() != 0)
             speaker_->set_volume(volume());
+        if (!voice().isEmpty())
+            speaker_->set_voice(voice());
         language_ = spoken_language();
         if (!language_.isEmpty())
             speaker_->set_language(language_);
+        voices_asked_.clear();
+        const std::vector<VoicesWatch> waiting = voices_watched_;
+        for (const VoicesWatch& w : waiting)
+            voices_ask(w.language);
     }
     return speaker_.get();
 }
@@ -254,6 +344,10 @@ void Speech::connect_given_up()
         return;
     unresponsive_ = true;
     quiet();
+    voices_tell({Voices::State::Unanswered, {}}, nullptr);
+    // Made only to list the voices, it held up nothing.
+    if (!on())
+        return;
     if (!late_said_) {
         late_said_ = true;
         Report(Tr("speech: the speech service did not answer within %1 s; reading goes on without "
@@ -296,6 +390,7 @@ void Speech::speaker_failed(const QString& problem)
         retired_.push_back(std::move(speaker_));
     connect_limit_->set_enabled(false);
     quiet();
+    voices_tell({Voices::State::Found, {}}, nullptr);
     if (unavailable_said_)
         return;
     unavailable_said_ = true;
@@ -313,6 +408,22 @@ void Speech::speaker_note(const QString& note)
     note_said_ = true;
     std::fprintf(stderr, "nemori: %s\n", note.toUtf8().constData());
     std::fflush(stderr);
+}
+
+void Speech::speaker_voices(const QString& language, const QStringList& names)
+{
+    voices_[language] = names;
+    voices_tell({Voices::State::Found, names}, &language);
+}
+
+void Speech::speaker_voice_missing(const QString& name)
+{
+    if (missing_said_.contains(name))
+        return;
+    missing_said_ << name;
+    Report(Tr("speech: the voice \"%1\" kept in [voice] Voice is none of the speech service's "
+              "voices; reading with its default voice")
+               .arg(name));
 }
 
 bool Speech::eventFilter(QObject* watched, QEvent* event)
