@@ -54,6 +54,7 @@ const Kept Choices[] = {
         "1"},
     {"Pitch of the voice (0: the service's own)", "voice", "Pitch", "0", "5"},
     {"Volume of the voice (0: the service's own)", "voice", "Volume", "0", "5"},
+    {"Say who speaks before each message", "voice", "Read_speaker_names", "1", "0"},
 };
 
 QWidget* control(SettingsWindow& window, const QString& label)
@@ -190,6 +191,10 @@ private Q_SLOTS:
                                   << "-5" << false;
         QTest::newRow("volume damaged") << 10 << "soft"
                                         << "0" << true;
+        QTest::newRow("speaker names off") << 11 << "0"
+                                           << "0" << false;
+        QTest::newRow("speaker names damaged") << 11 << "no"
+                                               << "1" << true;
     }
     void stored_values()
     {

@@ -10,6 +10,7 @@
 #include "player/Form1.h"
 #include "player/Form2.h"
 #include "player/Form3.h"
+#include "player/Translation.h"
 #include "screens/Form0.h"
 #include "screens/Form4.h"
 #include "screens/Form5.h"
@@ -90,6 +91,8 @@ private Q_SLOTS:
     void voices_are_listed_as_they_come_data();
     void voices_are_listed_as_they_come();
     void a_voice_gone_is_reported_once();
+    void speaker_names_are_read_or_left_out_data();
+    void speaker_names_are_read_or_left_out();
 };
 
 void TestVoice::a_message_is_said_as_it_is_shown_data()
@@ -742,6 +745,56 @@ void TestVoice::a_voice_gone_is_reported_once()
     QTest::keyClick(&game.form, Qt::Key_Return);
     QCOMPARE(v.said(), QStringLiteral("b。二"));
     QCOMPARE(store_value(QStringLiteral("Voice")), QStringLiteral("Gone")); // kept for its return
+}
+
+void TestVoice::speaker_names_are_read_or_left_out_data()
+{
+    QTest::addColumn<QString>("stored"); // [voice] Read_speaker_names; "-": none
+    QTest::addColumn<bool>("translated"); // tl/xx/ shows
+    QTest::addColumn<QStringList>("said"); // the three messages
+    const QStringList named{"ミナ。おはよう", "風が吹いた。", "ユキ。ユキです"};
+    const QStringList alone{"おはよう", "風が吹いた。", "ユキです"};
+    const QStringList named_translated{"ミナ: Good morning.", "The wind blew.", "ユキ: I am ユキ."};
+    const QStringList alone_translated{"Good morning.", "The wind blew.", "I am ユキ."};
+    // Today's way, the name first, unless the reader chose the text alone.
+    QTest::newRow("missing") << "-" << false << named;
+    QTest::newRow("on") << "1" << false << named;
+    QTest::newRow("off") << "0" << false << alone;
+    QTest::newRow("damaged") << "no" << false << named;
+    QTest::newRow("missing, translated") << "-" << true << named_translated;
+    QTest::newRow("off, translated") << " 0 " << true << alone_translated;
+}
+
+void TestVoice::speaker_names_are_read_or_left_out()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, translated);
+    QFETCH(QStringList, said);
+    Voiced v;
+    if (stored != QLatin1String("-"))
+        Store_write(QStringLiteral("Read_speaker_names"), stored, Voice_group);
+    Game_state.Chara_nm = QStringLiteral("ユキ");
+    v.box.write_chapter(0, {"8,1,ミナ,おはよう", "8,0,,風が吹いた。", "8,2,＠,＠です"});
+    if (translated) {
+        v.box.write_file(QStringLiteral("tl/xx/n00.po"),
+            "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+            "msgctxt \"ミナ\"\nmsgid \"おはよう\"\nmsgstr \"Good morning.\"\n\n"
+            "msgid \"風が吹いた。\"\nmsgstr \"The wind blew.\"\n\n"
+            "msgctxt \"＠\"\nmsgid \"＠です\"\nmsgstr \"I am ＠.\"\n");
+        Translation_choose(QStringLiteral("xx"));
+    }
+    v.on();
+    Game game(v.box);
+    game.start();
+    for (int i = 1; i < 3; ++i)
+        QTest::keyClick(&game.form, Qt::Key_Return);
+    Translation_choose(QString());
+    // After "on", and the report of a damaged value, which is said too.
+    QCOMPARE(v.voice.said.mid(v.voice.said.size() - 3), said);
+    QCOMPARE(v.box.reports.size(), stored == QLatin1String("no") ? 1 : 0);
+    QCOMPARE(v.voice.said.size(), 4 + int(v.box.reports.size()));
+    // What the box shows, and tells a screen reader, is the message as ever.
+    QCOMPARE(game.name(), QStringLiteral("ユキ"));
 }
 
 QTEST_MAIN(TestVoice)

@@ -213,8 +213,26 @@ std::vector<SettingsPage> pages_make(QWidget* over)
                     voice_settings.write(QStringLiteral("Voice"), value);
             },
         .later = voices_later};
-    // Whether speaker names are read joins here.
-    pages.push_back({Tr_mark("Voice"), {aloud, voice, rate, pitch, volume}});
+    SettingChoice names{.label = Tr_mark("Say who speaks before each message"),
+        .kind = SettingChoice::Kind::Check,
+        .group = &voice_settings,
+        .key = QStringLiteral("Read_speaker_names"),
+        .fallback = QStringLiteral("1"),
+        .read =
+            [] {
+                Speech* speech = Speech_current();
+                return flag_text(speech
+                        ? speech->speaker_names()
+                        : voice_settings.flag(QStringLiteral("Read_speaker_names"), true));
+            },
+        .write =
+            [](const QString& value) {
+                if (Speech* speech = Speech_current())
+                    speech->set_speaker_names(value == QLatin1String("1"));
+                else
+                    voice_settings.write(QStringLiteral("Read_speaker_names"), value);
+            }};
+    pages.push_back({Tr_mark("Voice"), {aloud, voice, rate, pitch, volume, names}});
 
     // ---- Look ----
     SettingChoice contrast{

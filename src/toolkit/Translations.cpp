@@ -101,6 +101,7 @@ const Translation Translations[] = {
     {"Speech rate (0: the service's own)", "読み上げの速さ（0: サービスの設定のまま）"},
     {"Pitch of the voice (0: the service's own)", "声の高さ（0: サービスの設定のまま）"},
     {"Voice to read with", "読み上げに使う声"},
+    {"Say who speaks before each message", "メッセージの前に話し手の名前を読み上げる"},
     {"The speech service's default for the language", "その言語の読み上げサービスの標準の声"},
     {"Reading aloud is not available here: no voices to offer.",
         "ここでは読み上げが使えないため、選べる声がありません。"},

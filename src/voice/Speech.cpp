@@ -36,6 +36,7 @@ const QString Rate_key = QStringLiteral("Rate");
 const QString Pitch_key = QStringLiteral("Pitch");
 const QString Volume_key = QStringLiteral("Volume");
 const QString Voice_key = QStringLiteral("Voice");
+const QString Speaker_names_key = QStringLiteral("Read_speaker_names");
 
 // A voice's name as the services list them: a line of printable text, never a page.
 constexpr int Voice_name_limit = 200;
@@ -158,6 +159,19 @@ void Speech::set_volume(int step)
     if (speaker_)
         speaker_->set_volume(step);
     say(QStringLiteral("この大きさで読み上げます"));
+}
+
+bool Speech::speaker_names()
+{
+    if (!speaker_names_)
+        speaker_names_ = voice_settings.flag(Speaker_names_key, true);
+    return *speaker_names_;
+}
+
+void Speech::set_speaker_names(bool on)
+{
+    speaker_names_ = on;
+    voice_settings.write_flag(Speaker_names_key, on);
 }
 
 QString Speech::voice()
@@ -460,6 +474,11 @@ void Speech_language(const QString& language)
     spoken_language() = language;
     if (current_speech)
         current_speech->set_language(language);
+}
+
+bool Speech_speaker_names()
+{
+    return current_speech ? current_speech->speaker_names() : true;
 }
 
 void Speech_hold(ClockTimer& timer, QObject* owner)

@@ -52,6 +52,10 @@ public:
     int volume();
     void set_volume(int step);
     void set_language(const QString& language);
+    // [voice] Read_speaker_names: a message is said with its speaker's name first (the default),
+    // or its text alone.
+    bool speaker_names();
+    void set_speaker_names(bool on);
     // The language spoken now (Speech_language): empty for the story's own.
     QString language() const;
     // [voice] Voice: the service's voice to speak with, by name, whenever the language spoken is
@@ -122,6 +126,7 @@ private:
     std::optional<int> volume_;
     QString language_;
     std::optional<QString> voice_;
+    std::optional<bool> speaker_names_;
     std::map<QString, QStringList> voices_; // found, by language
     QStringList voices_asked_; // of the speaker alive
     struct VoicesWatch {
@@ -162,6 +167,9 @@ void Speech_say(const QString& text);
 // for the story's own. Kept for speakers made later.
 void Speech_language(const QString& language);
 void Speech_hold(ClockTimer& timer, QObject* owner);
+// Whether a message is said with its speaker's name first (Speech::speaker_names); so when no
+// Speech is alive.
+bool Speech_speaker_names();
 // Says what `text` returns when the mouse or the keyboard focus lands on `widget`.
 void Speech_describe(QWidget* widget, std::function<QString()> text);
 // The context menu's entries: reading aloud on and off (V), slower, faster.
