@@ -204,6 +204,20 @@ grep -a -q "DATA:|SET SELF PITCH 40" "$spd_log" || fail "pitch 2 was not asked a
 grep -a -q "DATA:|SET SELF VOLUME -60" "$spd_log" || fail "volume -3 was not asked as -60 (speechd-log)"
 grep -a "DATA:|SET SELF SYNTHESIS_VOICE" "$spd_log" | tail -n 1 | grep -q Japanese \
     || fail "the Japanese voice does not read in place of the voice gone (speechd-log)"
+
+step "the Voice page lists the service's voices: one chosen from the keyboard is kept"
+xdotool key --window "$play" F1
+wait_window 800x500 || fail "F1 did not open the settings window"
+# The Voice page; past "Read aloud" to the list of voices, which holds the default, the
+# service's Japanese one and the voice gone, shown last: up to the Japanese one.
+xdotool key Down Down
+sleep 1
+xdotool key Tab Tab
+sleep 1
+shot voice_page
+xdotool key Up
+for _ in $(seq 50); do store | grep -qx "Voice=Japanese" && break; sleep 0.1; done
+store | grep -qx "Voice=Japanese" || fail "the service's Japanese voice was not chosen (voice_page.png)"
 stop_game
 
 step "a service that does not answer: reading goes on, reported once"
