@@ -245,22 +245,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored"); // "-": none
         QTest::addColumn<QString>("answer"); // the voices, "|" between; "-": no answer
         QTest::addColumn<QStringList>("items"); // after the answer, the default first
-        QTest::addColumn<QString>("note"); // under the list, after the answer; "" hidden
+        QTest::addColumn<QString>("note"); // under the list, after the answer
         QTest::addColumn<QString>("chosen"); // the item shown
         const QString Default = QStringLiteral("The speech service's default for the language");
+        const QString Found
+            = QStringLiteral("The speech service's voices for Japanese, the language read now.");
         QTest::newRow("found") << "-"
-                               << "Mei|Kaito" << QStringList{Default, "Mei", "Kaito"} << ""
+                               << "Mei|Kaito" << QStringList{Default, "Mei", "Kaito"} << Found
                                << Default;
-        QTest::newRow("kept and found") << "Kaito"
-                                        << "Mei|Kaito" << QStringList{Default, "Mei", "Kaito"} << ""
-                                        << "Kaito";
+        QTest::newRow("kept and found")
+            << "Kaito"
+            << "Mei|Kaito" << QStringList{Default, "Mei", "Kaito"} << Found << "Kaito";
         QTest::newRow("kept and gone")
             << "Gone"
-            << "Mei" << QStringList{Default, "Mei", "Gone (not found: the default speaks)"} << ""
+            << "Mei" << QStringList{Default, "Mei", "Gone (not found: the default speaks)"} << Found
             << "Gone (not found: the default speaks)";
-        QTest::newRow("none") << "-"
-                              << "" << QStringList{Default}
-                              << "The speech service offers no voice for this language." << Default;
+        QTest::newRow("none")
+            << "-"
+            << "" << QStringList{Default}
+            << "The speech service offers no voice for Japanese, the language read now." << Default;
         QTest::newRow("never")
             << "Kaito"
             << "-" << QStringList{Default, "Kaito"}
@@ -318,6 +321,23 @@ private Q_SLOTS:
             QCOMPARE(list->currentText(), items[0]);
             QCOMPARE(voice.voices.last(), QString());
         }
+    }
+
+    // While a translation shows, its language's voices are offered, and named.
+    void voice_list_of_the_language_read()
+    {
+        Sandbox box;
+        RecordingSpeech voice;
+        Speech speech(box.clock, voice.factory());
+        Speech_language(QStringLiteral("en"));
+        ModalHandler keep({}, ModalHandler::Then::Keep);
+        SettingsWindow window(nullptr);
+        QCOMPARE(voice.voices_asked, QStringList{"en"});
+        voice.listener->speaker_voices(QStringLiteral("en"), {"English (Great Britain)"});
+        QWidget* list = control(window, QStringLiteral("Voice to read with"));
+        QCOMPARE(list->accessibleDescription(),
+            QStringLiteral("The speech service's voices for English, the language read now."));
+        Speech_language(QString());
     }
 
     // The story's language is offered where tl/ holds a translation, and chosen there it shows

@@ -88,7 +88,12 @@ void voices_later(QObject* owner, SettingChoice::Shown shown)
         shown({}, Tr("Reading aloud is not available here: no voices to offer."));
         return;
     }
-    speech->voices_find(speech->language(), owner, [shown](const Speech::Voices& voices) {
+    const QString language = speech->language();
+    const QLocale spoken = language.isEmpty() ? QLocale(QLocale::Japanese) : QLocale(language);
+    // The language, not a country's form of it: the voices are those of all its forms.
+    const QString spoken_name
+        = spoken.language() == QLocale::C ? language : QLocale::languageToString(spoken.language());
+    speech->voices_find(language, owner, [shown, spoken_name](const Speech::Voices& voices) {
         SettingChoice::Items items;
         for (const QString& name : voices.names)
             items.emplace_back(name, name);
@@ -106,7 +111,11 @@ void voices_later(QObject* owner, SettingChoice::Shown shown)
         else if (voices.state == Speech::Voices::State::Unanswered)
             note = Tr("The speech service has not answered: its voices are shown once it does.");
         else if (voices.names.isEmpty())
-            note = Tr("The speech service offers no voice for this language.");
+            note = Tr("The speech service offers no voice for %1, the language read now.")
+                       .arg(spoken_name);
+        else
+            note
+                = Tr("The speech service's voices for %1, the language read now.").arg(spoken_name);
         shown(items, note);
     });
 }

@@ -109,8 +109,10 @@ const Translation Translations[] = {
     {"Looking for the speech service's voices…", "読み上げサービスの声を探しています…"},
     {"The speech service has not answered: its voices are shown once it does.",
         "読み上げサービスが応答していません。応答があれば声の一覧を表示します。"},
-    {"The speech service offers no voice for this language.",
-        "読み上げサービスにこの言語の声がありません。"},
+    {"The speech service offers no voice for %1, the language read now.",
+        "読み上げサービスには、いま読み上げている言語（%1）の声がありません。"},
+    {"The speech service's voices for %1, the language read now.",
+        "いま読み上げている言語（%1）の読み上げサービスの声です。"},
     {"speech: the voice \"%1\" kept in [voice] Voice is none of the speech service's "
      "voices; reading with its default voice",
         "読み上げ: [voice] Voice の声「%1」は読み上げサービスにありません。標準の声で読み上げます"},
