@@ -294,7 +294,18 @@ private Q_SLOTS:
                 all << list->itemText(i);
             return all;
         };
-        // While the service is asked: the default, the voice kept, and a word of it.
+        // Reading aloud off: nothing of speech is made to list them, and the page says so.
+        QCOMPARE(voice.made, 0);
+        QCOMPARE(list->accessibleDescription(),
+            QStringLiteral("Turn reading aloud on to choose among the speech service's voices."));
+        QCOMPARE(list->currentText(), stored == QLatin1String("-") ? items[0] : stored);
+        // Turned on there, the service is asked: the default, the voice kept, and a word of it.
+        change(control(window, QStringLiteral("Read aloud what the windows show")));
+        QCoreApplication::processEvents();
+        if (voice.reachable) {
+            voice.begin(); // "on" said
+            voice.end();
+        }
         QCOMPARE(voice.voices_asked, QStringList{""});
         QCOMPARE(list->accessibleDescription(),
             QStringLiteral("Looking for the speech service's voices…"));
@@ -307,9 +318,8 @@ private Q_SLOTS:
         QCOMPARE(texts(), items);
         QCOMPARE(list->accessibleDescription(), note);
         QCOMPARE(list->currentText(), chosen);
-        QVERIFY(box.reports.isEmpty());
-        QVERIFY(voice.said.isEmpty()); // off: listing says nothing
-        QVERIFY(!speech.on());
+        // Only a service that never answers is reported, as reading aloud is on.
+        QCOMPARE(box.reports.size(), voice.reachable ? 0 : 1);
 
         // Chosen, it is kept and reaches the speaker; the defaults give the service's back.
         if (list->count() > 1) {
@@ -329,6 +339,7 @@ private Q_SLOTS:
         Sandbox box;
         RecordingSpeech voice;
         Speech speech(box.clock, voice.factory());
+        speech.set_on(true);
         Speech_language(QStringLiteral("en"));
         ModalHandler keep({}, ModalHandler::Then::Keep);
         SettingsWindow window(nullptr);

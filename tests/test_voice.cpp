@@ -657,29 +657,45 @@ void TestVoice::a_voice_kept_reaches_the_speaker()
 
 void TestVoice::voices_are_listed_as_they_come_data()
 {
+    QTest::addColumn<bool>("on"); // reading aloud is on as they are asked for; else turned on
     QTest::addColumn<bool>("available"); // a speaker can be made
     QTest::addColumn<bool>("reachable"); // it reaches its service
-    QTest::addColumn<int>("answer_at"); // ms after asking; -1: never
+    QTest::addColumn<int>("answer_at"); // ms after it is asked; -1: never
     QTest::addColumn<QStringList>("seen"); // as the voices are known, one entry each time
-    QTest::newRow("at once") << true << true << 0 << QStringList{"looking", "found a|b"};
-    QTest::newRow("late") << true << false << 12000
-                          << QStringList{"looking", "unanswered", "found a|b"};
-    QTest::newRow("never") << true << false << -1 << QStringList{"looking", "unanswered"};
-    QTest::newRow("no speech service") << false << true << -1 << QStringList{"looking", "found "};
+    QTest::addColumn<int>("reports");
+    QTest::newRow("at once") << true << true << true << 0 << QStringList{"looking", "found a|b"}
+                             << 0;
+    // A service that does not answer is reported as when a text waits for it.
+    QTest::newRow("late") << true << true << false << 12000
+                          << QStringList{"looking", "unanswered", "found a|b"} << 1;
+    QTest::newRow("never") << true << true << false << -1 << QStringList{"looking", "unanswered"}
+                           << 1;
+    QTest::newRow("no speech service")
+        << true << false << true << -1 << QStringList{"looking", "found "} << 1;
+    // While off nothing of speech is made: they are asked for as it is turned on.
+    QTest::newRow("off, then on") << false << true << true << 0
+                                  << QStringList{"off", "looking", "found a|b"} << 0;
+    QTest::newRow("off, then on without a speech service")
+        << false << false << true << -1 << QStringList{"off", "found "} << 1;
 }
 
 void TestVoice::voices_are_listed_as_they_come()
 {
+    QFETCH(bool, on);
     QFETCH(bool, available);
     QFETCH(bool, reachable);
     QFETCH(int, answer_at);
     QFETCH(QStringList, seen);
+    QFETCH(int, reports);
     Voiced v;
     v.voice.available = available;
     v.voice.reachable = reachable;
     QStringList told;
     const auto record = [&told](const Speech::Voices& voices) {
         switch (voices.state) {
+        case Speech::Voices::State::Off:
+            told << QStringLiteral("off");
+            break;
         case Speech::Voices::State::Looking:
             told << QStringLiteral("looking");
             break;
@@ -691,20 +707,31 @@ void TestVoice::voices_are_listed_as_they_come()
             break;
         }
     };
+    // On, and "on" said to its end where the service answers.
+    const auto turn_on = [&] {
+        v.on();
+        if (reachable) {
+            v.voice.begin();
+            v.voice.end();
+        }
+    };
     QObject page;
+    if (on)
+        turn_on();
     v.speech.voices_find(QString(), &page, record);
+    if (!on) {
+        QCOMPARE(v.voice.made, 0);
+        QVERIFY(v.box.reports.isEmpty());
+        turn_on();
+    }
     QCOMPARE(v.voice.voices_asked, available ? QStringList{""} : QStringList{});
-    QVERIFY(!v.speech.on()); // listing turns nothing on, and says nothing
     if (answer_at >= 0) {
         v.box.clock.advance(answer_at);
         v.voice.listener->speaker_voices(QString(), {"a", "b"});
     }
     v.box.clock.advance(20000);
     QCOMPARE(told, seen);
-    QVERIFY(v.voice.said.isEmpty());
-    // The speech service being away is said once, as when reading aloud is turned on; its being
-    // slow is not, as nothing waited for it.
-    QCOMPARE(v.box.reports.size(), available ? 0 : 1);
+    QCOMPARE(v.box.reports.size(), reports);
 
     // Found once, they are told at once and not asked again; a page gone hears nothing.
     told.clear();

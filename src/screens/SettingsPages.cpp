@@ -106,7 +106,9 @@ void voices_later(QObject* owner, SettingChoice::Shown shown)
             items.emplace_back(
                 found ? Tr("%1 (not found: the default speaks)").arg(kept) : kept, kept);
         QString note;
-        if (voices.state == Speech::Voices::State::Looking)
+        if (voices.state == Speech::Voices::State::Off)
+            note = Tr("Turn reading aloud on to choose among the speech service's voices.");
+        else if (voices.state == Speech::Voices::State::Looking)
             note = Tr("Looking for the speech service's voices…");
         else if (voices.state == Speech::Voices::State::Unanswered)
             note = Tr("The speech service has not answered: its voices are shown once it does.");

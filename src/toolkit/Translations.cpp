@@ -106,6 +106,8 @@ const Translation Translations[] = {
     {"Reading aloud is not available here: no voices to offer.",
         "ここでは読み上げが使えないため、選べる声がありません。"},
     {"%1 (not found: the default speaks)", "%1（見つかりません: 標準の声で読み上げます）"},
+    {"Turn reading aloud on to choose among the speech service's voices.",
+        "読み上げをオンにすると、読み上げサービスの声から選べます。"},
     {"Looking for the speech service's voices…", "読み上げサービスの声を探しています…"},
     {"The speech service has not answered: its voices are shown once it does.",
         "読み上げサービスが応答していません。応答があれば声の一覧を表示します。"},

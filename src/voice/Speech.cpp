@@ -134,7 +134,12 @@ void Speech::set_on(bool on)
         return;
     }
     unavailable_ = false; // the reader may have installed or started the service meanwhile
+    const bool made = speaker_ != nullptr;
     say(QStringLiteral("読み上げ オン"));
+    // The voices waited for while off are asked for by the speaker made now (one that could
+    // not be made has told them there are none).
+    if (!made && speaker_)
+        voices_tell({Voices::State::Looking, {}}, nullptr);
 }
 
 void Speech::set_rate(int step)
@@ -208,12 +213,18 @@ void Speech::voices_find(
         return;
     }
     voices_watched_.push_back({owner, language, shown});
+    if (!speaker_ && !on()) {
+        shown({Voices::State::Off, {}});
+        return;
+    }
     shown(
         {speaker_ && unresponsive_ && !ready_ ? Voices::State::Unanswered : Voices::State::Looking,
             {}});
-    // A speaker that cannot be made tells everyone waiting that there are none.
+    // Without a speaker there are none.
     if (speaker())
         voices_ask(language);
+    else
+        voices_tell({Voices::State::Found, {}}, &language);
 }
 
 void Speech::voices_ask(const QString& language)

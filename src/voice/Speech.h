@@ -67,6 +67,7 @@ public:
     // What is known of the service's voices for a language.
     struct Voices {
         enum class State {
+            Off, // not asked: reading aloud is off, and nothing of speech is made for a list
             Looking, // asked, not yet answered
             Found, // `names` are the voices, maybe none (also when there is no speech service)
             Unanswered, // the service has not answered in time; they may still come
@@ -76,7 +77,9 @@ public:
     };
     // Tells `shown` at once what is known of the voices for `language` (as set_language takes
     // it), and again as more is known, until they are found, while `owner` lives. Asks the
-    // speaker once for each language, making one if need be: it says nothing while off.
+    // speaker once for each language; while reading aloud is off, only one made before, so that
+    // a reader who never turns it on neither loads the speech module nor hears of a service
+    // missing: they are asked for as it is turned on.
     void voices_find(
         const QString& language, QObject* owner, std::function<void(const Voices&)> shown);
 
