@@ -44,6 +44,10 @@ public:
     void stop() override { ++record_.stops; }
     void set_rate(int step) override { record_.rates << step; }
     void set_language(const QString& language) override { record_.languages << language; }
+    void set_pitch(int step) override { record_.pitches << step; }
+    void set_volume(int step) override { record_.volumes << step; }
+    void set_voice(const QString& name) override { record_.voices << name; }
+    void voices_find(const QString& language) override { record_.voices_asked << language; }
 
 private:
     RecordingSpeech& record_;

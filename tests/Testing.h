@@ -41,7 +41,11 @@ public:
     QStringList said;
     int stops = 0;
     QList<int> rates;
+    QList<int> pitches;
+    QList<int> volumes;
     QStringList languages; // each set_language
+    QStringList voices; // each set_voice
+    QStringList voices_asked; // each voices_find: its language
     int made = 0; // speakers made
     bool available = true; // false: there is no speaker to be had
     bool reachable = true;

@@ -52,6 +52,9 @@ const Kept Choices[] = {
     {"Language of nemori's own texts", "reader", "Program_language", "auto", "ja"},
     {"High contrast: a dark box, light text, a larger marker", "look", "Box_high_contrast", "0",
         "1"},
+    {"Pitch of the voice (0: the service's own)", "voice", "Pitch", "0", "5"},
+    {"Volume of the voice (0: the service's own)", "voice", "Volume", "0", "5"},
+    {"Say who speaks before each message", "voice", "Read_speaker_names", "1", "0"},
 };
 
 QWidget* control(SettingsWindow& window, const QString& label)
@@ -184,6 +187,14 @@ private Q_SLOTS:
                                            << "0" << true;
         QTest::newRow("language damaged") << 7 << "fr"
                                           << "auto" << true;
+        QTest::newRow("pitch -5") << 9 << "-5"
+                                  << "-5" << false;
+        QTest::newRow("volume damaged") << 10 << "soft"
+                                        << "0" << true;
+        QTest::newRow("speaker names off") << 11 << "0"
+                                           << "0" << false;
+        QTest::newRow("speaker names damaged") << 11 << "no"
+                                               << "1" << true;
     }
     void stored_values()
     {
@@ -218,9 +229,126 @@ private Q_SLOTS:
         QVERIFY(speech.on());
         change(control(window, QStringLiteral("Speech rate (0: the service's own)")));
         QCOMPARE(speech.rate(), 5);
+        change(control(window, QStringLiteral("Pitch of the voice (0: the service's own)")));
+        QCOMPARE(voice.pitches, QList<int>{5});
+        change(control(window, QStringLiteral("Volume of the voice (0: the service's own)")));
+        QCOMPARE(voice.volumes, QList<int>{5});
         change(control(window, QStringLiteral("Language of nemori's own texts")));
         QCOMPARE(Tr("Backlog"), QStringLiteral("バックログ"));
         Language_choice_write(LanguageChoice::English);
+    }
+
+    // The voice by name: the service's voices for the language spoken, as they come; the page
+    // never waits for them, says what it is doing meanwhile, and keeps a voice that is gone.
+    void voice_list_data()
+    {
+        QTest::addColumn<QString>("stored"); // "-": none
+        QTest::addColumn<QString>("answer"); // the voices, "|" between; "-": no answer
+        QTest::addColumn<QStringList>("items"); // after the answer, the default first
+        QTest::addColumn<QString>("note"); // under the list, after the answer
+        QTest::addColumn<QString>("chosen"); // the item shown
+        const QString Default = QStringLiteral("The speech service's default for the language");
+        const QString Found
+            = QStringLiteral("The speech service's voices for Japanese, the language read now.");
+        QTest::newRow("found") << "-"
+                               << "Mei|Kaito" << QStringList{Default, "Mei", "Kaito"} << Found
+                               << Default;
+        QTest::newRow("kept and found")
+            << "Kaito"
+            << "Mei|Kaito" << QStringList{Default, "Mei", "Kaito"} << Found << "Kaito";
+        QTest::newRow("kept and gone")
+            << "Gone"
+            << "Mei" << QStringList{Default, "Mei", "Gone (not found: the default speaks)"} << Found
+            << "Gone (not found: the default speaks)";
+        QTest::newRow("none")
+            << "-"
+            << "" << QStringList{Default}
+            << "The speech service offers no voice for Japanese, the language read now." << Default;
+        QTest::newRow("never")
+            << "Kaito"
+            << "-" << QStringList{Default, "Kaito"}
+            << "The speech service has not answered: its voices are shown once it does."
+            << "Kaito";
+    }
+    void voice_list()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, items);
+        QFETCH(QString, note);
+        QFETCH(QString, chosen);
+        Sandbox box;
+        if (stored != QLatin1String("-"))
+            Store_write(QStringLiteral("Voice"), stored, QStringLiteral("voice"));
+        RecordingSpeech voice;
+        voice.reachable = answer != QLatin1String("-");
+        Speech speech(box.clock, voice.factory());
+        ModalHandler keep({}, ModalHandler::Then::Keep);
+        SettingsWindow window(nullptr);
+        auto* list
+            = qobject_cast<QComboBox*>(control(window, QStringLiteral("Voice to read with")));
+        QVERIFY(list);
+        const auto texts = [list] {
+            QStringList all;
+            for (int i = 0; i < list->count(); ++i)
+                all << list->itemText(i);
+            return all;
+        };
+        // Reading aloud off: nothing of speech is made to list them, and the page says so.
+        QCOMPARE(voice.made, 0);
+        QCOMPARE(list->accessibleDescription(),
+            QStringLiteral("Turn reading aloud on to choose among the speech service's voices."));
+        QCOMPARE(list->currentText(), stored == QLatin1String("-") ? items[0] : stored);
+        // Turned on there, the service is asked: the default, the voice kept, and a word of it.
+        change(control(window, QStringLiteral("Read aloud what the windows show")));
+        QCoreApplication::processEvents();
+        if (voice.reachable) {
+            voice.begin(); // "on" said
+            voice.end();
+        }
+        QCOMPARE(voice.voices_asked, QStringList{""});
+        QCOMPARE(list->accessibleDescription(),
+            QStringLiteral("Looking for the speech service's voices…"));
+        QCOMPARE(list->currentText(), stored == QLatin1String("-") ? items[0] : stored);
+        if (answer != QLatin1String("-")) {
+            voice.listener->speaker_voices(
+                QString(), answer.isEmpty() ? QStringList{} : answer.split(QLatin1Char('|')));
+        }
+        box.clock.advance(Speech::Connect_limit_ms);
+        QCOMPARE(texts(), items);
+        QCOMPARE(list->accessibleDescription(), note);
+        QCOMPARE(list->currentText(), chosen);
+        // Only a service that never answers is reported, as reading aloud is on.
+        QCOMPARE(box.reports.size(), voice.reachable ? 0 : 1);
+
+        // Chosen, it is kept and reaches the speaker; the defaults give the service's back.
+        if (list->count() > 1) {
+            change(list);
+            QCOMPARE(Store_read(QStringLiteral("Voice"), QStringLiteral("voice")),
+                std::optional<QString>(list->currentData().toString()));
+            QCOMPARE(voice.voices.last(), list->currentData().toString());
+            window.Page_defaults(page_of(window, QStringLiteral("Voice to read with")));
+            QCOMPARE(list->currentText(), items[0]);
+            QCOMPARE(voice.voices.last(), QString());
+        }
+    }
+
+    // While a translation shows, its language's voices are offered, and named.
+    void voice_list_of_the_language_read()
+    {
+        Sandbox box;
+        RecordingSpeech voice;
+        Speech speech(box.clock, voice.factory());
+        speech.set_on(true);
+        Speech_language(QStringLiteral("en"));
+        ModalHandler keep({}, ModalHandler::Then::Keep);
+        SettingsWindow window(nullptr);
+        QCOMPARE(voice.voices_asked, QStringList{"en"});
+        voice.listener->speaker_voices(QStringLiteral("en"), {"English (Great Britain)"});
+        QWidget* list = control(window, QStringLiteral("Voice to read with"));
+        QCOMPARE(list->accessibleDescription(),
+            QStringLiteral("The speech service's voices for English, the language read now."));
+        Speech_language(QString());
     }
 
     // The story's language is offered where tl/ holds a translation, and chosen there it shows

@@ -293,7 +293,7 @@ void TestSpeechModule::a_bad_file_is_never_handed_to_the_loader_data()
     QTest::newRow("nothing") << "missing" << LibraryFailure::Missing << "file not found";
     QTest::newRow("a link to nothing") << "dangling" << LibraryFailure::Missing << "file not found";
     QTest::newRow("another library")
-        << "foreign" << LibraryFailure::No_symbol << "it has no nemori_speaker_make";
+        << "foreign" << LibraryFailure::No_symbol << "it has no nemori_speaker_make_2";
     QTest::newRow("a library the loader refuses") << "refused" << LibraryFailure::Unloadable << "";
 }
 
@@ -348,7 +348,7 @@ void TestSpeechModule::speech_reports_a_bad_module_once_and_stays_silent_data()
                             << "the speech module is damaged: %1: not a regular file)";
     QTest::newRow("another library")
         << "foreign"
-        << "%1 is not nemori's speech module (it has no nemori_speaker_make))";
+        << "%1 is not nemori's speech module (it has no nemori_speaker_make_2))";
     QTest::newRow("nothing") << "missing"
                              << "no speech module: %1 is missing)";
 }

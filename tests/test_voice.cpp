@@ -10,6 +10,7 @@
 #include "player/Form1.h"
 #include "player/Form2.h"
 #include "player/Form3.h"
+#include "player/Translation.h"
 #include "screens/Form0.h"
 #include "screens/Form4.h"
 #include "screens/Form5.h"
@@ -81,6 +82,17 @@ private Q_SLOTS:
     void no_speech_service_is_reported_once_and_reading_goes_on();
     void a_text_not_begun_within_2_s_is_given_up_data();
     void a_text_not_begun_within_2_s_is_given_up();
+    void a_stored_step_reaches_a_new_speaker_data();
+    void a_stored_step_reaches_a_new_speaker();
+    void a_step_changed_reaches_the_speaker_and_the_store_data();
+    void a_step_changed_reaches_the_speaker_and_the_store();
+    void a_voice_kept_reaches_the_speaker_data();
+    void a_voice_kept_reaches_the_speaker();
+    void voices_are_listed_as_they_come_data();
+    void voices_are_listed_as_they_come();
+    void a_voice_gone_is_reported_once();
+    void speaker_names_are_read_or_left_out_data();
+    void speaker_names_are_read_or_left_out();
 };
 
 void TestVoice::a_message_is_said_as_it_is_shown_data()
@@ -494,6 +506,322 @@ void TestVoice::a_text_not_begun_within_2_s_is_given_up()
     QCOMPARE(v.said().section(QStringLiteral("。"), 0, 0), game.name());
     v.box.clock.advance(1000);
     QCOMPARE(v.box.reports.size(), 1);
+}
+
+namespace {
+
+// What the speaker was asked of the step kept under `key`.
+const QList<int>& steps_asked(const RecordingSpeech& voice, const QString& key)
+{
+    return key == QLatin1String("Rate") ? voice.rates
+        : key == QLatin1String("Pitch") ? voice.pitches
+                                        : voice.volumes;
+}
+
+} // namespace
+
+void TestVoice::a_stored_step_reaches_a_new_speaker_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored"); // "-": none
+    QTest::addColumn<QList<int>>("asked");
+    QTest::addColumn<bool>("reported");
+    for (const char* key : {"Rate", "Pitch", "Volume"}) {
+        const auto row
+            = [key](const char* what) -> QTestData& { return QTest::addRow("%s %s", key, what); };
+        // At 0, or with nothing kept, the service's own holds: the speaker is not asked.
+        row("missing") << key << "-" << QList<int>{} << false;
+        row("0") << key << "0" << QList<int>{} << false;
+        row("lowest") << key << "-5" << QList<int>{-5} << false;
+        row("highest") << key << "5" << QList<int>{5} << false;
+        row("blanks around") << key << " 2 " << QList<int>{2} << false;
+        row("out of range") << key << "6" << QList<int>{} << true;
+        row("damaged") << key << "loud" << QList<int>{} << true;
+    }
+}
+
+void TestVoice::a_stored_step_reaches_a_new_speaker()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QList<int>, asked);
+    QFETCH(bool, reported);
+    Sandbox box;
+    if (stored != QLatin1String("-"))
+        Store_write(key, stored, Voice_group);
+    RecordingSpeech voice;
+    Speech speech(box.clock, voice.factory());
+    speech.set_on(true);
+    QCOMPARE(voice.made, 1);
+    for (const char* each : {"Rate", "Pitch", "Volume"})
+        QCOMPARE(steps_asked(voice, each), each == key ? asked : QList<int>{});
+    QCOMPARE(box.reports.size(), reported ? 1 : 0);
+    if (reported)
+        QVERIFY2(box.reports[0].contains(QStringLiteral("[voice] %1=").arg(key)),
+            qPrintable(box.reports[0]));
+    QCOMPARE(store_value(key), stored == QLatin1String("-") ? "(none)" : stored); // kept as it was
+}
+
+void TestVoice::a_step_changed_reaches_the_speaker_and_the_store_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("sample"); // said in the new step
+    QTest::newRow("rate") << "Rate"
+                          << "この速さで読み上げます";
+    QTest::newRow("pitch") << "Pitch"
+                           << "この高さで読み上げます";
+    QTest::newRow("volume") << "Volume"
+                            << "この大きさで読み上げます";
+}
+
+void TestVoice::a_step_changed_reaches_the_speaker_and_the_store()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, sample);
+    Voiced v;
+    const auto set = [&](int step) {
+        if (key == QLatin1String("Rate"))
+            v.speech.set_rate(step);
+        else if (key == QLatin1String("Pitch"))
+            v.speech.set_pitch(step);
+        else
+            v.speech.set_volume(step);
+    };
+    const auto get = [&] {
+        return key == QLatin1String("Rate") ? v.speech.rate()
+            : key == QLatin1String("Pitch") ? v.speech.pitch()
+                                            : v.speech.volume();
+    };
+    // While off it is kept, and given to the speaker once one is made.
+    set(-2);
+    QCOMPARE(v.voice.made, 0);
+    QCOMPARE(store_value(key), QStringLiteral("-2"));
+    v.on();
+    QCOMPARE(steps_asked(v.voice, key), QList<int>{-2});
+    // Changed while on, it reaches the speaker at once and says so in the new step; back at 0 the
+    // service's own is asked for again; beyond the steps it stops at the last.
+    set(3);
+    QCOMPARE(v.said(), sample);
+    set(0);
+    set(-9);
+    QCOMPARE(steps_asked(v.voice, key), (QList<int>{-2, 3, 0, -5}));
+    QCOMPARE(get(), -5);
+    QCOMPARE(store_value(key), QStringLiteral("-5"));
+    QVERIFY(v.box.reports.isEmpty());
+}
+
+void TestVoice::a_voice_kept_reaches_the_speaker_data()
+{
+    QTest::addColumn<QString>("stored"); // "-": none
+    QTest::addColumn<QStringList>("asked"); // set_voice
+    QTest::addColumn<bool>("reported");
+    // Nothing kept, or nothing in it: the service's default voice, the speaker not asked.
+    QTest::newRow("missing") << "-" << QStringList{} << false;
+    QTest::newRow("empty") << "" << QStringList{} << false;
+    QTest::newRow("a name") << "Mei" << QStringList{"Mei"} << false;
+    QTest::newRow("a name with blanks around") << "  Mei  " << QStringList{"Mei"} << false;
+    QTest::newRow("a name of two words")
+        << "japanese female" << QStringList{"japanese female"} << false;
+    QTest::newRow("a control character") << "Mei\x01" << QStringList{} << true;
+    QTest::newRow("a page, not a name") << QString(201, QLatin1Char('m')) << QStringList{} << true;
+}
+
+void TestVoice::a_voice_kept_reaches_the_speaker()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, reported);
+    Sandbox box;
+    if (stored != QLatin1String("-"))
+        Store_write(QStringLiteral("Voice"), stored, Voice_group);
+    RecordingSpeech voice;
+    Speech speech(box.clock, voice.factory());
+    speech.set_on(true);
+    QCOMPARE(voice.voices, asked);
+    QCOMPARE(speech.voice(), asked.value(0));
+    QCOMPARE(box.reports.size(), reported ? 1 : 0);
+
+    // Chosen, it reaches the speaker at once and is said in; chosen back to the default, the
+    // speaker is told so.
+    speech.set_voice(QStringLiteral("Kaito"));
+    QCOMPARE(voice.said.last(), QStringLiteral("この声で読み上げます"));
+    speech.set_voice(QString());
+    QCOMPARE(voice.voices, asked + QStringList({"Kaito", ""}));
+    QCOMPARE(store_value(QStringLiteral("Voice")), QString());
+    // A later start asks for none.
+    RecordingSpeech next;
+    Speech again(box.clock, next.factory());
+    again.say(QStringLiteral("x"));
+    QCOMPARE(next.voices, QStringList{});
+}
+
+void TestVoice::voices_are_listed_as_they_come_data()
+{
+    QTest::addColumn<bool>("on"); // reading aloud is on as they are asked for; else turned on
+    QTest::addColumn<bool>("available"); // a speaker can be made
+    QTest::addColumn<bool>("reachable"); // it reaches its service
+    QTest::addColumn<int>("answer_at"); // ms after it is asked; -1: never
+    QTest::addColumn<QStringList>("seen"); // as the voices are known, one entry each time
+    QTest::addColumn<int>("reports");
+    QTest::newRow("at once") << true << true << true << 0 << QStringList{"looking", "found a|b"}
+                             << 0;
+    // A service that does not answer is reported as when a text waits for it.
+    QTest::newRow("late") << true << true << false << 12000
+                          << QStringList{"looking", "unanswered", "found a|b"} << 1;
+    QTest::newRow("never") << true << true << false << -1 << QStringList{"looking", "unanswered"}
+                           << 1;
+    QTest::newRow("no speech service")
+        << true << false << true << -1 << QStringList{"looking", "found "} << 1;
+    // While off nothing of speech is made: they are asked for as it is turned on.
+    QTest::newRow("off, then on") << false << true << true << 0
+                                  << QStringList{"off", "looking", "found a|b"} << 0;
+    QTest::newRow("off, then on without a speech service")
+        << false << false << true << -1 << QStringList{"off", "found "} << 1;
+}
+
+void TestVoice::voices_are_listed_as_they_come()
+{
+    QFETCH(bool, on);
+    QFETCH(bool, available);
+    QFETCH(bool, reachable);
+    QFETCH(int, answer_at);
+    QFETCH(QStringList, seen);
+    QFETCH(int, reports);
+    Voiced v;
+    v.voice.available = available;
+    v.voice.reachable = reachable;
+    QStringList told;
+    const auto record = [&told](const Speech::Voices& voices) {
+        switch (voices.state) {
+        case Speech::Voices::State::Off:
+            told << QStringLiteral("off");
+            break;
+        case Speech::Voices::State::Looking:
+            told << QStringLiteral("looking");
+            break;
+        case Speech::Voices::State::Unanswered:
+            told << QStringLiteral("unanswered");
+            break;
+        case Speech::Voices::State::Found:
+            told << QStringLiteral("found ") + voices.names.join(u'|');
+            break;
+        }
+    };
+    // On, and "on" said to its end where the service answers.
+    const auto turn_on = [&] {
+        v.on();
+        if (reachable) {
+            v.voice.begin();
+            v.voice.end();
+        }
+    };
+    QObject page;
+    if (on)
+        turn_on();
+    v.speech.voices_find(QString(), &page, record);
+    if (!on) {
+        QCOMPARE(v.voice.made, 0);
+        QVERIFY(v.box.reports.isEmpty());
+        turn_on();
+    }
+    QCOMPARE(v.voice.voices_asked, available ? QStringList{""} : QStringList{});
+    if (answer_at >= 0) {
+        v.box.clock.advance(answer_at);
+        v.voice.listener->speaker_voices(QString(), {"a", "b"});
+    }
+    v.box.clock.advance(20000);
+    QCOMPARE(told, seen);
+    QCOMPARE(v.box.reports.size(), reports);
+
+    // Found once, they are told at once and not asked again; a page gone hears nothing.
+    told.clear();
+    QObject other;
+    v.speech.voices_find(QString(), &other, record);
+    if (answer_at >= 0) {
+        QCOMPARE(told, QStringList{"found a|b"});
+        QCOMPARE(v.voice.voices_asked, QStringList{""});
+    }
+    // Another language is asked for on its own.
+    {
+        QObject gone;
+        v.speech.voices_find(QStringLiteral("en"), &gone, record);
+    }
+    if (available) {
+        QCOMPARE(v.voice.voices_asked.last(), QStringLiteral("en"));
+        told.clear();
+        v.voice.listener->speaker_voices(QStringLiteral("en"), {"c"});
+        QVERIFY(told.isEmpty());
+    }
+}
+
+void TestVoice::a_voice_gone_is_reported_once()
+{
+    Voiced v;
+    Store_write(QStringLiteral("Voice"), QStringLiteral("Gone"), Voice_group);
+    v.box.write_chapter(0, {"8,1,a,一", "8,1,b,二"});
+    v.on();
+    Game game(v.box);
+    game.start();
+    QCOMPARE(v.voice.voices, QStringList{"Gone"});
+    // The speech module finds it in no language: the default voice reads on.
+    v.voice.listener->speaker_voice_missing(QStringLiteral("Gone"));
+    v.voice.listener->speaker_voice_missing(QStringLiteral("Gone"));
+    QCOMPARE(v.box.reports.size(), 1);
+    QVERIFY2(v.box.reports[0].contains(QStringLiteral("\"Gone\" kept in [voice] Voice")),
+        qPrintable(v.box.reports[0]));
+    QTest::keyClick(&game.form, Qt::Key_Return);
+    QCOMPARE(v.said(), QStringLiteral("b。二"));
+    QCOMPARE(store_value(QStringLiteral("Voice")), QStringLiteral("Gone")); // kept for its return
+}
+
+void TestVoice::speaker_names_are_read_or_left_out_data()
+{
+    QTest::addColumn<QString>("stored"); // [voice] Read_speaker_names; "-": none
+    QTest::addColumn<bool>("translated"); // tl/xx/ shows
+    QTest::addColumn<QStringList>("said"); // the three messages
+    const QStringList named{"ミナ。おはよう", "風が吹いた。", "ユキ。ユキです"};
+    const QStringList alone{"おはよう", "風が吹いた。", "ユキです"};
+    const QStringList named_translated{"ミナ: Good morning.", "The wind blew.", "ユキ: I am ユキ."};
+    const QStringList alone_translated{"Good morning.", "The wind blew.", "I am ユキ."};
+    // Today's way, the name first, unless the reader chose the text alone.
+    QTest::newRow("missing") << "-" << false << named;
+    QTest::newRow("on") << "1" << false << named;
+    QTest::newRow("off") << "0" << false << alone;
+    QTest::newRow("damaged") << "no" << false << named;
+    QTest::newRow("missing, translated") << "-" << true << named_translated;
+    QTest::newRow("off, translated") << " 0 " << true << alone_translated;
+}
+
+void TestVoice::speaker_names_are_read_or_left_out()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, translated);
+    QFETCH(QStringList, said);
+    Voiced v;
+    if (stored != QLatin1String("-"))
+        Store_write(QStringLiteral("Read_speaker_names"), stored, Voice_group);
+    Game_state.Chara_nm = QStringLiteral("ユキ");
+    v.box.write_chapter(0, {"8,1,ミナ,おはよう", "8,0,,風が吹いた。", "8,2,＠,＠です"});
+    if (translated) {
+        v.box.write_file(QStringLiteral("tl/xx/n00.po"),
+            "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+            "msgctxt \"ミナ\"\nmsgid \"おはよう\"\nmsgstr \"Good morning.\"\n\n"
+            "msgid \"風が吹いた。\"\nmsgstr \"The wind blew.\"\n\n"
+            "msgctxt \"＠\"\nmsgid \"＠です\"\nmsgstr \"I am ＠.\"\n");
+        Translation_choose(QStringLiteral("xx"));
+    }
+    v.on();
+    Game game(v.box);
+    game.start();
+    for (int i = 1; i < 3; ++i)
+        QTest::keyClick(&game.form, Qt::Key_Return);
+    Translation_choose(QString());
+    // After "on", and the report of a damaged value, which is said too.
+    QCOMPARE(v.voice.said.mid(v.voice.said.size() - 3), said);
+    QCOMPARE(v.box.reports.size(), stored == QLatin1String("no") ? 1 : 0);
+    QCOMPARE(v.voice.said.size(), 4 + int(v.box.reports.size()));
+    // What the box shows, and tells a screen reader, is the message as ever.
+    QCOMPARE(game.name(), QStringLiteral("ユキ"));
 }
 
 QTEST_MAIN(TestVoice)

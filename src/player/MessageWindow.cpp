@@ -27,7 +27,8 @@ QString with_name(QString field)
     return field.replace(QChar(Name_placeholder), Game_state.Chara_nm);
 }
 
-// As it is read aloud: who speaks, then the text, its lines one sentence. Lines break where the
+// As it is read aloud: who speaks (unless the reader chose the text alone), then the text, its
+// lines one sentence. Lines break where the
 // box is full, so they join without a space, unless two words of Latin letters or digits meet.
 QString spoken(const MessageArg& message)
 {
@@ -41,7 +42,7 @@ QString spoken(const MessageArg& message)
             text += QLatin1Char(' ');
         text += line;
     }
-    const QString name = with_name(message.name).trimmed();
+    const QString name = Speech_speaker_names() ? with_name(message.name).trimmed() : QString();
     if (name.isEmpty() || text.isEmpty())
         return name + text;
     return name + QStringLiteral("。") + text;
@@ -78,7 +79,9 @@ QString box_text(const MessageArg& message)
 // A translation is read as its text says it, its lines joined by spaces.
 QString spoken_translated(const MessageArg& message, const TranslatedMessage& shown)
 {
-    const QString name = with_name(shown.name ? *shown.name : message.name).trimmed();
+    const QString name = Speech_speaker_names()
+        ? with_name(shown.name ? *shown.name : message.name).trimmed()
+        : QString();
     QString text
         = shown.text ? with_name(*shown.text).simplified() : spoken({0, {}, message.lines});
     if (name.isEmpty() || text.isEmpty())

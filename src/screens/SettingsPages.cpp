@@ -52,6 +52,76 @@ SettingChoice reader_flag(const ReaderFlag& flag, const char* applies = nullptr)
         .applies = applies};
 }
 
+// A step of the voice (rate, pitch, volume): the running Speech keeps what it read, so it is
+// asked and told, and keeps the store.
+SettingChoice voice_steps(const char* label, const QString& key, int steps, int (Speech::*get)(),
+    void (Speech::*set)(int))
+{
+    return {.label = label,
+        .kind = SettingChoice::Kind::Steps,
+        .group = &voice_settings,
+        .key = key,
+        .fallback = QStringLiteral("0"),
+        .low = -steps,
+        .high = steps,
+        .read =
+            [key, steps, get] {
+                Speech* speech = Speech_current();
+                return QString::number(
+                    speech ? (speech->*get)() : voice_settings.number(key, 0, -steps, steps));
+            },
+        .write =
+            [key, set](const QString& value) {
+                if (Speech* speech = Speech_current())
+                    (speech->*set)(value.toInt());
+                else
+                    voice_settings.write(key, value);
+            }};
+}
+
+// The voices the speech service has for the language spoken now (the translation's while one
+// shows), as they come: the page never waits for the service, which may answer late or never.
+void voices_later(QObject* owner, SettingChoice::Shown shown)
+{
+    Speech* speech = Speech_current();
+    if (!speech) {
+        shown({}, Tr("Reading aloud is not available here: no voices to offer."));
+        return;
+    }
+    const QString language = speech->language();
+    const QLocale spoken = language.isEmpty() ? QLocale(QLocale::Japanese) : QLocale(language);
+    // The language, not a country's form of it: the voices are those of all its forms.
+    const QString spoken_name
+        = spoken.language() == QLocale::C ? language : QLocale::languageToString(spoken.language());
+    speech->voices_find(language, owner, [shown, spoken_name](const Speech::Voices& voices) {
+        SettingChoice::Items items;
+        for (const QString& name : voices.names)
+            items.emplace_back(name, name);
+        const bool found = voices.state == Speech::Voices::State::Found;
+        // The voice kept stays on the list while it is looked for, and is shown as lacking once
+        // the service has said it has it no more.
+        Speech* now = Speech_current();
+        const QString kept = now ? now->voice() : QString();
+        if (!kept.isEmpty() && !voices.names.contains(kept))
+            items.emplace_back(
+                found ? Tr("%1 (not found: the default speaks)").arg(kept) : kept, kept);
+        QString note;
+        if (voices.state == Speech::Voices::State::Off)
+            note = Tr("Turn reading aloud on to choose among the speech service's voices.");
+        else if (voices.state == Speech::Voices::State::Looking)
+            note = Tr("Looking for the speech service's voices…");
+        else if (voices.state == Speech::Voices::State::Unanswered)
+            note = Tr("The speech service has not answered: its voices are shown once it does.");
+        else if (voices.names.isEmpty())
+            note = Tr("The speech service offers no voice for %1, the language read now.")
+                       .arg(spoken_name);
+        else
+            note
+                = Tr("The speech service's voices for %1, the language read now.").arg(spoken_name);
+        shown(items, note);
+    });
+}
+
 std::vector<SettingsPage> pages_make(QWidget* over)
 {
     QPointer<QWidget> window = over;
@@ -128,30 +198,52 @@ std::vector<SettingsPage> pages_make(QWidget* over)
                 else
                     voice_settings.write(QStringLiteral("Enabled"), value);
             }};
-    SettingChoice rate{.label = Tr_mark("Speech rate (0: the service's own)"),
-        .kind = SettingChoice::Kind::Steps,
+    SettingChoice rate = voice_steps(Tr_mark("Speech rate (0: the service's own)"),
+        QStringLiteral("Rate"), Speaker_rate_steps, &Speech::rate, &Speech::set_rate);
+    SettingChoice pitch = voice_steps(Tr_mark("Pitch of the voice (0: the service's own)"),
+        QStringLiteral("Pitch"), Speaker_pitch_steps, &Speech::pitch, &Speech::set_pitch);
+    SettingChoice volume = voice_steps(Tr_mark("Volume of the voice (0: the service's own)"),
+        QStringLiteral("Volume"), Speaker_volume_steps, &Speech::volume, &Speech::set_volume);
+    SettingChoice voice{.label = Tr_mark("Voice to read with"),
+        .kind = SettingChoice::Kind::List,
         .group = &voice_settings,
-        .key = QStringLiteral("Rate"),
-        .fallback = QStringLiteral("0"),
-        .low = -Speaker_rate_steps,
-        .high = Speaker_rate_steps,
+        .key = QStringLiteral("Voice"),
+        .fallback = QString(),
+        .items = {{Tr_mark("The speech service's default for the language"), QString()}},
         .read =
             [] {
                 Speech* speech = Speech_current();
-                return QString::number(speech ? speech->rate()
-                                              : voice_settings.number(QStringLiteral("Rate"), 0,
-                                                  -Speaker_rate_steps, Speaker_rate_steps));
+                return speech ? speech->voice()
+                              : voice_settings.text(QStringLiteral("Voice")).value_or(QString());
             },
         .write =
             [](const QString& value) {
                 if (Speech* speech = Speech_current())
-                    speech->set_rate(value.toInt());
+                    speech->set_voice(value);
                 else
-                    voice_settings.write(QStringLiteral("Rate"), value);
+                    voice_settings.write(QStringLiteral("Voice"), value);
+            },
+        .later = voices_later};
+    SettingChoice names{.label = Tr_mark("Say who speaks before each message"),
+        .kind = SettingChoice::Kind::Check,
+        .group = &voice_settings,
+        .key = QStringLiteral("Read_speaker_names"),
+        .fallback = QStringLiteral("1"),
+        .read =
+            [] {
+                Speech* speech = Speech_current();
+                return flag_text(speech
+                        ? speech->speaker_names()
+                        : voice_settings.flag(QStringLiteral("Read_speaker_names"), true));
+            },
+        .write =
+            [](const QString& value) {
+                if (Speech* speech = Speech_current())
+                    speech->set_speaker_names(value == QLatin1String("1"));
+                else
+                    voice_settings.write(QStringLiteral("Read_speaker_names"), value);
             }};
-    // The voice by name, its pitch and volume, and whether speaker names are read join here as
-    // the speech module learns to set them.
-    pages.push_back({Tr_mark("Voice"), {aloud, rate}});
+    pages.push_back({Tr_mark("Voice"), {aloud, voice, rate, pitch, volume, names}});
 
     // ---- Look ----
     SettingChoice contrast{

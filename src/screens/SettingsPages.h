@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class QObject;
 class QWidget;
 class SettingsGroup;
 
@@ -33,6 +34,13 @@ struct SettingChoice {
     // how it is read and set; when empty, the store is read and written.
     std::function<QString()> read = {};
     std::function<void(const QString&)> write = {};
+    // List: items that come after the page is made (the speech service's voices), after those
+    // of `items`: called once as the page is made, with `owner`, whose life bounds it, and
+    // `shown`, which it calls at once and again as more is known, with the items (caption as
+    // shown, value stored) and a line to show under the list (empty: none).
+    using Items = std::vector<std::pair<QString, QString>>;
+    using Shown = std::function<void(const Items& items, const QString& note)>;
+    std::function<void(QObject* owner, Shown shown)> later = {};
 };
 
 struct SettingsPage {

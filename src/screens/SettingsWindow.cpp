@@ -156,6 +156,25 @@ QWidget* SettingsWindow::page_make(int index)
                 [list, &choice](int at) { Setting_set(choice, list->itemData(at).toString()); });
             form->addRow(label, list);
             control = list;
+            if (choice.later) {
+                QLabel* note = note_make(QString(), widget);
+                note->hide();
+                form->addRow(note);
+                const int fixed = list->count();
+                choice.later(list,
+                    [list, note, fixed, &choice](
+                        const SettingChoice::Items& items, const QString& text) {
+                        const QSignalBlocker quiet(list);
+                        while (list->count() > fixed)
+                            list->removeItem(fixed);
+                        for (const auto& [caption, value] : items)
+                            list->addItem(caption, value);
+                        list->setCurrentIndex(std::max(0, list->findData(Setting_value(choice))));
+                        note->setText(text);
+                        note->setVisible(!text.isEmpty());
+                        list->setAccessibleDescription(text);
+                    });
+            }
             break;
         }
         }

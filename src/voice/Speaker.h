@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // What a speaker tells about its requests. Always called on the thread that made the speaker,
@@ -22,6 +23,12 @@ public:
     virtual void speaker_failed(const QString& problem) = 0;
     // Something worth one line on stderr that does not keep it from speaking.
     virtual void speaker_note(const QString& note) = 0;
+    // The service's voices for `language` (as Speaker::voices_find was given it), by name, in
+    // the service's order; empty when it has none.
+    virtual void speaker_voices(const QString& language, const QStringList& names) = 0;
+    // The voice `name` given to Speaker::set_voice is none of the service's voices, in any
+    // language: each language is spoken with the service's default voice for it.
+    virtual void speaker_voice_missing(const QString& name) = 0;
 };
 
 class Speaker {
@@ -37,12 +44,27 @@ public:
     // The language to speak, as a locale name ("en", "pt_BR"): a voice of it is chosen when the
     // service has one. Empty is the story's own, Japanese, which a new speaker chooses itself.
     virtual void set_language(const QString& language) = 0;
+    // The pitch and the loudness, in steps either side of the service's own (as far as the
+    // service goes); 0 gives the service's own back. Never called for 0 at the start.
+    virtual void set_pitch(int step) = 0;
+    virtual void set_volume(int step) = 0;
+    // The voice to speak with, by the name the service lists it under, whenever the language
+    // spoken is that voice's; for another language, and when empty, the service's default
+    // voice for the language.
+    virtual void set_voice(const QString& name) = 0;
+    // Asks for the service's voices for `language` (as set_language takes it): they come later
+    // through SpeakerListener::speaker_voices, or never when the service does not answer.
+    virtual void voices_find(const QString& language) = 0;
 };
 
-// The rate steps the reader can choose, either side of the service's own.
+// The rate, pitch and volume steps the reader can choose, either side of the service's own.
 constexpr int Speaker_rate_steps = 5;
+constexpr int Speaker_pitch_steps = 5;
+constexpr int Speaker_volume_steps = 5;
 
 // The speech module's one entry point, an extern "C" function of this name and type: a new
-// speaker telling `listener`, or nullptr with `problem` set.
+// speaker telling `listener`, or nullptr with `problem` set. The name carries the interface's
+// version: a module built for other virtual functions than these is not nemori's, and is never
+// called into.
 using Speaker_make_function = Speaker* (*)(SpeakerListener* listener, QString* problem);
-constexpr const char* Speaker_make_symbol = "nemori_speaker_make";
+constexpr const char* Speaker_make_symbol = "nemori_speaker_make_2";

@@ -33,6 +33,24 @@ QString& spoken_language()
 
 const QString Enabled_key = QStringLiteral("Enabled");
 const QString Rate_key = QStringLiteral("Rate");
+const QString Pitch_key = QStringLiteral("Pitch");
+const QString Volume_key = QStringLiteral("Volume");
+const QString Voice_key = QStringLiteral("Voice");
+const QString Speaker_names_key = QStringLiteral("Read_speaker_names");
+
+// A voice's name as the services list them: a line of printable text, never a page.
+constexpr int Voice_name_limit = 200;
+
+std::optional<QString> voice_name_parse(const QString& text)
+{
+    const QString name = text.trimmed();
+    if (name.size() > Voice_name_limit)
+        return std::nullopt;
+    for (const QChar c : name)
+        if (!c.isPrint())
+            return std::nullopt;
+    return name;
+}
 
 Speech* current_speech = nullptr;
 
@@ -76,11 +94,33 @@ bool Speech::on()
     return *on_;
 }
 
+int Speech::step_read(std::optional<int>& kept, const QString& key, int steps)
+{
+    if (!kept)
+        kept = voice_settings.number(key, 0, -steps, steps);
+    return *kept;
+}
+
+int Speech::step_write(std::optional<int>& kept, const QString& key, int steps, int step)
+{
+    kept = std::clamp(step, -steps, steps);
+    voice_settings.write(key, QString::number(*kept));
+    return *kept;
+}
+
 int Speech::rate()
 {
-    if (!rate_)
-        rate_ = voice_settings.number(Rate_key, 0, -Speaker_rate_steps, Speaker_rate_steps);
-    return *rate_;
+    return step_read(rate_, Rate_key, Speaker_rate_steps);
+}
+
+int Speech::pitch()
+{
+    return step_read(pitch_, Pitch_key, Speaker_pitch_steps);
+}
+
+int Speech::volume()
+{
+    return step_read(volume_, Volume_key, Speaker_volume_steps);
 }
 
 void Speech::set_on(bool on)
@@ -94,16 +134,124 @@ void Speech::set_on(bool on)
         return;
     }
     unavailable_ = false; // the reader may have installed or started the service meanwhile
+    const bool made = speaker_ != nullptr;
     say(QStringLiteral("読み上げ オン"));
+    // The voices waited for while off are asked for by the speaker made now (one that could
+    // not be made has told them there are none).
+    if (!made && speaker_)
+        voices_tell({Voices::State::Looking, {}}, nullptr);
 }
 
 void Speech::set_rate(int step)
 {
-    rate_ = std::clamp(step, -Speaker_rate_steps, Speaker_rate_steps);
-    voice_settings.write(Rate_key, QString::number(*rate_));
+    step = step_write(rate_, Rate_key, Speaker_rate_steps, step);
     if (speaker_)
-        speaker_->set_rate(*rate_);
+        speaker_->set_rate(step);
     say(QStringLiteral("この速さで読み上げます"));
+}
+
+void Speech::set_pitch(int step)
+{
+    step = step_write(pitch_, Pitch_key, Speaker_pitch_steps, step);
+    if (speaker_)
+        speaker_->set_pitch(step);
+    say(QStringLiteral("この高さで読み上げます"));
+}
+
+void Speech::set_volume(int step)
+{
+    step = step_write(volume_, Volume_key, Speaker_volume_steps, step);
+    if (speaker_)
+        speaker_->set_volume(step);
+    say(QStringLiteral("この大きさで読み上げます"));
+}
+
+bool Speech::speaker_names()
+{
+    if (!speaker_names_)
+        speaker_names_ = voice_settings.flag(Speaker_names_key, true);
+    return *speaker_names_;
+}
+
+void Speech::set_speaker_names(bool on)
+{
+    speaker_names_ = on;
+    voice_settings.write_flag(Speaker_names_key, on);
+}
+
+QString Speech::voice()
+{
+    if (!voice_)
+        voice_ = voice_settings
+                     .read<QString>(Voice_key, voice_name_parse,
+                         QStringLiteral("a voice's name on one line of at most %1 characters")
+                             .arg(Voice_name_limit))
+                     .value_or(QString());
+    return *voice_;
+}
+
+void Speech::set_voice(const QString& name)
+{
+    voice_ = voice_name_parse(name).value_or(QString());
+    voice_settings.write(Voice_key, *voice_);
+    if (speaker_)
+        speaker_->set_voice(*voice_);
+    say(QStringLiteral("この声で読み上げます"));
+}
+
+QString Speech::language() const
+{
+    return spoken_language();
+}
+
+void Speech::voices_find(
+    const QString& language, QObject* owner, std::function<void(const Voices&)> shown)
+{
+    const auto found = voices_.find(language);
+    if (found != voices_.end()) {
+        shown({Voices::State::Found, found->second});
+        return;
+    }
+    voices_watched_.push_back({owner, language, shown});
+    if (!speaker_ && !on()) {
+        shown({Voices::State::Off, {}});
+        return;
+    }
+    shown(
+        {speaker_ && unresponsive_ && !ready_ ? Voices::State::Unanswered : Voices::State::Looking,
+            {}});
+    // Without a speaker there are none.
+    if (speaker())
+        voices_ask(language);
+    else
+        voices_tell({Voices::State::Found, {}}, &language);
+}
+
+void Speech::voices_ask(const QString& language)
+{
+    if (!speaker_ || voices_asked_.contains(language))
+        return;
+    voices_asked_ << language;
+    speaker_->voices_find(language);
+}
+
+void Speech::voices_tell(const Voices& known, const QString* language)
+{
+    std::vector<VoicesWatch> told;
+    for (auto it = voices_watched_.begin(); it != voices_watched_.end();) {
+        if (!it->owner) {
+            it = voices_watched_.erase(it);
+        } else if (language && it->language != *language) {
+            ++it;
+        } else {
+            told.push_back(*it);
+            // Waiting goes on until the voices are found.
+            it = known.state == Voices::State::Found ? voices_watched_.erase(it) : it + 1;
+        }
+    }
+    for (const VoicesWatch& w : told)
+        if (w.owner)
+            w.shown(known);
 }
 
 void Speech::set_language(const QString& language)
@@ -127,11 +275,22 @@ Speaker* Speech::speaker()
         unresponsive_ = false;
         connect_limit_->set_interval(Connect_limit_ms);
         connect_limit_->set_enabled(true);
+        // Left at 0, the service's own hold.
         if (rate() != 0)
             speaker_->set_rate(rate());
+        if (pitch() != 0)
+            speaker_->set_pitch(pitch());
+        if (volume() != 0)
+            speaker_->set_volume(volume());
+        if (!voice().isEmpty())
+            speaker_->set_voice(voice());
         language_ = spoken_language();
         if (!language_.isEmpty())
             speaker_->set_language(language_);
+        voices_asked_.clear();
+        const std::vector<VoicesWatch> waiting = voices_watched_;
+        for (const VoicesWatch& w : waiting)
+            voices_ask(w.language);
     }
     return speaker_.get();
 }
@@ -210,6 +369,10 @@ void Speech::connect_given_up()
         return;
     unresponsive_ = true;
     quiet();
+    voices_tell({Voices::State::Unanswered, {}}, nullptr);
+    // Made only to list the voices, it held up nothing.
+    if (!on())
+        return;
     if (!late_said_) {
         late_said_ = true;
         Report(Tr("speech: the speech service did not answer within %1 s; reading goes on without "
@@ -252,6 +415,7 @@ void Speech::speaker_failed(const QString& problem)
         retired_.push_back(std::move(speaker_));
     connect_limit_->set_enabled(false);
     quiet();
+    voices_tell({Voices::State::Found, {}}, nullptr);
     if (unavailable_said_)
         return;
     unavailable_said_ = true;
@@ -269,6 +433,22 @@ void Speech::speaker_note(const QString& note)
     note_said_ = true;
     std::fprintf(stderr, "nemori: %s\n", note.toUtf8().constData());
     std::fflush(stderr);
+}
+
+void Speech::speaker_voices(const QString& language, const QStringList& names)
+{
+    voices_[language] = names;
+    voices_tell({Voices::State::Found, names}, &language);
+}
+
+void Speech::speaker_voice_missing(const QString& name)
+{
+    if (missing_said_.contains(name))
+        return;
+    missing_said_ << name;
+    Report(Tr("speech: the voice \"%1\" kept in [voice] Voice is none of the speech service's "
+              "voices; reading with its default voice")
+               .arg(name));
 }
 
 bool Speech::eventFilter(QObject* watched, QEvent* event)
@@ -305,6 +485,11 @@ void Speech_language(const QString& language)
     spoken_language() = language;
     if (current_speech)
         current_speech->set_language(language);
+}
+
+bool Speech_speaker_names()
+{
+    return current_speech ? current_speech->speaker_names() : true;
 }
 
 void Speech_hold(ClockTimer& timer, QObject* owner)

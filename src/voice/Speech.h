@@ -10,7 +10,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QStringList>
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -42,7 +45,43 @@ public:
     // 0 leaves the rate set in the service.
     int rate();
     void set_rate(int step);
+    // [voice] Pitch and Volume: steps either side of the service's own, -5 to 5; 0 leaves the
+    // service's own.
+    int pitch();
+    void set_pitch(int step);
+    int volume();
+    void set_volume(int step);
     void set_language(const QString& language);
+    // [voice] Read_speaker_names: a message is said with its speaker's name first (the default),
+    // or its text alone.
+    bool speaker_names();
+    void set_speaker_names(bool on);
+    // The language spoken now (Speech_language): empty for the story's own.
+    QString language() const;
+    // [voice] Voice: the service's voice to speak with, by name, whenever the language spoken is
+    // that voice's; empty (the default) is the service's default voice for each language. One
+    // the service no longer has is reported once, and its default voice speaks.
+    QString voice();
+    void set_voice(const QString& name);
+
+    // What is known of the service's voices for a language.
+    struct Voices {
+        enum class State {
+            Off, // not asked: reading aloud is off, and nothing of speech is made for a list
+            Looking, // asked, not yet answered
+            Found, // `names` are the voices, maybe none (also when there is no speech service)
+            Unanswered, // the service has not answered in time; they may still come
+        };
+        State state = State::Looking;
+        QStringList names;
+    };
+    // Tells `shown` at once what is known of the voices for `language` (as set_language takes
+    // it), and again as more is known, until they are found, while `owner` lives. Asks the
+    // speaker once for each language; while reading aloud is off, only one made before, so that
+    // a reader who never turns it on neither loads the speech module nor hears of a service
+    // missing: they are asked for as it is turned on.
+    void voices_find(
+        const QString& language, QObject* owner, std::function<void(const Voices&)> shown);
 
     // Says `text` in place of whatever is being said; nothing while off.
     void say(const QString& text);
@@ -68,17 +107,38 @@ private:
     void speaker_ended(quint64 id) override;
     void speaker_failed(const QString& problem) override;
     void speaker_note(const QString& note) override;
+    void speaker_voices(const QString& language, const QStringList& names) override;
+    void speaker_voice_missing(const QString& name) override;
 
     Speaker* speaker();
     void quiet(); // nothing is said or waited for from now on
     void give_up(); // the request did not begin in time
     void connect_given_up();
     void holds_release();
+    void voices_ask(const QString& language);
+    // Tells what is known to those waiting for voices: of `language` only, or all.
+    void voices_tell(const Voices& known, const QString* language);
+    // What is kept under `key` in steps from -`steps` to `steps`, read once; damaged reads as 0.
+    int step_read(std::optional<int>& kept, const QString& key, int steps);
+    int step_write(std::optional<int>& kept, const QString& key, int steps, int step);
 
     Factory make_;
     std::optional<bool> on_;
     std::optional<int> rate_;
+    std::optional<int> pitch_;
+    std::optional<int> volume_;
     QString language_;
+    std::optional<QString> voice_;
+    std::optional<bool> speaker_names_;
+    std::map<QString, QStringList> voices_; // found, by language
+    QStringList voices_asked_; // of the speaker alive
+    struct VoicesWatch {
+        QPointer<QObject> owner;
+        QString language;
+        std::function<void(const Voices&)> shown;
+    };
+    std::vector<VoicesWatch> voices_watched_;
+    QStringList missing_said_; // voices reported gone
     std::unique_ptr<Speaker> speaker_;
     std::vector<std::unique_ptr<Speaker>> retired_; // failed, deleted outside their own calls
     bool unavailable_ = false; // the speaker failed; tried again when turned on again
@@ -110,6 +170,9 @@ void Speech_say(const QString& text);
 // for the story's own. Kept for speakers made later.
 void Speech_language(const QString& language);
 void Speech_hold(ClockTimer& timer, QObject* owner);
+// Whether a message is said with its speaker's name first (Speech::speaker_names); so when no
+// Speech is alive.
+bool Speech_speaker_names();
 // Says what `text` returns when the mouse or the keyboard focus lands on `widget`.
 void Speech_describe(QWidget* widget, std::function<QString()> text);
 // The context menu's entries: reading aloud on and off (V), slower, faster.

@@ -184,6 +184,42 @@ read_to_the_end() {
     [ -n "$options" ] || fail "reading did not go on to the chapter's end $1"
 }
 
+step "pitch, volume and a voice kept: asked of the service; a voice it lacks reported once"
+export XDG_CONFIG_HOME=$work/config-kept
+mkdir -p "$XDG_CONFIG_HOME/pk_nemr"
+printf '[voice]\r\nEnabled=1\r\nPitch=2\r\nVolume=-3\r\nVoice=Gone\r\n' >"$XDG_CONFIG_HOME/pk_nemr/pk_nemr.ini"
+: >"$work/nemori.log"
+: >"$spd_log"
+start "$game"
+click "$title" 150 125
+wait_window 605x521 || fail "the game window did not open with a voice kept"
+play=$found
+box_ok 15
+wait_asked "ミナ。こんにちは。" || fail "the first message was not said with a voice gone"
+[ "$(grep -c '"Gone" kept in \[voice\] Voice is none' "$work/nemori.log")" = 1 ] \
+    || fail "a voice the service lacks was not reported once (nemori.log)"
+# Steps of 20 from the service's own, which its configuration here leaves at 0 for both (the
+# one Debian installs has DefaultVolume 100).
+grep -a -q "DATA:|SET SELF PITCH 40" "$spd_log" || fail "pitch 2 was not asked as 40 (speechd-log)"
+grep -a -q "DATA:|SET SELF VOLUME -60" "$spd_log" || fail "volume -3 was not asked as -60 (speechd-log)"
+grep -a "DATA:|SET SELF SYNTHESIS_VOICE" "$spd_log" | tail -n 1 | grep -q Japanese \
+    || fail "the Japanese voice does not read in place of the voice gone (speechd-log)"
+
+step "the Voice page lists the service's voices: one chosen from the keyboard is kept"
+xdotool key --window "$play" F1
+wait_window 800x500 || fail "F1 did not open the settings window"
+# The Voice page; past "Read aloud" to the list of voices, which holds the default, the
+# service's Japanese one and the voice gone, shown last: up to the Japanese one.
+xdotool key Down Down
+sleep 1
+xdotool key Tab Tab
+sleep 1
+shot voice_page
+xdotool key Up
+for _ in $(seq 50); do store | grep -qx "Voice=Japanese" && break; sleep 0.1; done
+store | grep -qx "Voice=Japanese" || fail "the service's Japanese voice was not chosen (voice_page.png)"
+stop_game
+
 step "a service that does not answer: reading goes on, reported once"
 kill -STOP "$spd_pid"
 export XDG_CONFIG_HOME=$work/config-stopped
