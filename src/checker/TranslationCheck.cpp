@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -70,9 +71,69 @@ private:
     std::vector<CheckFinding> warnings_;
 };
 
+// Whether a font, or any installed family the desktop falls back on, draws each character: asked
+// for every character of every translated text, so the answers are kept, in pages of 256 for the
+// first plane. The checks ask of one font; the answers are kept for the last one asked of.
+class Coverage {
+public:
+    explicit Coverage(const QFont& font)
+        : font_(font)
+        , metrics_(font)
+    {
+    }
+    const QFont& font() const { return font_; }
+
+    bool draws(char32_t c)
+    {
+        if (c > 0xffff) {
+            const auto it = astral_.constFind(c);
+            if (it != astral_.constEnd())
+                return *it;
+            const bool drawn = ask(c);
+            astral_.insert(c, drawn);
+            return drawn;
+        }
+        auto& page = pages_[c >> 8];
+        if (!page)
+            page = std::make_unique<std::array<quint8, 256>>(); // 0: not asked yet
+        quint8& known = (*page)[c & 0xff];
+        if (known == 0)
+            known = ask(c) ? 1 : 2;
+        return known == 1;
+    }
+
+private:
+    bool ask(char32_t c) const
+    {
+        // The families' metrics are made once per run.
+        static std::vector<std::unique_ptr<QFontMetricsF>> others;
+        if (others.empty())
+            for (const QString& family : QFontDatabase::families())
+                others.push_back(std::make_unique<QFontMetricsF>(QFont(family)));
+        bool drawn = metrics_.inFontUcs4(c);
+        for (auto o = others.begin(); !drawn && o != others.end(); ++o)
+            drawn = (*o)->inFontUcs4(c);
+        return drawn;
+    }
+
+    QFont font_;
+    QFontMetricsF metrics_;
+    std::array<std::unique_ptr<std::array<quint8, 256>>, 256> pages_;
+    QHash<char32_t, bool> astral_;
+};
+
+Coverage& coverage_of(const QFont& font)
+{
+    static std::unique_ptr<Coverage> last;
+    if (!last || !(last->font() == font))
+        last = std::make_unique<Coverage>(font);
+    return *last;
+}
+
 // The characters of `text` that no installed font draws, as "\"X\" (U+XXXX)".
 QString undrawable(const QString& text, const QFont& font)
 {
+    Coverage& coverage = coverage_of(font);
     QStringList seen;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
@@ -81,14 +142,14 @@ QString undrawable(const QString& text, const QFont& font)
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             length = 2;
         }
-        const QString piece = text.mid(i, length);
+        const qsizetype start = i;
         i += length - 1;
         // Line breaks and spaces are laid out, not drawn.
-        if (c == U'\n' || QChar::isSpace(c) || Font_draws(font, c))
+        if (c == U'\n' || QChar::isSpace(c) || coverage.draws(c))
             continue;
         const QString shown
             = QStringLiteral("\"%1\" (U+%2)")
-                  .arg(piece,
+                  .arg(text.mid(start, length),
                       QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
         if (!seen.contains(shown))
             seen << shown;
@@ -96,23 +157,6 @@ QString undrawable(const QString& text, const QFont& font)
     if (seen.isEmpty())
         return {};
     return QStringLiteral("no installed font draws ") + seen.join(QStringLiteral(", "));
-}
-
-// Whether `text` fits the box without wrapping. Box_layout measures a line once for every space
-// in it, about 0.2 ms for a message, and most translated messages fit with room to spare; a
-// paragraph no wider than the box is one line of its layout whatever its spaces, so measuring
-// each paragraph once answers for those. A text that needs wrapping is left to Box_layout.
-bool fits_unwrapped(const QString& text)
-{
-    static const QFontMetricsF metrics(Box_text_font());
-    int lines = 0, empty_at_end = 0;
-    for (const QStringView paragraph : QStringView(text).split(u'\n')) {
-        if (metrics.horizontalAdvance(paragraph.toString()) > Box_width)
-            return false;
-        ++lines;
-        empty_at_end = paragraph.isEmpty() ? empty_at_end + 1 : 0;
-    }
-    return lines - empty_at_end <= Box_lines;
 }
 
 struct Counts {
@@ -183,17 +227,16 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
                                             "translation %2")
                                  .arg(placeholders(e.id))
                                  .arg(placeholders(e.str))));
-            const QString drawn = QString(e.str).replace(QChar(Name_placeholder), hero);
-            if (!fits_unwrapped(drawn)) {
-                const TextLayout layout = Box_layout(drawn);
-                if (!layout.fits)
-                    findings.add(false, e.str_line,
-                        at.arg(shown)
-                            .arg(e.str_line)
-                            .arg(QStringLiteral("needs %1 lines, the box shows %2")
-                                     .arg(layout.needed)
-                                     .arg(layout.limit)));
-            }
+            const TextFit fit = Box_fit(e.str.contains(QChar(Name_placeholder))
+                    ? QString(e.str).replace(QChar(Name_placeholder), hero)
+                    : e.str);
+            if (!fit.fits)
+                findings.add(false, e.str_line,
+                    at.arg(shown)
+                        .arg(e.str_line)
+                        .arg(QStringLiteral("needs %1 lines, the box shows %2")
+                                 .arg(fit.needed)
+                                 .arg(fit.limit)));
         }
         const QString missing = undrawable(e.str, Box_text_font());
         if (!missing.isEmpty())
@@ -214,26 +257,7 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
 
 bool Font_draws(const QFont& font, char32_t c)
 {
-    // Asked for every character of every translated text: the answers and the metrics are kept.
-    static QFont asked; // the checks ask of one font: the answers are kept for the last one
-    static QHash<char32_t, bool> known;
-    if (!(font == asked)) {
-        asked = font;
-        known.clear();
-    }
-    const auto it = known.constFind(c);
-    if (it != known.constEnd())
-        return *it;
-    // The desktop falls back on any installed family; their metrics are made once per run.
-    static std::vector<std::unique_ptr<QFontMetricsF>> others;
-    if (others.empty())
-        for (const QString& family : QFontDatabase::families())
-            others.push_back(std::make_unique<QFontMetricsF>(QFont(family)));
-    bool drawn = QFontMetricsF(font).inFontUcs4(c);
-    for (auto o = others.begin(); !drawn && o != others.end(); ++o)
-        drawn = (*o)->inFontUcs4(c);
-    known.insert(c, drawn);
-    return drawn;
+    return coverage_of(font).draws(c);
 }
 
 void Check_translation(const QString& lang, bool quiet, CheckResult& result,
