@@ -175,6 +175,12 @@ void TestPo::damaged_files_lose_only_their_damaged_entries_data()
     QTest::newRow("plural forms at the end")
         << QByteArray("msgid \"one\"\nmsgid_plural \"ones\"\nmsgstr[0] \"1\"\nmsgstr[1] \"n\"")
         << QStringList{QStringLiteral("one")} << QStringList();
+    // Comments a reader does not keep are still read for what they do to the entry.
+    QTest::newRow("not UTF-8 in a comment") << good + "#. b\xff \nmsgid \"two\"\nmsgstr \"2\"\n"
+            + last << both << QStringList{QStringLiteral("x.po:4: bytes that are not UTF-8")};
+    QTest::newRow("a reference inside an entry")
+        << good + "msgid \"two\"\n#: dat/n00:1\nmsgstr \"2\"\n" + last << both
+        << QStringList{QStringLiteral("x.po:5: a comment inside an entry")};
     QTest::newRow("no blank lines between entries")
         << QByteArray("msgid \"one\"\nmsgstr \"1\"\nmsgctxt \"c\"\nmsgid \"three\"\nmsgstr \"3\"\n")
         << both << QStringList();
@@ -185,13 +191,16 @@ void TestPo::damaged_files_lose_only_their_damaged_entries()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, ids);
     QFETCH(QStringList, problems);
-    const PoFile file = Po_parse(bytes, QStringLiteral("x.po"));
-    QStringList got;
-    for (const PoEntry& e : file.entries)
-        got << e.id;
-    QCOMPARE(got, ids);
-    QCOMPARE(file.problems, problems);
-    QCOMPARE(file.problem_count, qint64(problems.size()));
+    // A reader that keeps only the strings loses and reports the same.
+    for (const PoKeep keep : {PoKeep::Everything, PoKeep::Strings}) {
+        const PoFile file = Po_parse(bytes, QStringLiteral("x.po"), keep);
+        QStringList got;
+        for (const PoEntry& e : file.entries)
+            got << e.id;
+        QCOMPARE(got, ids);
+        QCOMPARE(file.problems, problems);
+        QCOMPARE(file.problem_count, qint64(problems.size()));
+    }
 }
 
 void TestPo::files_that_cannot_be_read_give_one_problem()

@@ -29,11 +29,6 @@ QString counted(qint64 n, const char* what)
         .arg(QLatin1String(n == 1 ? "" : "s"));
 }
 
-QString key_of(const PoEntry& e)
-{
-    return e.has_context ? e.context + QChar(4) + e.id : e.id;
-}
-
 // One file's findings, kept up to the cap as the chapter check keeps its own.
 class Findings {
 public:
@@ -168,11 +163,12 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
     const std::vector<PoEntry>& source, bool messages, const QString& hero, Findings& findings,
     Counts& counts)
 {
-    QHash<QString, const PoEntry*> wanted;
+    QHash<PoKeyRef, const PoEntry*> wanted;
+    wanted.reserve(qsizetype(source.size()));
     for (const PoEntry& e : source)
         if (!e.is_header())
-            wanted.insert(key_of(e), &e);
-    const PoFile po = Po_read(File_native(path), shown);
+            wanted.insert(PoKeyRef(e), &e);
+    const PoFile po = Po_read(File_native(path), shown, PoKeep::Strings);
     for (const QString& problem : po.problems) {
         // "tl/en/n02.po:12: what" or "tl/en/n02.po: what": the line is in the text already.
         const QString rest = problem.mid(shown.size() + 1);
@@ -187,7 +183,8 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
             QStringLiteral("%1:1: the header names the language \"%2\", the folder \"%3\"")
                 .arg(shown, language, lang));
 
-    QSet<QString> seen;
+    QSet<PoKeyRef> seen;
+    seen.reserve(wanted.size());
     const QString at = QStringLiteral("%1:%2: %3");
     for (const PoEntry& e : po.entries) {
         if (e.is_header())
@@ -196,7 +193,7 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
             ++counts.obsolete;
             continue;
         }
-        const QString key = key_of(e);
+        const PoKeyRef key(e);
         const auto source_entry = wanted.constFind(key);
         if (source_entry == wanted.constEnd()) {
             findings.add(false, e.line,
@@ -243,7 +240,7 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
             findings.add(false, e.str_line, at.arg(shown).arg(e.str_line).arg(missing));
     }
     for (const PoEntry& e : source) {
-        if (e.is_header() || seen.contains(key_of(e)))
+        if (e.is_header() || seen.contains(PoKeyRef(e)))
             continue;
         const QString place = e.references.isEmpty() ? shown : e.references.first();
         findings.add(false, 0,
@@ -304,7 +301,7 @@ void Check_translation(const QString& lang, bool quiet, CheckResult& result,
     }
     for (int n = 0; n <= Epilogue; ++n) {
         QString shown, problem;
-        const auto source = Po_chapter_entries(n, lang, &shown, &problem);
+        const auto source = Po_chapter_entries(n, lang, &shown, &problem, PoKeep::Strings);
         if (!source)
             continue; // the chapter check reports the chapter
         check(Translation_file(n), *source, true, hero);

@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -35,16 +36,21 @@ std::optional<QString> unquote(QStringView text, QString* why)
     out.reserve(text.size());
     qsizetype i = 1;
     for (; i < text.size(); ++i) {
+        // The characters up to the next quote, backslash or NUL go over at once.
+        const qsizetype run = i;
+        while (i < text.size() && text[i] != QLatin1Char('"') && text[i] != QLatin1Char('\\')
+            && !text[i].isNull())
+            ++i;
+        if (i > run)
+            out.append(text.mid(run, i - run));
+        if (i >= text.size())
+            break;
         const QChar c = text[i];
         if (c == QLatin1Char('"'))
             break;
         if (c.isNull()) {
             *why = QStringLiteral("a NUL character in a string");
             return std::nullopt;
-        }
-        if (c != QLatin1Char('\\')) {
-            out += c;
-            continue;
         }
         if (++i >= text.size()) {
             *why = QStringLiteral("the string is not closed");
@@ -132,9 +138,10 @@ std::optional<QString> unquote(QStringView text, QString* why)
 
 class Parser {
 public:
-    Parser(const QString& shown, PoFile& file)
+    Parser(const QString& shown, PoFile& file, PoKeep keep)
         : shown_(shown)
         , file_(file)
+        , everything_(keep == PoKeep::Everything)
     {
     }
 
@@ -224,13 +231,15 @@ private:
                     entry_.flags << f;
             }
         } else if (body.startsWith(u"#:")) {
-            for (const QStringView r : rest.split(u' ', Qt::SkipEmptyParts))
-                entry_.references << r.toString();
+            if (everything_)
+                for (const QStringView r : rest.split(u' ', Qt::SkipEmptyParts))
+                    entry_.references << r.toString();
         } else if (body.startsWith(u"#.")) {
-            append(entry_.extracted, rest);
+            if (everything_)
+                append(entry_.extracted, rest);
         } else if (body.startsWith(u"#|")) {
             previous_line(rest);
-        } else {
+        } else if (everything_) {
             // "# text": the translator's, kept as written after the space.
             QStringView c = body.mid(1);
             if (c.startsWith(u' '))
@@ -404,7 +413,7 @@ private:
         if (!complete && !entry_bad_ && state_ != State::Comments)
             problem(QStringLiteral("the entry has no msgstr"));
         if (complete && !entry_bad_) {
-            const QString key = key_of(entry_);
+            const PoKeyRef key(entry_);
             const auto seen = keys_.constFind(key);
             if (seen != keys_.constEnd() && !entry_.obsolete && !*seen) {
                 problem(QStringLiteral("a second entry for \"%1\"").arg(entry_.id.left(40)),
@@ -431,7 +440,8 @@ private:
     bool entry_bad_ = false;
     bool skipping_ = false;
     bool previous_open_ = false;
-    QHash<QString, bool> keys_; // every key read, true for one only obsolete entries hold
+    const bool everything_; // false: the comments are read, not kept
+    QHash<PoKeyRef, bool> keys_; // every key read, true for one only obsolete entries hold
 };
 
 // A string as gettext writes it: quoted, escaped, split after each "\n".
@@ -533,25 +543,43 @@ const PoEntry* PoFile::find(const QString& context, bool has_context, const QStr
     return nullptr;
 }
 
-PoFile Po_parse(const QByteArray& bytes, const QString& shown)
+PoFile Po_parse(const QByteArray& bytes, const QString& shown, PoKeep keep)
 {
     PoFile file;
-    Parser parser(shown, file);
+    // A file of 5,000 entries has some 40,000 lines: about one entry in 500 bytes.
+    file.entries.reserve(size_t(bytes.size() / 500));
+    Parser parser(shown, file, keep);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString buffer; // each line decoded into it in turn, no string made per line
     qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     int number = 0;
     while (pos < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', pos);
-        if (end < 0)
-            end = bytes.size();
-        QByteArrayView raw(bytes.constData() + pos, end - pos);
+        const char* from = bytes.constData() + pos;
+        const char* at = static_cast<const char*>(memchr(from, '\n', size_t(bytes.size() - pos)));
+        const qsizetype end = at ? at - bytes.constData() : bytes.size();
+        QByteArrayView raw(from, end - pos);
         if (raw.endsWith('\r'))
             raw.chop(1);
         ++number;
-        const QString text = utf8(raw);
-        const bool bad = utf8.hasError();
-        if (bad)
-            utf8.resetState();
+        if (buffer.size() < raw.size())
+            buffer.resize(std::max(raw.size(), 2 * buffer.size()));
+        QChar* const begin = buffer.data();
+        QStringView text;
+        bool bad = false;
+        if (keep != PoKeep::Everything && raw.size() >= 2 && raw[0] == '#'
+            && (raw[1] == '.' || raw[1] == ':' || raw[1] == ' ')) {
+            // A comment that is not kept: its kind is all the parser needs, its bytes are only
+            // checked.
+            begin[0] = QLatin1Char(raw[0]);
+            begin[1] = QLatin1Char(raw[1]);
+            text = QStringView(begin, 2);
+            bad = !raw.isValidUtf8();
+        } else {
+            text = QStringView(begin, utf8.appendToBuffer(begin, raw) - begin);
+            bad = utf8.hasError();
+            if (bad)
+                utf8.resetState();
+        }
         parser.line(number, text, bad);
         pos = end + 1;
     }
@@ -578,7 +606,7 @@ PoFile Po_parse(const QByteArray& bytes, const QString& shown)
     return file;
 }
 
-PoFile Po_read(const QByteArray& path, const QString& shown)
+PoFile Po_read(const QByteArray& path, const QString& shown, PoKeep keep)
 {
     QString problem;
     const auto bytes = File_read(path, &problem, Po_size_limit);
@@ -588,7 +616,7 @@ PoFile Po_read(const QByteArray& path, const QString& shown)
         file.problem_count = 1;
         return file;
     }
-    return Po_parse(*bytes, shown);
+    return Po_parse(*bytes, shown, keep);
 }
 
 QByteArray Po_write(const std::vector<PoEntry>& entries)
