@@ -117,14 +117,15 @@ std::optional<std::vector<PoEntry>> Po_chapter_entries(
         const ScriptLine line = Line_parse(text);
         if (line.op != Op::Message && line.op != Op::Message_wait)
             continue;
-        const QString reference = QStringLiteral("%1:%2").arg(*shown).arg(file.line_number());
+        const QString reference = *shown + QLatin1Char(':') + QString::number(file.line_number());
         const MessageArg& m = line.message;
         bool made = false;
         if (const auto speaker = Speaker_key(m.name)) {
             PoEntry& e = entry_for(*speaker, &made);
             if (made && keep == PoKeep::Everything)
                 e.extracted = QStringLiteral("a speaker's name, shown above the message");
-            e.references << reference;
+            if (keep == PoKeep::Everything || e.references.isEmpty())
+                e.references << reference;
         }
         const TranslationKey key = Message_key(m);
         PoEntry& e = entry_for(key, &made);
@@ -139,7 +140,8 @@ std::optional<std::vector<PoEntry>> Po_chapter_entries(
                                        "shows as \uFFFD");
             e.extracted = note.join(QLatin1Char('\n'));
         }
-        e.references << reference;
+        if (keep == PoKeep::Everything || e.references.isEmpty())
+            e.references << reference;
         before = key.id;
     }
     return entries;

@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <array>
+#include <future>
 #include <memory>
 
 namespace {
@@ -159,16 +160,20 @@ struct Counts {
 };
 
 // Checks one translation file against the entries an export would write now.
-void check_file(const QString& shown, const QString& path, const QString& lang,
+void check_file(const QString& shown, const PoFile& po, const QString& lang,
     const std::vector<PoEntry>& source, bool messages, const QString& hero, Findings& findings,
     Counts& counts)
 {
-    QHash<PoKeyRef, const PoEntry*> wanted;
+    QHash<PoKeyRef, size_t> wanted; // the source entries by their keys
     wanted.reserve(qsizetype(source.size()));
-    for (const PoEntry& e : source)
-        if (!e.is_header())
-            wanted.insert(PoKeyRef(e), &e);
-    const PoFile po = Po_read(File_native(path), shown, PoKeep::Strings);
+    std::vector<size_t> first(source.size()); // the first source entry with the same key
+    for (size_t i = 0; i < source.size(); ++i) {
+        if (source[i].is_header())
+            continue;
+        const PoKeyRef key(source[i]);
+        const auto known = wanted.constFind(key);
+        first[i] = known == wanted.constEnd() ? *wanted.insert(key, i) : *known;
+    }
     for (const QString& problem : po.problems) {
         // "tl/en/n02.po:12: what" or "tl/en/n02.po: what": the line is in the text already.
         const QString rest = problem.mid(shown.size() + 1);
@@ -183,8 +188,7 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
             QStringLiteral("%1:1: the header names the language \"%2\", the folder \"%3\"")
                 .arg(shown, language, lang));
 
-    QSet<PoKeyRef> seen;
-    seen.reserve(wanted.size());
+    std::vector<bool> seen(source.size()); // by the source entries' places
     const QString at = QStringLiteral("%1:%2: %3");
     for (const PoEntry& e : po.entries) {
         if (e.is_header())
@@ -202,7 +206,7 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
                                    "it obsolete")));
             continue;
         }
-        seen.insert(key);
+        seen[*source_entry] = true;
         ++counts.messages;
         if (e.fuzzy)
             ++counts.fuzzy;
@@ -239,8 +243,9 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
         if (!missing.isEmpty())
             findings.add(false, e.str_line, at.arg(shown).arg(e.str_line).arg(missing));
     }
-    for (const PoEntry& e : source) {
-        if (e.is_header() || seen.contains(PoKeyRef(e)))
+    for (size_t i = 0; i < source.size(); ++i) {
+        const PoEntry& e = source[i];
+        if (e.is_header() || seen[first[i]])
             continue;
         const QString place = e.references.isEmpty() ? shown : e.references.first();
         findings.add(false, 0,
@@ -263,18 +268,28 @@ void Check_translation(const QString& lang, bool quiet, CheckResult& result,
 {
     const QString relative = QStringLiteral("tl/") + lang;
     const QString folder = QDir(App_folder()).filePath(relative);
-    const auto check = [&](const QString& name, const std::vector<PoEntry>& source, bool messages,
-                           const QString& hero) {
-        const QString shown = relative + QLatin1Char('/') + name;
+    // A translation file is read on a thread of its own while the chapter it translates is read
+    // for its messages: the two take about as long. Invalid (no future) when there is no file.
+    const auto read_ahead = [&](const QString& name) {
         const QString path = folder + QLatin1Char('/') + name;
+        if (File_kind(path) == FileKind::None)
+            return std::future<PoFile>();
+        return std::async(std::launch::async | std::launch::deferred,
+            [native = File_native(path), shown = relative + QLatin1Char('/') + name] {
+                return Po_read(native, shown, PoKeep::Strings);
+            });
+    };
+    const auto check = [&](const QString& name, std::future<PoFile> po,
+                           const std::vector<PoEntry>& source, bool messages, const QString& hero) {
+        const QString shown = relative + QLatin1Char('/') + name;
         Findings findings(shown);
         Counts counts;
-        if (File_kind(path) == FileKind::None)
+        if (!po.valid())
             findings.add(false, 0,
                 QStringLiteral("%1: no such file; nemori --export-po %2 writes it")
                     .arg(shown, lang));
         else
-            check_file(shown, path, lang, source, messages, hero, findings, counts);
+            check_file(shown, po.get(), lang, source, messages, hero, findings, counts);
         ++result.translation_files;
         result.errors += findings.errors;
         result.warnings += findings.warnings;
@@ -300,11 +315,13 @@ void Check_translation(const QString& lang, bool quiet, CheckResult& result,
             hero = e->str;
     }
     for (int n = 0; n <= Epilogue; ++n) {
+        std::future<PoFile> po = read_ahead(Translation_file(n));
         QString shown, problem;
         const auto source = Po_chapter_entries(n, lang, &shown, &problem, PoKeep::Strings);
         if (!source)
             continue; // the chapter check reports the chapter
-        check(Translation_file(n), *source, true, hero);
+        check(Translation_file(n), std::move(po), *source, true, hero);
     }
-    check(Program_translation_file, Po_program_entries(lang), false, hero);
+    check(Program_translation_file, read_ahead(Program_translation_file), Po_program_entries(lang),
+        false, hero);
 }

@@ -208,8 +208,16 @@ void lay_out(
     QStringView text, const QFont& font, int width, TextMeasuring measuring, const Line& line)
 {
     Widths& widths = widths_of(font);
-    std::vector<double> at; // the width of the paragraph up to each character, shared pairs in
-    for (const QStringView paragraph : text.split(u'\n')) {
+    // The width of the paragraph up to each character, and the pair adjustment before each:
+    // kept from call to call, as a check lays out one message after another.
+    static std::vector<double> at, pair_before;
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype stop = text.indexOf(u'\n', start);
+        const bool last = stop < 0;
+        if (last)
+            stop = text.size();
+        const QStringView paragraph = text.mid(start, stop - start);
         const auto emit = [&](qsizetype from, qsizetype to) { line(paragraph, from, to); };
         bool alone = measuring == TextMeasuring::Cached;
         for (qsizetype i = 0; alone && i < paragraph.size(); ++i)
@@ -217,13 +225,20 @@ void lay_out(
         if (alone) {
             // A line [from, to) is as wide as at[to] - at[from], less the pair across `from`
             // (the line does not hold it); every value counts 64ths of a pixel, so exactly.
-            at.assign(size_t(paragraph.size()) + 1, 0);
-            std::vector<double> pair_before(size_t(paragraph.size()) + 1, 0);
-            for (qsizetype i = 0; i < paragraph.size(); ++i) {
-                const char16_t c = paragraph[i].unicode();
-                const double kern = i > 0 ? widths.pair(paragraph[i - 1].unicode(), c) : 0;
-                pair_before[size_t(i)] = kern;
-                at[size_t(i) + 1] = at[size_t(i)] + kern + widths.advance(c);
+            const size_t n = size_t(paragraph.size());
+            if (at.size() < n + 1) {
+                at.resize(n + 1);
+                pair_before.resize(n + 1);
+            }
+            at[0] = 0;
+            pair_before[0] = 0;
+            char16_t previous = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const char16_t c = paragraph[qsizetype(i)].unicode();
+                const double kern = i > 0 ? widths.pair(previous, c) : 0;
+                pair_before[i] = kern;
+                at[i + 1] = at[i] + kern + widths.advance(c);
+                previous = c;
             }
             wrap(
                 paragraph, width,
@@ -233,20 +248,23 @@ void lay_out(
                         : at[size_t(to)] - at[size_t(from)] - pair_before[size_t(from)];
                 },
                 [&](qsizetype i) { return i < paragraph.size() ? i + 1 : qsizetype(-1); }, emit);
-            continue;
+        } else {
+            const QString whole = paragraph.toString();
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, whole);
+            wrap(
+                paragraph, width,
+                [&](qsizetype from, qsizetype to) {
+                    return widths.metrics().horizontalAdvance(whole.mid(from, to - from));
+                },
+                [&](qsizetype i) {
+                    finder.setPosition(i);
+                    return finder.toNextBoundary();
+                },
+                emit);
         }
-        const QString whole = paragraph.toString();
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, whole);
-        wrap(
-            paragraph, width,
-            [&](qsizetype from, qsizetype to) {
-                return widths.metrics().horizontalAdvance(whole.mid(from, to - from));
-            },
-            [&](qsizetype i) {
-                finder.setPosition(i);
-                return finder.toNextBoundary();
-            },
-            emit);
+        if (last)
+            break;
+        start = stop + 1;
     }
 }
 

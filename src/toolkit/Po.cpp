@@ -138,11 +138,12 @@ std::optional<QString> unquote(QStringView text, QString* why)
 
 class Parser {
 public:
-    Parser(const QString& shown, PoFile& file, PoKeep keep)
+    Parser(const QString& shown, PoFile& file, PoKeep keep, qsizetype entries)
         : shown_(shown)
         , file_(file)
         , everything_(keep == PoKeep::Everything)
     {
+        keys_.reserve(entries);
     }
 
     void line(int number, QStringView text, bool bad_utf8)
@@ -548,7 +549,7 @@ PoFile Po_parse(const QByteArray& bytes, const QString& shown, PoKeep keep)
     PoFile file;
     // A file of 5,000 entries has some 40,000 lines: about one entry in 500 bytes.
     file.entries.reserve(size_t(bytes.size() / 500));
-    Parser parser(shown, file, keep);
+    Parser parser(shown, file, keep, qsizetype(file.entries.capacity()));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString buffer; // each line decoded into it in turn, no string made per line
     qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
