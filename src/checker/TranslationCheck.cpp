@@ -2,8 +2,13 @@
 #include "checker/TranslationCheck.h"
 
 #include "checker/PoExport.h"
+#include "player/Form1.h"
+#include "player/Form2.h"
+#include "player/Form3.h"
 #include "player/TextLayout.h"
 #include "player/Translatable.h"
+#include "screens/Form4.h"
+#include "screens/Form5.h"
 #include "state/Module1.h"
 #include "toolkit/App.h"
 #include "toolkit/Files.h"
@@ -160,9 +165,12 @@ struct Counts {
 };
 
 // Checks one translation file against the entries an export would write now.
+// Where the windows draw the program's texts, by context and original.
+using Places = QHash<PoKeyRef, std::vector<const TextPlace*>>;
+
 void check_file(const QString& shown, const PoFile& po, const QString& lang,
-    const std::vector<PoEntry>& source, bool messages, const QString& hero, Findings& findings,
-    Counts& counts)
+    const std::vector<PoEntry>& source, bool messages, const QString& hero, const Places& places,
+    Findings& findings, Counts& counts)
 {
     QHash<PoKeyRef, size_t> wanted; // the source entries by their keys
     wanted.reserve(qsizetype(source.size()));
@@ -239,6 +247,18 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang,
                                  .arg(fit.needed)
                                  .arg(fit.limit)));
         }
+        if (const auto drawn = places.constFind(key); drawn != places.constEnd())
+            for (const TextPlace* place : *drawn) {
+                const TextFit fit = Text_place_fit(*place, e.str);
+                if (!fit.fits)
+                    findings.add(false, e.str_line,
+                        at.arg(shown)
+                            .arg(e.str_line)
+                            .arg(QStringLiteral("needs %1 lines, %2 shows %3")
+                                     .arg(fit.needed)
+                                     .arg(place->where)
+                                     .arg(fit.limit)));
+            }
         const QString missing = undrawable(e.str, Box_text_font());
         if (!missing.isEmpty())
             findings.add(false, e.str_line, at.arg(shown).arg(e.str_line).arg(missing));
@@ -279,6 +299,17 @@ void Check_translation(const QString& lang, bool quiet, CheckResult& result,
                 return Po_read(native, shown, PoKeep::Strings);
             });
     };
+    // The program's texts where the windows draw them, in the windows' fonts and room.
+    std::vector<TextPlace> drawn;
+    for (auto* of : {&Form1::Text_places, &Form2::Text_places, &Form3::Text_places,
+             &Form4::Text_places, &Form5::Text_places})
+        for (TextPlace& place : of())
+            drawn.push_back(std::move(place));
+    Places places;
+    for (const TextPlace& place : drawn)
+        places[PoKeyRef(place.context, true, place.id)].push_back(&place);
+    const Places no_places;
+
     const auto check = [&](const QString& name, std::future<PoFile> po,
                            const std::vector<PoEntry>& source, bool messages, const QString& hero) {
         const QString shown = relative + QLatin1Char('/') + name;
@@ -289,7 +320,8 @@ void Check_translation(const QString& lang, bool quiet, CheckResult& result,
                 QStringLiteral("%1: no such file; nemori --export-po %2 writes it")
                     .arg(shown, lang));
         else
-            check_file(shown, po.get(), lang, source, messages, hero, findings, counts);
+            check_file(shown, po.get(), lang, source, messages, hero, messages ? no_places : places,
+                findings, counts);
         ++result.translation_files;
         result.errors += findings.errors;
         result.warnings += findings.warnings;

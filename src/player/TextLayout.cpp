@@ -310,6 +310,13 @@ TextFit Box_fit(const QString& text)
     return Text_fit(text, Box_text_font(), Box_width, Box_lines);
 }
 
+TextFit Text_place_fit(const TextPlace& place, const QString& text)
+{
+    const int lines
+        = std::max(1, place.height / std::max(1, QFontMetrics(place.font).lineSpacing()));
+    return Text_fit(text, place.font, place.width, lines);
+}
+
 const QFont& Box_text_font()
 {
     static const QFont font = Font_make(Font_gothic, 12);

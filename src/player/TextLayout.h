@@ -45,5 +45,17 @@ TextFit Text_fit(const QString& text, const QFont& font, int width, int line_lim
 TextLayout Box_layout(const QString& text);
 TextFit Box_fit(const QString& text);
 
+// A text of the program where a window draws it: the font and the room, from the window's own
+// places, for the check of a translation's program.po.
+struct TextPlace {
+    QString context; // as program.po keys it
+    QString id; // the original's text
+    QString where; // "the chapter's caption"
+    QFont font;
+    int width = 0;
+    int height = 0; // the lines it shows: as many of the font's as fit, at least one
+};
+TextFit Text_place_fit(const TextPlace& place, const QString& text);
+
 // The font the message box draws its text in.
 const QFont& Box_text_font();
