@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <optional>
 
 namespace {
@@ -544,21 +545,20 @@ const PoEntry* PoFile::find(const QString& context, bool has_context, const QStr
     return nullptr;
 }
 
-PoFile Po_parse(const QByteArray& bytes, const QString& shown, PoKeep keep)
+namespace {
+
+// Parses the lines of bytes [from, to), the first of them line `number` + 1.
+void parse_lines(
+    const QByteArray& bytes, qsizetype from, qsizetype to, int number, PoKeep keep, Parser& parser)
 {
-    PoFile file;
-    // A file of 5,000 entries has some 40,000 lines: about one entry in 500 bytes.
-    file.entries.reserve(size_t(bytes.size() / 500));
-    Parser parser(shown, file, keep, qsizetype(file.entries.capacity()));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString buffer; // each line decoded into it in turn, no string made per line
-    qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    int number = 0;
-    while (pos < bytes.size()) {
-        const char* from = bytes.constData() + pos;
-        const char* at = static_cast<const char*>(memchr(from, '\n', size_t(bytes.size() - pos)));
-        const qsizetype end = at ? at - bytes.constData() : bytes.size();
-        QByteArrayView raw(from, end - pos);
+    qsizetype pos = from;
+    while (pos < to) {
+        const char* start = bytes.constData() + pos;
+        const char* at = static_cast<const char*>(memchr(start, '\n', size_t(to - pos)));
+        const qsizetype end = at ? at - bytes.constData() : to;
+        QByteArrayView raw(start, end - pos);
         if (raw.endsWith('\r'))
             raw.chop(1);
         ++number;
@@ -585,6 +585,112 @@ PoFile Po_parse(const QByteArray& bytes, const QString& shown, PoKeep keep)
         pos = end + 1;
     }
     parser.end();
+}
+
+PoFile parse_part(const QByteArray& bytes, qsizetype from, qsizetype to, int number,
+    const QString& shown, PoKeep keep)
+{
+    PoFile part;
+    // A file of 5,000 entries has some 40,000 lines: about one entry in 500 bytes.
+    part.entries.reserve(size_t((to - from) / 500));
+    Parser parser(shown, part, keep, qsizetype(part.entries.capacity()));
+    parse_lines(bytes, from, to, number, keep, parser);
+    return part;
+}
+
+int problem_line(const QString& problem, const QString& shown)
+{
+    const QStringView rest = QStringView(problem).mid(shown.size() + 1);
+    return rest.left(rest.indexOf(u':')).toInt();
+}
+
+} // namespace
+
+PoFile Po_parse(const QByteArray& bytes, const QString& shown, PoKeep keep)
+{
+    return Po_parse_in_parts(
+        bytes, shown, keep, int(std::clamp<qsizetype>(bytes.size() / Po_part_bytes, 1, 4)));
+}
+
+PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep keep, int parts)
+{
+    // A blank line ends every entry, so the parts begin after blank lines, each parsed on a
+    // thread of its own; an entry that repeats one of an earlier part is then left out with its
+    // problem in its place among the part's, as a reading from the start would have it.
+    const qsizetype first = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    std::vector<qsizetype> starts{first};
+    for (int k = 1; k < parts; ++k) {
+        const qsizetype want = std::max(starts.back(), bytes.size() * k / parts);
+        qsizetype at = bytes.indexOf("\n\n", want);
+        qsizetype after = at < 0 ? -1 : at + 2;
+        if (const qsizetype cr = bytes.indexOf("\n\r\n", want); cr >= 0 && (at < 0 || cr < at))
+            after = cr + 3;
+        if (after < 0 || after >= bytes.size())
+            break;
+        if (after > starts.back())
+            starts.push_back(after);
+    }
+    std::vector<int> numbers{0}; // the line before each part
+    for (size_t k = 1; k < starts.size(); ++k)
+        numbers.push_back(numbers.back()
+            + int(std::count(
+                bytes.constData() + starts[k - 1], bytes.constData() + starts[k], '\n')));
+    const auto end_of
+        = [&](size_t k) { return k + 1 < starts.size() ? starts[k + 1] : bytes.size(); };
+    std::vector<std::future<PoFile>> later;
+    for (size_t k = 1; k < starts.size(); ++k)
+        later.push_back(std::async(std::launch::async | std::launch::deferred,
+            [&, k] { return parse_part(bytes, starts[k], end_of(k), numbers[k], shown, keep); }));
+    PoFile file = parse_part(bytes, starts[0], end_of(0), 0, shown, keep);
+    if (!later.empty()) {
+        QHash<PoKeyRef, bool> keys; // as the parser keeps them: true for only obsolete entries
+        keys.reserve(qsizetype(file.entries.size()) * qsizetype(starts.size()));
+        for (const PoEntry& e : file.entries) {
+            const auto seen = keys.constFind(PoKeyRef(e));
+            if (seen == keys.constEnd() || !e.obsolete)
+                keys.insert(PoKeyRef(e), e.obsolete);
+        }
+        for (std::future<PoFile>& pending : later) {
+            PoFile part = pending.get();
+            QStringList repeated; // the part's entries that repeat an earlier part's
+            qint64 repeats = 0;
+            for (PoEntry& e : part.entries) {
+                const PoKeyRef key(e);
+                const auto seen = keys.constFind(key);
+                if (seen != keys.constEnd() && !e.obsolete && !*seen) {
+                    ++repeats;
+                    repeated << QStringLiteral("%1:%2: a second entry for \"%3\"")
+                                    .arg(shown)
+                                    .arg(e.line)
+                                    .arg(e.id.left(40));
+                    continue;
+                }
+                if (seen == keys.constEnd() || !e.obsolete)
+                    keys.insert(key, e.obsolete);
+                file.entries.push_back(std::move(e));
+            }
+            // The part's problems and its repeats, in the order of their lines.
+            QStringList merged;
+            qsizetype i = 0, j = 0;
+            while (i < part.problems.size() || j < repeated.size()) {
+                const bool take_part = j >= repeated.size()
+                    || (i < part.problems.size()
+                        && problem_line(part.problems[i], shown)
+                            <= problem_line(repeated[j], shown));
+                merged << (take_part ? part.problems[i++] : repeated[j++]);
+            }
+            for (const QString& problem : merged)
+                if (file.problems.size() < Po_problems_kept)
+                    file.problems << problem;
+            file.problem_count += part.problem_count + repeats;
+        }
+        file.header.clear();
+        for (const PoEntry& e : file.entries)
+            if (e.is_header()) {
+                file.header = e.str;
+                break;
+            }
+    }
 
     const QString charset = [&] {
         const QString type = Po_header_field(file.header, QStringLiteral("Content-Type"));

@@ -87,6 +87,12 @@ enum class PoKeep { Everything, Strings };
 // end cuts off.
 PoFile Po_parse(const QByteArray& bytes, const QString& shown, PoKeep keep = PoKeep::Everything);
 
+// Past this many bytes, a file is parsed in parts (up to four, each at least this long) on
+// threads of their own; what it gives is the same.
+constexpr qsizetype Po_part_bytes = qsizetype(4) << 20;
+// Po_parse in `parts` parts (for the tests; fewer when the file has fewer blank lines).
+PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep keep, int parts);
+
 // Reads and parses the file at `path` (native bytes) through Files: a missing file, a folder, a
 // pipe or a file above Po_size_limit gives no entries and one problem, "shown: what".
 PoFile Po_read(const QByteArray& path, const QString& shown, PoKeep keep = PoKeep::Everything);
