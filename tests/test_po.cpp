@@ -20,6 +20,7 @@ private Q_SLOTS:
     void damaged_files_lose_only_their_damaged_entries_data();
     void damaged_files_lose_only_their_damaged_entries();
     void files_that_cannot_be_read_give_one_problem();
+    void a_file_read_in_parts_reads_as_one();
     void merge_keeps_translations_as_msgmerge_does();
 };
 
@@ -175,6 +176,12 @@ void TestPo::damaged_files_lose_only_their_damaged_entries_data()
     QTest::newRow("plural forms at the end")
         << QByteArray("msgid \"one\"\nmsgid_plural \"ones\"\nmsgstr[0] \"1\"\nmsgstr[1] \"n\"")
         << QStringList{QStringLiteral("one")} << QStringList();
+    // Comments a reader does not keep are still read for what they do to the entry.
+    QTest::newRow("not UTF-8 in a comment") << good + "#. b\xff \nmsgid \"two\"\nmsgstr \"2\"\n"
+            + last << both << QStringList{QStringLiteral("x.po:4: bytes that are not UTF-8")};
+    QTest::newRow("a reference inside an entry")
+        << good + "msgid \"two\"\n#: dat/n00:1\nmsgstr \"2\"\n" + last << both
+        << QStringList{QStringLiteral("x.po:5: a comment inside an entry")};
     QTest::newRow("no blank lines between entries")
         << QByteArray("msgid \"one\"\nmsgstr \"1\"\nmsgctxt \"c\"\nmsgid \"three\"\nmsgstr \"3\"\n")
         << both << QStringList();
@@ -185,13 +192,63 @@ void TestPo::damaged_files_lose_only_their_damaged_entries()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, ids);
     QFETCH(QStringList, problems);
-    const PoFile file = Po_parse(bytes, QStringLiteral("x.po"));
-    QStringList got;
-    for (const PoEntry& e : file.entries)
-        got << e.id;
-    QCOMPARE(got, ids);
-    QCOMPARE(file.problems, problems);
-    QCOMPARE(file.problem_count, qint64(problems.size()));
+    // A reader that keeps only the strings loses and reports the same.
+    for (const PoKeep keep : {PoKeep::Everything, PoKeep::Strings}) {
+        const PoFile file = Po_parse(bytes, QStringLiteral("x.po"), keep);
+        QStringList got;
+        for (const PoEntry& e : file.entries)
+            got << e.id;
+        QCOMPARE(got, ids);
+        QCOMPARE(file.problems, problems);
+        QCOMPARE(file.problem_count, qint64(problems.size()));
+    }
+}
+
+void TestPo::a_file_read_in_parts_reads_as_one()
+{
+    // Damage of every kind, entries that repeat ones far earlier (in another part), obsolete
+    // ones, CR LF blank lines, and more problems than are kept.
+    QByteArray bytes = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    for (int i = 0; i < 1200; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        if (i % 7 == 3)
+            bytes += "msgid \"bad " + n + "\\q\"\nmsgstr \"x\"\n";
+        else if (i % 11 == 5)
+            bytes += "msgctxt \"c\"\nmsgid \"entry " + QByteArray::number(i / 3)
+                + "\"\nmsgstr \"again\"\n";
+        else if (i % 13 == 6)
+            bytes += "#~ msgctxt \"c\"\n#~ msgid \"entry " + QByteArray::number(i / 5)
+                + "\"\n#~ msgstr \"old\"\n";
+        else if (i % 17 == 8)
+            bytes += "#. a note \xff\nmsgid \"bytes " + n + "\"\nmsgstr \"x\"\n";
+        else
+            bytes += "#: dat/n00:" + n + "\nmsgctxt \"c\"\nmsgid \"entry " + n + "\"\nmsgstr \"e "
+                + n + "\"\n";
+        bytes += i % 5 ? "\n" : "\r\n";
+    }
+    for (const PoKeep keep : {PoKeep::Everything, PoKeep::Strings}) {
+        const PoFile whole = Po_parse_in_parts(bytes, QStringLiteral("x.po"), keep, 1);
+        QVERIFY(whole.problem_count > Po_problems_kept);
+        QVERIFY(whole.problems.filter(QStringLiteral("a second entry")).size() > 10);
+        for (const int parts : {2, 3, 4}) {
+            const PoFile read = Po_parse_in_parts(bytes, QStringLiteral("x.po"), keep, parts);
+            QCOMPARE(read.problems, whole.problems);
+            QCOMPARE(read.problem_count, whole.problem_count);
+            QCOMPARE(read.header, whole.header);
+            QCOMPARE(read.entries.size(), whole.entries.size());
+            for (size_t i = 0; i < whole.entries.size(); ++i) {
+                const PoEntry& a = whole.entries[i];
+                const PoEntry& b = read.entries[i];
+                QCOMPARE(b.id, a.id);
+                QCOMPARE(b.has_context, a.has_context);
+                QCOMPARE(b.str, a.str);
+                QCOMPARE(b.obsolete, a.obsolete);
+                QCOMPARE(b.line, a.line);
+                QCOMPARE(b.str_line, a.str_line);
+                QCOMPARE(b.references, a.references);
+            }
+        }
+    }
 }
 
 void TestPo::files_that_cannot_be_read_give_one_problem()

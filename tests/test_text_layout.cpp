@@ -19,6 +19,8 @@ private Q_SLOTS:
     void wraps_within_the_width();
     void the_box_shows_its_lines_data();
     void the_box_shows_its_lines();
+    void kept_widths_lay_out_as_shaping_does_data();
+    void kept_widths_lay_out_as_shaping_does();
 };
 
 void TestTextLayout::wraps_within_the_width_data()
@@ -107,6 +109,45 @@ void TestTextLayout::the_box_shows_its_lines()
     QCOMPARE(layout.needed, needed);
     QCOMPARE(layout.limit, Box_lines);
     QCOMPARE(layout.fits, fits);
+}
+
+void TestTextLayout::kept_widths_lay_out_as_shaping_does_data()
+{
+    // Texts that kern (in a proportional face), mix scripts, or hold characters shaped with
+    // their neighbours (those are measured whole either way).
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("text");
+    const QStringList texts{QStringLiteral("AVAVA To WAVE, Ty Yo LT\"quote\" r. f. 1,2"),
+        QStringLiteral("Message 12: the forest bell used to ring every evening here.\nIt hangs "
+                       "in the big tree on the hill, ＠."),
+        QStringLiteral("その夜、＠はなかなか寝つけなかった。 The moon was round."),
+        QStringLiteral("café naïve résumé Ωμέγα Привет мир"),
+        QStringLiteral(
+            "e\u0301 combining, 😀 emoji, \u0627\u0644\u0639\u0631\u0628\u064a\u0629 text"),
+        QStringLiteral("　全角の空白　と\u00a0no-break\u00a0spaces   and runs   of them "),
+        QStringLiteral("아름다운 한국어 문장입니다 with Latin"),
+        QStringLiteral("iiiiiiiiiiWWWWWWWWW")};
+    for (const char* family : {"", "DejaVu Sans", "DejaVu Serif"})
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            QTest::addRow("%s %d", *family ? family : "box", int(i))
+                << QString::fromLatin1(family) << texts[i];
+}
+
+void TestTextLayout::kept_widths_lay_out_as_shaping_does()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, text);
+    QFont font = Box_text_font();
+    if (!family.isEmpty())
+        font = QFont(family, 13);
+    for (int width = 8; width <= 600; width += 3) {
+        const TextLayout whole = Text_layout(text, font, width, 4, TextMeasuring::Whole);
+        const TextLayout cached = Text_layout(text, font, width, 4, TextMeasuring::Cached);
+        QCOMPARE(cached.lines, whole.lines);
+        const TextFit fit = Text_fit(text, font, width, 4);
+        QCOMPARE(fit.needed, whole.needed);
+        QCOMPARE(fit.fits, whole.fits);
+    }
 }
 
 QTEST_MAIN(TestTextLayout)

@@ -7,7 +7,13 @@
 #include "checker/Checker.h"
 #include "checker/PoExport.h"
 #include "checker/TranslationCheck.h"
+#include "player/Form1.h"
+#include "player/Form2.h"
+#include "player/Form3.h"
+#include "player/TextLayout.h"
 #include "player/Translatable.h"
+#include "screens/Form4.h"
+#include "screens/Form5.h"
 #include "toolkit/Files.h"
 #include "toolkit/Po.h"
 
@@ -19,6 +25,9 @@ private Q_SLOTS:
     void findings_data();
     void findings();
     void counts_and_exit_status();
+    void program_texts_fit_their_places_data();
+    void program_texts_fit_their_places();
+    void every_program_text_has_its_place();
 };
 
 namespace {
@@ -50,6 +59,24 @@ QStringList warnings_of(const CheckResult& result, const QString& file)
         if (f.file == file)
             texts << f.text;
     return texts;
+}
+
+std::vector<TextPlace> windows_places()
+{
+    std::vector<TextPlace> all;
+    for (auto* of : {&Form1::Text_places, &Form2::Text_places, &Form3::Text_places,
+             &Form4::Text_places, &Form5::Text_places})
+        for (TextPlace& place : of())
+            all.push_back(std::move(place));
+    return all;
+}
+
+const TextPlace& place_where(const std::vector<TextPlace>& places, const QString& where)
+{
+    for (const TextPlace& place : places)
+        if (place.where == where)
+            return place;
+    qFatal("no place %s", qPrintable(where));
 }
 
 } // namespace
@@ -185,6 +212,83 @@ void TestTranslationCheck::counts_and_exit_status()
     QCOMPARE(Check_folder(sandbox.folder(), {.quiet = true, .print = {}, .lang = "de"}).status, 2);
     QCOMPARE(
         Check_folder(sandbox.folder(), {.quiet = true, .print = {}, .lang = "../en"}).status, 2);
+}
+
+void TestTranslationCheck::program_texts_fit_their_places_data()
+{
+    // A translation as wide as the place its window gives it, in the window's font, and one
+    // letter more.
+    QTest::addColumn<QString>("where"); // the place, as the finding names it
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("more");
+    QTest::addColumn<bool>("reported");
+    const struct {
+        const char* where;
+        const char* context;
+        const char* id;
+    } places[] = {{"the chapter's caption", "chapter select", "Chapter 2"},
+        {"the name entry's prompt", "name entry", "彼の名前を入力してください"},
+        {"the profile's signature", "profile", "―― 旅の手帖より"},
+        {"the OK button", "options", "OK"}};
+    for (const auto& p : places)
+        for (const int more : {0, 1})
+            QTest::addRow("%s %s", p.where, more ? "one past" : "at the limit")
+                << QString::fromUtf8(p.where) << QString::fromUtf8(p.context)
+                << QString::fromUtf8(p.id) << more << bool(more);
+}
+
+void TestTranslationCheck::program_texts_fit_their_places()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, context);
+    QFETCH(QString, id);
+    QFETCH(int, more);
+    QFETCH(bool, reported);
+    const std::vector<TextPlace> places = windows_places();
+    const TextPlace& place = place_where(places, where);
+    QString text;
+    while (Text_place_fit(place, text + u'x').fits)
+        text += u'x';
+    text += QString(more, u'x');
+
+    Sandbox sandbox;
+    for (int n = 0; n <= 5; ++n)
+        sandbox.write_chapter(n, {});
+    QVERIFY(Po_export(sandbox.folder(), QStringLiteral("en")).status == 0);
+    PoFile po = Po_read(File_native(path_of(sandbox, "program.po")), "program.po");
+    int str_line = 0;
+    for (PoEntry& e : po.entries)
+        if (e.context == context && e.id == id)
+            e.str = text;
+    QString why;
+    QVERIFY(File_write_atomic(path_of(sandbox, "program.po"), Po_write(po.entries), &why));
+    for (const PoEntry& e :
+        Po_read(File_native(path_of(sandbox, "program.po")), "program.po").entries)
+        if (e.context == context && e.id == id)
+            str_line = e.str_line;
+    QVERIFY(str_line > 0);
+
+    CheckOptions options;
+    options.lang = QStringLiteral("en");
+    const CheckResult result = Check_folder(sandbox.folder(), options);
+    const QStringList expected = reported
+        ? QStringList{QStringLiteral("tl/en/program.po:%1: needs 2 lines, %2 shows 1")
+                          .arg(str_line)
+                          .arg(where)}
+        : QStringList();
+    QCOMPARE(warnings_of(result, QStringLiteral("tl/en/program.po")), expected);
+}
+
+void TestTranslationCheck::every_program_text_has_its_place()
+{
+    // A text the windows draw that no place names would go unchecked.
+    const std::vector<TextPlace> places = windows_places();
+    for (const ProgramText& t : Program_texts()) {
+        const bool placed = std::any_of(places.begin(), places.end(),
+            [&](const TextPlace& p) { return p.context == t.context && p.id == t.id; });
+        QVERIFY2(placed, qPrintable(t.context + QStringLiteral(": ") + t.id));
+    }
 }
 
 QTEST_MAIN(TestTranslationCheck)

@@ -91,16 +91,15 @@ PoEntry Po_header_new(const QString& lang, const QString& project)
 }
 
 std::optional<std::vector<PoEntry>> Po_chapter_entries(
-    int n, const QString& lang, QString* shown, QString* problem)
+    int n, const QString& lang, QString* shown, QString* problem, PoKeep keep)
 {
     ChapterFile file;
     if (!Chapter_file_open(file, n, shown, problem))
         return std::nullopt;
     std::vector<PoEntry> entries{Po_header_new(lang, *shown)};
-    QHash<QString, size_t> at; // by context and id
+    QHash<PoKeyRef, size_t> at; // by context and id, views of the entries' own strings
     const auto entry_for = [&](const TranslationKey& key, bool* made) -> PoEntry& {
-        const QString k = key.has_context ? key.context + QChar(4) + key.id : key.id;
-        const auto it = at.constFind(k);
+        const auto it = at.constFind(PoKeyRef(key.context, key.has_context, key.id));
         *made = it == at.constEnd();
         if (!*made)
             return entries[*it];
@@ -108,8 +107,8 @@ std::optional<std::vector<PoEntry>> Po_chapter_entries(
         e.context = key.context;
         e.has_context = key.has_context;
         e.id = key.id;
-        at.insert(k, entries.size());
         entries.push_back(std::move(e));
+        at.insert(PoKeyRef(entries.back()), entries.size() - 1);
         return entries.back();
     };
     QString before;
@@ -118,18 +117,19 @@ std::optional<std::vector<PoEntry>> Po_chapter_entries(
         const ScriptLine line = Line_parse(text);
         if (line.op != Op::Message && line.op != Op::Message_wait)
             continue;
-        const QString reference = QStringLiteral("%1:%2").arg(*shown).arg(file.line_number());
+        const QString reference = *shown + QLatin1Char(':') + QString::number(file.line_number());
         const MessageArg& m = line.message;
         bool made = false;
         if (const auto speaker = Speaker_key(m.name)) {
             PoEntry& e = entry_for(*speaker, &made);
-            if (made)
+            if (made && keep == PoKeep::Everything)
                 e.extracted = QStringLiteral("a speaker's name, shown above the message");
-            e.references << reference;
+            if (keep == PoKeep::Everything || e.references.isEmpty())
+                e.references << reference;
         }
         const TranslationKey key = Message_key(m);
         PoEntry& e = entry_for(key, &made);
-        if (made) {
+        if (made && keep == PoKeep::Everything) {
             QStringList note{m.name.isEmpty() ? QStringLiteral("narration")
                                               : QStringLiteral("speaker: %1").arg(m.name)};
             note << limits_note(key.id);
@@ -140,7 +140,8 @@ std::optional<std::vector<PoEntry>> Po_chapter_entries(
                                        "shows as \uFFFD");
             e.extracted = note.join(QLatin1Char('\n'));
         }
-        e.references << reference;
+        if (keep == PoKeep::Everything || e.references.isEmpty())
+            e.references << reference;
         before = key.id;
     }
     return entries;

@@ -19,9 +19,11 @@ PoEntry Po_header_new(const QString& lang, const QString& project);
 
 // The entries a translation of chapter `n` of the game in the application folder has, in the
 // order the chapter first shows them: a speaker's name, then each distinct message. Nullopt, with
-// `problem` set, when the chapter cannot be read. `shown` gets its name, "dat/n02".
+// `problem` set, when the chapter cannot be read. `shown` gets its name, "dat/n02". With
+// PoKeep::Strings the entries have no extracted comments and only their first reference: what a
+// check compares needs no more.
 std::optional<std::vector<PoEntry>> Po_chapter_entries(
-    int n, const QString& lang, QString* shown, QString* problem);
+    int n, const QString& lang, QString* shown, QString* problem, PoKeep keep = PoKeep::Everything);
 
 // The entries of program.po.
 std::vector<PoEntry> Po_program_entries(const QString& lang);

@@ -2,8 +2,13 @@
 #include "checker/TranslationCheck.h"
 
 #include "checker/PoExport.h"
+#include "player/Form1.h"
+#include "player/Form2.h"
+#include "player/Form3.h"
 #include "player/TextLayout.h"
 #include "player/Translatable.h"
+#include "screens/Form4.h"
+#include "screens/Form5.h"
 #include "state/Module1.h"
 #include "toolkit/App.h"
 #include "toolkit/Files.h"
@@ -16,6 +21,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
+#include <future>
 #include <memory>
 
 namespace {
@@ -26,11 +33,6 @@ QString counted(qint64 n, const char* what)
         .arg(n)
         .arg(QLatin1String(what))
         .arg(QLatin1String(n == 1 ? "" : "s"));
-}
-
-QString key_of(const PoEntry& e)
-{
-    return e.has_context ? e.context + QChar(4) + e.id : e.id;
 }
 
 // One file's findings, kept up to the cap as the chapter check keeps its own.
@@ -70,9 +72,69 @@ private:
     std::vector<CheckFinding> warnings_;
 };
 
+// Whether a font, or any installed family the desktop falls back on, draws each character: asked
+// for every character of every translated text, so the answers are kept, in pages of 256 for the
+// first plane. The checks ask of one font; the answers are kept for the last one asked of.
+class Coverage {
+public:
+    explicit Coverage(const QFont& font)
+        : font_(font)
+        , metrics_(font)
+    {
+    }
+    const QFont& font() const { return font_; }
+
+    bool draws(char32_t c)
+    {
+        if (c > 0xffff) {
+            const auto it = astral_.constFind(c);
+            if (it != astral_.constEnd())
+                return *it;
+            const bool drawn = ask(c);
+            astral_.insert(c, drawn);
+            return drawn;
+        }
+        auto& page = pages_[c >> 8];
+        if (!page)
+            page = std::make_unique<std::array<quint8, 256>>(); // 0: not asked yet
+        quint8& known = (*page)[c & 0xff];
+        if (known == 0)
+            known = ask(c) ? 1 : 2;
+        return known == 1;
+    }
+
+private:
+    bool ask(char32_t c) const
+    {
+        // The families' metrics are made once per run.
+        static std::vector<std::unique_ptr<QFontMetricsF>> others;
+        if (others.empty())
+            for (const QString& family : QFontDatabase::families())
+                others.push_back(std::make_unique<QFontMetricsF>(QFont(family)));
+        bool drawn = metrics_.inFontUcs4(c);
+        for (auto o = others.begin(); !drawn && o != others.end(); ++o)
+            drawn = (*o)->inFontUcs4(c);
+        return drawn;
+    }
+
+    QFont font_;
+    QFontMetricsF metrics_;
+    std::array<std::unique_ptr<std::array<quint8, 256>>, 256> pages_;
+    QHash<char32_t, bool> astral_;
+};
+
+Coverage& coverage_of(const QFont& font)
+{
+    static std::unique_ptr<Coverage> last;
+    if (!last || !(last->font() == font))
+        last = std::make_unique<Coverage>(font);
+    return *last;
+}
+
 // The characters of `text` that no installed font draws, as "\"X\" (U+XXXX)".
 QString undrawable(const QString& text, const QFont& font)
 {
+    Coverage& coverage = coverage_of(font);
     QStringList seen;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
@@ -81,14 +143,14 @@ QString undrawable(const QString& text, const QFont& font)
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             length = 2;
         }
-        const QString piece = text.mid(i, length);
+        const qsizetype start = i;
         i += length - 1;
         // Line breaks and spaces are laid out, not drawn.
-        if (c == U'\n' || QChar::isSpace(c) || Font_draws(font, c))
+        if (c == U'\n' || QChar::isSpace(c) || coverage.draws(c))
             continue;
         const QString shown
             = QStringLiteral("\"%1\" (U+%2)")
-                  .arg(piece,
+                  .arg(text.mid(start, length),
                       QString::number(uint(c), 16).toUpper().rightJustified(4, QLatin1Char('0')));
         if (!seen.contains(shown))
             seen << shown;
@@ -98,37 +160,28 @@ QString undrawable(const QString& text, const QFont& font)
     return QStringLiteral("no installed font draws ") + seen.join(QStringLiteral(", "));
 }
 
-// Whether `text` fits the box without wrapping. Box_layout measures a line once for every space
-// in it, about 0.2 ms for a message, and most translated messages fit with room to spare; a
-// paragraph no wider than the box is one line of its layout whatever its spaces, so measuring
-// each paragraph once answers for those. A text that needs wrapping is left to Box_layout.
-bool fits_unwrapped(const QString& text)
-{
-    static const QFontMetricsF metrics(Box_text_font());
-    int lines = 0, empty_at_end = 0;
-    for (const QStringView paragraph : QStringView(text).split(u'\n')) {
-        if (metrics.horizontalAdvance(paragraph.toString()) > Box_width)
-            return false;
-        ++lines;
-        empty_at_end = paragraph.isEmpty() ? empty_at_end + 1 : 0;
-    }
-    return lines - empty_at_end <= Box_lines;
-}
-
 struct Counts {
     qint64 messages = 0, translated = 0, fuzzy = 0, untranslated = 0, obsolete = 0;
 };
 
 // Checks one translation file against the entries an export would write now.
-void check_file(const QString& shown, const QString& path, const QString& lang,
-    const std::vector<PoEntry>& source, bool messages, const QString& hero, Findings& findings,
-    Counts& counts)
+// Where the windows draw the program's texts, by context and original.
+using Places = QHash<PoKeyRef, std::vector<const TextPlace*>>;
+
+void check_file(const QString& shown, const PoFile& po, const QString& lang,
+    const std::vector<PoEntry>& source, bool messages, const QString& hero, const Places& places,
+    Findings& findings, Counts& counts)
 {
-    QHash<QString, const PoEntry*> wanted;
-    for (const PoEntry& e : source)
-        if (!e.is_header())
-            wanted.insert(key_of(e), &e);
-    const PoFile po = Po_read(File_native(path), shown);
+    QHash<PoKeyRef, size_t> wanted; // the source entries by their keys
+    wanted.reserve(qsizetype(source.size()));
+    std::vector<size_t> first(source.size()); // the first source entry with the same key
+    for (size_t i = 0; i < source.size(); ++i) {
+        if (source[i].is_header())
+            continue;
+        const PoKeyRef key(source[i]);
+        const auto known = wanted.constFind(key);
+        first[i] = known == wanted.constEnd() ? *wanted.insert(key, i) : *known;
+    }
     for (const QString& problem : po.problems) {
         // "tl/en/n02.po:12: what" or "tl/en/n02.po: what": the line is in the text already.
         const QString rest = problem.mid(shown.size() + 1);
@@ -143,7 +196,7 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
             QStringLiteral("%1:1: the header names the language \"%2\", the folder \"%3\"")
                 .arg(shown, language, lang));
 
-    QSet<QString> seen;
+    std::vector<bool> seen(source.size()); // by the source entries' places
     const QString at = QStringLiteral("%1:%2: %3");
     for (const PoEntry& e : po.entries) {
         if (e.is_header())
@@ -152,7 +205,7 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
             ++counts.obsolete;
             continue;
         }
-        const QString key = key_of(e);
+        const PoKeyRef key(e);
         const auto source_entry = wanted.constFind(key);
         if (source_entry == wanted.constEnd()) {
             findings.add(false, e.line,
@@ -161,7 +214,7 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
                                    "it obsolete")));
             continue;
         }
-        seen.insert(key);
+        seen[*source_entry] = true;
         ++counts.messages;
         if (e.fuzzy)
             ++counts.fuzzy;
@@ -183,24 +236,36 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
                                             "translation %2")
                                  .arg(placeholders(e.id))
                                  .arg(placeholders(e.str))));
-            const QString drawn = QString(e.str).replace(QChar(Name_placeholder), hero);
-            if (!fits_unwrapped(drawn)) {
-                const TextLayout layout = Box_layout(drawn);
-                if (!layout.fits)
+            const TextFit fit = Box_fit(e.str.contains(QChar(Name_placeholder))
+                    ? QString(e.str).replace(QChar(Name_placeholder), hero)
+                    : e.str);
+            if (!fit.fits)
+                findings.add(false, e.str_line,
+                    at.arg(shown)
+                        .arg(e.str_line)
+                        .arg(QStringLiteral("needs %1 lines, the box shows %2")
+                                 .arg(fit.needed)
+                                 .arg(fit.limit)));
+        }
+        if (const auto drawn = places.constFind(key); drawn != places.constEnd())
+            for (const TextPlace* place : *drawn) {
+                const TextFit fit = Text_place_fit(*place, e.str);
+                if (!fit.fits)
                     findings.add(false, e.str_line,
                         at.arg(shown)
                             .arg(e.str_line)
-                            .arg(QStringLiteral("needs %1 lines, the box shows %2")
-                                     .arg(layout.needed)
-                                     .arg(layout.limit)));
+                            .arg(QStringLiteral("needs %1 lines, %2 shows %3")
+                                     .arg(fit.needed)
+                                     .arg(place->where)
+                                     .arg(fit.limit)));
             }
-        }
         const QString missing = undrawable(e.str, Box_text_font());
         if (!missing.isEmpty())
             findings.add(false, e.str_line, at.arg(shown).arg(e.str_line).arg(missing));
     }
-    for (const PoEntry& e : source) {
-        if (e.is_header() || seen.contains(key_of(e)))
+    for (size_t i = 0; i < source.size(); ++i) {
+        const PoEntry& e = source[i];
+        if (e.is_header() || seen[first[i]])
             continue;
         const QString place = e.references.isEmpty() ? shown : e.references.first();
         findings.add(false, 0,
@@ -214,26 +279,7 @@ void check_file(const QString& shown, const QString& path, const QString& lang,
 
 bool Font_draws(const QFont& font, char32_t c)
 {
-    // Asked for every character of every translated text: the answers and the metrics are kept.
-    static QFont asked; // the checks ask of one font: the answers are kept for the last one
-    static QHash<char32_t, bool> known;
-    if (!(font == asked)) {
-        asked = font;
-        known.clear();
-    }
-    const auto it = known.constFind(c);
-    if (it != known.constEnd())
-        return *it;
-    // The desktop falls back on any installed family; their metrics are made once per run.
-    static std::vector<std::unique_ptr<QFontMetricsF>> others;
-    if (others.empty())
-        for (const QString& family : QFontDatabase::families())
-            others.push_back(std::make_unique<QFontMetricsF>(QFont(family)));
-    bool drawn = QFontMetricsF(font).inFontUcs4(c);
-    for (auto o = others.begin(); !drawn && o != others.end(); ++o)
-        drawn = (*o)->inFontUcs4(c);
-    known.insert(c, drawn);
-    return drawn;
+    return coverage_of(font).draws(c);
 }
 
 void Check_translation(const QString& lang, bool quiet, CheckResult& result,
@@ -242,18 +288,40 @@ void Check_translation(const QString& lang, bool quiet, CheckResult& result,
 {
     const QString relative = QStringLiteral("tl/") + lang;
     const QString folder = QDir(App_folder()).filePath(relative);
-    const auto check = [&](const QString& name, const std::vector<PoEntry>& source, bool messages,
-                           const QString& hero) {
-        const QString shown = relative + QLatin1Char('/') + name;
+    // A translation file is read on a thread of its own while the chapter it translates is read
+    // for its messages: the two take about as long. Invalid (no future) when there is no file.
+    const auto read_ahead = [&](const QString& name) {
         const QString path = folder + QLatin1Char('/') + name;
+        if (File_kind(path) == FileKind::None)
+            return std::future<PoFile>();
+        return std::async(std::launch::async | std::launch::deferred,
+            [native = File_native(path), shown = relative + QLatin1Char('/') + name] {
+                return Po_read(native, shown, PoKeep::Strings);
+            });
+    };
+    // The program's texts where the windows draw them, in the windows' fonts and room.
+    std::vector<TextPlace> drawn;
+    for (auto* of : {&Form1::Text_places, &Form2::Text_places, &Form3::Text_places,
+             &Form4::Text_places, &Form5::Text_places})
+        for (TextPlace& place : of())
+            drawn.push_back(std::move(place));
+    Places places;
+    for (const TextPlace& place : drawn)
+        places[PoKeyRef(place.context, true, place.id)].push_back(&place);
+    const Places no_places;
+
+    const auto check = [&](const QString& name, std::future<PoFile> po,
+                           const std::vector<PoEntry>& source, bool messages, const QString& hero) {
+        const QString shown = relative + QLatin1Char('/') + name;
         Findings findings(shown);
         Counts counts;
-        if (File_kind(path) == FileKind::None)
+        if (!po.valid())
             findings.add(false, 0,
                 QStringLiteral("%1: no such file; nemori --export-po %2 writes it")
                     .arg(shown, lang));
         else
-            check_file(shown, path, lang, source, messages, hero, findings, counts);
+            check_file(shown, po.get(), lang, source, messages, hero, messages ? no_places : places,
+                findings, counts);
         ++result.translation_files;
         result.errors += findings.errors;
         result.warnings += findings.warnings;
@@ -279,11 +347,13 @@ void Check_translation(const QString& lang, bool quiet, CheckResult& result,
             hero = e->str;
     }
     for (int n = 0; n <= Epilogue; ++n) {
+        std::future<PoFile> po = read_ahead(Translation_file(n));
         QString shown, problem;
-        const auto source = Po_chapter_entries(n, lang, &shown, &problem);
+        const auto source = Po_chapter_entries(n, lang, &shown, &problem, PoKeep::Strings);
         if (!source)
             continue; // the chapter check reports the chapter
-        check(Translation_file(n), *source, true, hero);
+        check(Translation_file(n), std::move(po), *source, true, hero);
     }
-    check(Program_translation_file, Po_program_entries(lang), false, hero);
+    check(Program_translation_file, read_ahead(Program_translation_file), Po_program_entries(lang),
+        false, hero);
 }

@@ -8,6 +8,7 @@
 #include "player/Form3.h"
 #include "player/GameData.h"
 #include "player/Opening.h"
+#include "player/TextLayout.h"
 #include "player/Translation.h"
 #include "state/Module1.h"
 #include "toolkit/App.h"
@@ -31,6 +32,14 @@
 #include <algorithm>
 
 namespace {
+
+// The chapter's caption over the stage, from the stage's client corner.
+constexpr QRect Caption_place{192, 168, 209, 33};
+
+QFont caption_font()
+{
+    return Font_make(Font_pgothic, 18, true);
+}
 
 // Holds the reading while it lives, as a modal dialog of the window does.
 struct Held {
@@ -75,10 +84,9 @@ Form1::Form1(Services& services, QWidget* parent)
     pal.setColor(QPalette::Window, Face_color);
     setPalette(pal);
 
-    Label_place(lbl_Chapter, QRect(stage.main->client_origin() + QPoint(192, 168), QSize(209, 33)),
-        {.font = Font_make(Font_pgothic, 18, true),
-            .text = Qt::white,
-            .align = Qt::AlignHCenter | Qt::AlignTop});
+    Label_place(lbl_Chapter,
+        Caption_place.translated(stage.main->client_origin().x(), stage.main->client_origin().y()),
+        {.font = caption_font(), .text = Qt::white, .align = Qt::AlignHCenter | Qt::AlignTop});
     lbl_Chapter->hide();
 
     pic_end->setGeometry(216, 432, 185, 57);
@@ -361,9 +369,22 @@ QString Form1::Line_read()
 
 QString Form1::Chapter_title() const
 {
-    return Program_text(Game_state.Chapter_no == Epilogue
-            ? QStringLiteral("Epilogue")
-            : QStringLiteral("Chapter %1").arg(Game_state.Chapter_no));
+    return Program_text(Chapter_caption(Game_state.Chapter_no));
+}
+
+QString Form1::Chapter_caption(int n)
+{
+    return n == Epilogue ? QStringLiteral("Epilogue") : QStringLiteral("Chapter %1").arg(n);
+}
+
+std::vector<TextPlace> Form1::Text_places()
+{
+    std::vector<TextPlace> places;
+    for (int n = 1; n <= Epilogue; ++n)
+        places.push_back({QStringLiteral("chapter select"), Chapter_caption(n),
+            QStringLiteral("the chapter's caption"), caption_font(), Caption_place.width(),
+            Caption_place.height()});
+    return places;
 }
 
 void Form1::Box_clear()
@@ -539,7 +560,7 @@ void Form1::Name_entry()
 {
     const Held held(*this);
     Form3 entry(this);
-    entry.Label4->setText(Program_text(QStringLiteral("彼の名前を入力してください")));
+    entry.Label4->setText(Program_text(Form3::Prompt_text()));
     entry.Text1->setText(Program_text(Default_name));
     // 6500 and 1600 twips from the window's outer corner: over the message area; in the middle
     // of the screen when the window fills it.

@@ -30,6 +30,8 @@ class QLabel;
 // come before the window's own (the screenshot), those about how the reading goes after it.
 enum class MenuPlace { Screen, Reading };
 
+struct TextPlace;
+
 class Form1 : public QDialog, public MenuEntries {
     Q_OBJECT
 public:
@@ -57,6 +59,10 @@ public:
     void Chapter_open(int n);
     // The open chapter's title as the title command shows it, in the language shown now.
     QString Chapter_title() const;
+    // Chapter `n`'s caption as the original has it.
+    static QString Chapter_caption(int n);
+    // Where the window draws the program's texts (the chapters' captions).
+    static std::vector<TextPlace> Text_places();
     // Clears the message area and executes lines until one asks to wait.
     void Advance();
     // Executes one line; 1 means stop and wait.

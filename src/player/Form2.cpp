@@ -2,6 +2,7 @@
 #include "player/Form2.h"
 
 #include "desktop/WindowPlace.h"
+#include "player/TextLayout.h"
 #include "player/Translation.h"
 #include "state/Module1.h"
 #include "toolkit/Art.h"
@@ -25,12 +26,42 @@
 namespace {
 
 const QString Preview_text = QStringLiteral("メッセージはこのように表示されます");
+const QString Instant_help = QStringLiteral("メッセージを一度に全部表示します");
+const QString Manual_help = QStringLiteral("エンターまたはスペースキーの押下\r\n"
+                                           "もしくはメッセージ右下に表示される▼をクリックして次の"
+                                           "メッセージを表示します");
+const QString Auto_help = QStringLiteral("指定秒数が経過すると次のメッセージを表示します");
+const QString Sound_on_help = QStringLiteral("効果音を再生します");
+const QString Sound_off_help = QStringLiteral("効果音を再生しません");
+
+// The places of the texts, in the dialog or (the mode's and sound's choices) in their frames.
+constexpr QSize Dialog_size{300, 300};
+constexpr QPoint Speed_heading{8, 8}, Mode_heading{8, 56}, Sound_heading{8, 104};
+const struct Choice {
+    const char* text;
+    QRect place;
+} Speeds[4] = {{"速い", {88, 32, 57, 17}}, {"普通", {152, 32, 57, 17}}, {"遅い", {216, 32, 57, 17}},
+    {"最速", {24, 32, 57, 17}}}, // by Message_speed
+    Modes[2] = {{"マニュアル", {0, 0, 113, 17}}, {"オート", {128, 0, 65, 17}}},
+  Sounds[2] = {{"ON", {0, 0, 65, 17}}, {"OFF", {128, 0, 65, 17}}};
+constexpr QRect Help_place{8, 152, 281, 105};
+constexpr QRect Ok_place{8, 264, 281, 25};
+
+QFont control_font()
+{
+    return Font_make(Font_pgothic, 12, true);
+}
+
+QFont help_font()
+{
+    return Font_make(Font_pgothic, 9.75);
+}
 
 QRadioButton* option_button(const QString& caption, const QRect& place, QWidget* parent)
 {
     auto* button = new QRadioButton(caption, parent);
     button->setGeometry(place);
-    button->setFont(Font_make(Font_pgothic, 12, true));
+    button->setFont(control_font());
     QPalette pal = button->palette();
     // A button fills with the Button role, its label reads WindowText; set both pairs.
     pal.setColor(QPalette::Window, Colorref(0x00F9E6B9));
@@ -45,8 +76,7 @@ QRadioButton* option_button(const QString& caption, const QRect& place, QWidget*
 QLabel* heading(const QString& text, QPoint place, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    Label_place(label, QRect(place, QSize()),
-        {.font = Font_make(Font_pgothic, 12, true), .text = Qt::white});
+    Label_place(label, QRect(place, QSize()), {.font = control_font(), .text = Qt::white});
     return label;
 }
 
@@ -64,22 +94,23 @@ Form2::Form2(Clock& clock, QWidget* parent)
     , clock_(clock)
     , back_(Art_pixmap(QStringLiteral("options_back.gif")))
 {
-    setFixedSize(300, 300);
+    setFixedSize(Dialog_size);
+    const auto choice = [](const Choice& c, QWidget* parent) {
+        return option_button(Program_text(QString::fromUtf8(c.text)), c.place, parent);
+    };
 
-    Label1 = heading(Program_text(QStringLiteral("表示スピード")), {8, 8}, this);
+    Label1 = heading(Program_text(QStringLiteral("表示スピード")), Speed_heading, this);
     // Left to right the buttons read instant, fast, normal, slow; their indices are the speeds.
-    Option1[3] = option_button(Program_text(QStringLiteral("最速")), {24, 32, 57, 17}, this);
-    Option1[0] = option_button(Program_text(QStringLiteral("速い")), {88, 32, 57, 17}, this);
-    Option1[1] = option_button(Program_text(QStringLiteral("普通")), {152, 32, 57, 17}, this);
-    Option1[2] = option_button(Program_text(QStringLiteral("遅い")), {216, 32, 57, 17}, this);
+    for (const int i : {3, 0, 1, 2})
+        Option1[size_t(i)] = choice(Speeds[i], this);
 
-    Label2 = heading(Program_text(QStringLiteral("表示モード")), {8, 56}, this);
+    Label2 = heading(Program_text(QStringLiteral("表示モード")), Mode_heading, this);
     Frame2 = frame({24, 80, 257, 17}, this);
-    Option2[0] = option_button(Program_text(QStringLiteral("マニュアル")), {0, 0, 113, 17}, Frame2);
-    Option2[1] = option_button(Program_text(QStringLiteral("オート")), {128, 0, 65, 17}, Frame2);
+    Option2[0] = choice(Modes[0], Frame2);
+    Option2[1] = choice(Modes[1], Frame2);
     lbl_Interval = new QLabel(QStringLiteral("3"), Frame2);
     Label_place(lbl_Interval, {200, 0, 33, 17},
-        {.font = Font_make(Font_pgothic, 12, true),
+        {.font = control_font(),
             .text = Qt::black,
             .back = QGuiApplication::palette().color(QPalette::Base),
             .border = true,
@@ -93,24 +124,21 @@ Form2::Form2(Clock& clock, QWidget* parent)
     // Reached by Tab like the other controls; a click on it keeps the focus where it was.
     VScroll1->setFocusPolicy(Qt::TabFocus);
 
-    Label3 = heading(Program_text(QStringLiteral("サウンド")), {8, 104}, this);
+    Label3 = heading(Program_text(QStringLiteral("サウンド")), Sound_heading, this);
     Frame1 = frame({32, 128, 241, 17}, this);
-    Option3[0] = option_button(Program_text(QStringLiteral("ON")), {0, 0, 65, 17}, Frame1);
-    Option3[1] = option_button(Program_text(QStringLiteral("OFF")), {128, 0, 65, 17}, Frame1);
+    Option3[0] = choice(Sounds[0], Frame1);
+    Option3[1] = choice(Sounds[1], Frame1);
 
     Label4 = new QLabel(this);
-    Label_place(Label4, {8, 152, 281, 105},
-        {.font = Font_make(Font_pgothic, 9.75),
-            .text = Qt::black,
-            .back = Qt::white,
-            .border = true});
+    Label_place(Label4, Help_place,
+        {.font = help_font(), .text = Qt::black, .back = Qt::white, .border = true});
     Label4->setTextFormat(Qt::PlainText);
     Label4->setWordWrap(true);
 
     Command1 = new PictureButton(
         Program_text(QStringLiteral("OK")), Art_pixmap(QStringLiteral("button.gif")), this);
-    Command1->setGeometry(8, 264, 281, 25);
-    Command1->setFont(Font_make(Font_pgothic, 12, true));
+    Command1->setGeometry(Ok_place);
+    Command1->setFont(control_font());
     QPalette button_pal = Command1->palette();
     button_pal.setColor(QPalette::ButtonText, Qt::black);
     Command1->setPalette(button_pal);
@@ -174,7 +202,7 @@ void Form2::Option1_Click(int index)
     if (Preview_busy || !isVisible() || index < 0 || index >= int(Option1.size()))
         return;
     if (index == 3) {
-        Label4->setText(Program_text(QStringLiteral("メッセージを一度に全部表示します")));
+        Label4->setText(Program_text(Instant_help));
         return;
     }
     Label4->setText(QString());
@@ -193,17 +221,12 @@ void Form2::Option1_Click(int index)
 
 QString Form2::Option2_help(int index)
 {
-    return Program_text(index != 0
-            ? QStringLiteral("指定秒数が経過すると次のメッセージを表示します")
-            : QStringLiteral("エンターまたはスペースキーの押下\r\n"
-                             "もしくはメッセージ右下に表示される▼をクリックして次の"
-                             "メッセージを表示します"));
+    return Program_text(index != 0 ? Auto_help : Manual_help);
 }
 
 QString Form2::Option3_help(int index)
 {
-    return Program_text(
-        index != 0 ? QStringLiteral("効果音を再生しません") : QStringLiteral("効果音を再生します"));
+    return Program_text(index != 0 ? Sound_off_help : Sound_on_help);
 }
 
 void Form2::Option2_MouseMove(int index)
@@ -228,9 +251,7 @@ void Form2::Speech_entries()
     };
     for (QRadioButton* b : Option1)
         Speech_describe(b, [this, b, choice] {
-            return choice(Label1, b,
-                b == Option1[3] ? Program_text(QStringLiteral("メッセージを一度に全部表示します"))
-                                : QString());
+            return choice(Label1, b, b == Option1[3] ? Program_text(Instant_help) : QString());
         });
     for (int i = 0; i < int(Option2.size()); ++i)
         Speech_describe(
@@ -312,4 +333,32 @@ void Form2::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawPixmap(0, 0, back_);
+}
+
+std::vector<TextPlace> Form2::Text_places()
+{
+    const QString context = QStringLiteral("options");
+    std::vector<TextPlace> places;
+    // A heading is as wide as its text, up to the dialog's edge.
+    for (const auto& [text, at] : {std::pair{"表示スピード", Speed_heading},
+             std::pair{"表示モード", Mode_heading}, std::pair{"サウンド", Sound_heading}})
+        places.push_back({context, QString::fromUtf8(text), QStringLiteral("a heading"),
+            control_font(), Dialog_size.width() - at.x(), 0});
+    // A choice's room is its button's, the mark included: only what surely overflows shows.
+    const auto choices = [&](const auto& row) {
+        for (const Choice& c : row)
+            places.push_back({context, QString::fromUtf8(c.text), QStringLiteral("a choice"),
+                control_font(), c.place.width(), c.place.height()});
+    };
+    choices(Speeds);
+    choices(Modes);
+    choices(Sounds);
+    for (const QString& help :
+        {Preview_text, Instant_help, Manual_help, Auto_help, Sound_on_help, Sound_off_help})
+        places.push_back({context,
+            QString(help).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+            QStringLiteral("the help box"), help_font(), Help_place.width(), Help_place.height()});
+    places.push_back({context, QStringLiteral("OK"), QStringLiteral("the OK button"),
+        control_font(), Ok_place.width(), Ok_place.height()});
+    return places;
 }

@@ -8,8 +8,10 @@
 #include <QPixmap>
 
 #include <array>
+#include <vector>
 
 class Clock;
+struct TextPlace;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -42,6 +44,8 @@ public:
     // The help box's text for each choice of the mode and of the sound.
     static QString Option2_help(int index);
     static QString Option3_help(int index);
+    // Where the dialog draws the program's texts: headings, choices, the help box, OK.
+    static std::vector<TextPlace> Text_places();
     void VScroll1_Change();
     // Stores the options and closes the dialog.
     void Command1_Click();

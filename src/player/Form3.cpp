@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "player/Form3.h"
 
+#include "player/TextLayout.h"
 #include "player/Translation.h"
 #include "state/Module1.h"
 #include "toolkit/Controls.h"
@@ -16,6 +17,15 @@
 #include <tuple>
 
 namespace {
+
+constexpr QRect Prompt_place{0, 0, 217, 17};
+constexpr QRect Name_place{208, 16, 145, 25};
+const QString Prompt = QStringLiteral("彼の名前を入力してください");
+
+QFont entry_font()
+{
+    return Font_make(Font_pgothic, 12);
+}
 
 // The name box. Enter in it confirms only once the reader has typed, edited or moved in it
 // from the keyboard: a reader tapping Enter through the messages would otherwise name the hero
@@ -77,11 +87,11 @@ Form3::Form3(QWidget* parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
-    const QFont font = Font_make(Font_pgothic, 12);
-    Label_place(Label4, {0, 0, 217, 17}, {.font = font, .text = Qt::black});
+    const QFont font = entry_font();
+    Label_place(Label4, Prompt_place, {.font = font, .text = Qt::black});
     Label4->setTextFormat(Qt::PlainText);
 
-    Text1->setGeometry(208, 16, 145, 25);
+    Text1->setGeometry(Name_place);
     Text1->setFont(font);
     QPalette text_pal = Text1->palette();
     text_pal.setColor(QPalette::Base, Qt::white);
@@ -118,4 +128,19 @@ void Form3::showEvent(QShowEvent* event)
     Text1->setFocus();
     Text1->selectAll();
     Speech_say(Label4->text() + QStringLiteral("。") + Text1->text());
+}
+
+QString Form3::Prompt_text()
+{
+    return Prompt;
+}
+
+std::vector<TextPlace> Form3::Text_places()
+{
+    const QString context = QStringLiteral("name entry");
+    return {{context, Prompt, QStringLiteral("the name entry's prompt"), entry_font(),
+                Prompt_place.width(), Prompt_place.height()},
+        // The box scrolls a longer name: one line of its width is what shows at once.
+        {context, Default_name, QStringLiteral("the name box"), entry_font(), Name_place.width(),
+            Name_place.height()}};
 }

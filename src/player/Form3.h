@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+#include <vector>
+
+struct TextPlace;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -13,6 +16,11 @@ class Form3 : public QDialog {
     Q_OBJECT
 public:
     explicit Form3(QWidget* parent = nullptr);
+
+    // Where the name entry draws the program's texts: the prompt, and the name it offers.
+    static std::vector<TextPlace> Text_places();
+    // The prompt as the original has it.
+    static QString Prompt_text();
 
     QLabel* Label4; // the prompt
     QLineEdit* Text1; // the name

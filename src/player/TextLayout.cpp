@@ -4,7 +4,14 @@
 #include "toolkit/Fonts.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTextBoundaryFinder>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -13,37 +20,139 @@ bool breaks_at(QChar c)
     return c == QLatin1Char(' ') || c == QChar(0x3000);
 }
 
-// The largest end in (from, to] on a character boundary whose text from `from` fits; at least
-// one whole character, so that a glyph wider than the box still moves the text on.
-qsizetype forced_end(const QString& paragraph, qsizetype from, qsizetype to,
-    const QFontMetricsF& metrics, qreal width)
+// Whether the shaper draws `c` the same whatever surrounds it, but for the pair adjustments the
+// font gives two neighbours: no marks, joiners, controls, surrogates, or scripts whose letters
+// change form or reorder with their neighbours. Text holding anything else is measured whole.
+bool shaped_alone(char16_t c)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, paragraph);
-    std::vector<qsizetype> ends;
-    finder.setPosition(from);
-    for (qsizetype at = finder.toNextBoundary(); at != -1 && at <= to; at = finder.toNextBoundary())
-        ends.push_back(at);
-    if (ends.empty())
-        return to;
-    // Wider text from the same start never gets narrower, so the last fitting end is found by
-    // halving.
-    qsizetype low = 0, high = qsizetype(ends.size()) - 1;
-    while (low < high) {
-        const qsizetype mid = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(paragraph.mid(from, ends[mid] - from)) <= width)
-            low = mid;
-        else
-            high = mid - 1;
+    if (c < 0x20)
+        return false;
+    if (c < 0x7f)
+        return true;
+    if (QChar::isSurrogate(c) || (c >= 0x1100 && c <= 0x11ff) || (c >= 0x3130 && c <= 0x318f))
+        return false; // conjoining jamo
+    switch (QChar::category(char32_t(c))) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+    case QChar::Other_PrivateUse:
+        return false;
+    default:
+        break;
     }
-    return ends[low];
+    switch (QChar::script(char32_t(c))) {
+    case QChar::Script_Common:
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+    case QChar::Script_Bopomofo:
+        return true;
+    case QChar::Script_Hangul:
+        return c >= 0xac00 && c <= 0xd7a3; // whole syllables
+    default:
+        return false;
+    }
 }
 
-void wrap(const QString& paragraph, const QFontMetricsF& metrics, qreal width, QStringList& out)
+// One font's widths, measured as the shaper gives them and kept: a character's advance (the
+// text of that one character), and the adjustment of each pair of neighbours (the pair's width
+// less both advances, nonzero where the font kerns). A line of characters shaped alone is then
+// as wide as its advances and its pairs' adjustments, to the 64th of a pixel the font engine
+// counts in. The advances of the characters of code page 932 and the rest of the first plane
+// sit in pages of 256 made as they are first used; pairs of ASCII in a flat table.
+class Widths {
+public:
+    explicit Widths(const QFont& font)
+        : font_(font)
+        , metrics_(font)
+    {
+        pairs_ascii_.fill(Unknown);
+    }
+    const QFont& font() const { return font_; }
+    const QFontMetricsF& metrics() const { return metrics_; }
+
+    float advance(char16_t c)
+    {
+        auto& page = pages_[c >> 8];
+        if (!page) {
+            page = std::make_unique<std::array<float, 256>>();
+            page->fill(Unknown_width);
+        }
+        float& w = (*page)[c & 0xff];
+        if (std::isnan(w))
+            w = float(metrics_.horizontalAdvance(QString(QChar(c))));
+        return w;
+    }
+
+    float pair(char16_t a, char16_t b)
+    {
+        if (a < 128 && b < 128) {
+            qint16& k = pairs_ascii_[size_t(a) * 128 + b];
+            if (k == Unknown)
+                k = qint16(std::lround(measure_pair(a, b) * 64));
+            return float(k) / 64;
+        }
+        const quint32 at = (quint32(a) << 16) | b;
+        const auto found = pairs_.constFind(at);
+        if (found != pairs_.constEnd())
+            return *found;
+        const float k = measure_pair(a, b);
+        pairs_.insert(at, k);
+        return k;
+    }
+
+private:
+    static constexpr qint16 Unknown = INT16_MIN;
+    static constexpr float Unknown_width = std::numeric_limits<float>::quiet_NaN();
+
+    float measure_pair(char16_t a, char16_t b)
+    {
+        const QChar both[2] = {QChar(a), QChar(b)};
+        return float(metrics_.horizontalAdvance(QString(both, 2)) - (advance(a) + advance(b)));
+    }
+
+    QFont font_;
+    QFontMetricsF metrics_;
+    std::array<std::unique_ptr<std::array<float, 256>>, 256> pages_;
+    std::array<qint16, 128 * 128> pairs_ascii_;
+    QHash<quint32, float> pairs_;
+};
+
+// The fonts text was laid out in, the last used first: the box's and a window's or two.
+Widths& widths_of(const QFont& font)
+{
+    static std::vector<std::unique_ptr<Widths>> known;
+    for (size_t i = 0; i < known.size(); ++i)
+        if (known[i]->font() == font) {
+            if (i != 0)
+                std::swap(known[0], known[i]);
+            return *known[0];
+        }
+    constexpr size_t Kept = 8;
+    if (known.size() == Kept)
+        known.pop_back();
+    known.insert(known.begin(), std::make_unique<Widths>(font));
+    return *known[0];
+}
+
+// Where the lines of one paragraph end: wraps at the last run of spaces that keeps a line within
+// the width (the spaces at a break are dropped), else between characters. `measure(from, to)` is
+// the width of the paragraph's text in [from, to); `next(at)` the end of the character at `at`.
+template <typename Measure, typename Next, typename Line>
+void wrap(
+    QStringView paragraph, qreal width, const Measure& measure, const Next& next, const Line& line)
 {
     qsizetype from = 0;
     const qsizetype size = paragraph.size();
     if (size == 0) {
-        out << QString();
+        line(0, 0);
         return;
     }
     while (from < size) {
@@ -56,7 +165,7 @@ void wrap(const QString& paragraph, const QFontMetricsF& metrics, qreal width, Q
                 && !(breaks_at(paragraph[candidate]) && candidate > from
                     && !breaks_at(paragraph[candidate - 1])))
                 ++candidate;
-            if (metrics.horizontalAdvance(paragraph.mid(from, candidate - from)) > width)
+            if (measure(from, candidate) > width)
                 break;
             good = candidate;
             if (candidate == size)
@@ -64,9 +173,27 @@ void wrap(const QString& paragraph, const QFontMetricsF& metrics, qreal width, Q
             ++candidate;
         }
         qsizetype end = good;
-        if (good == -1)
-            end = forced_end(paragraph, from, candidate, metrics, width);
-        out << paragraph.mid(from, end - from);
+        if (good == -1) {
+            // The largest end on a character boundary whose text fits; at least one whole
+            // character, so that a glyph wider than the box still moves the text on. Wider text
+            // from the same start never gets narrower, so it is found by halving.
+            std::vector<qsizetype> ends;
+            for (qsizetype at = next(from); at != -1 && at <= candidate; at = next(at))
+                ends.push_back(at);
+            end = candidate;
+            if (!ends.empty()) {
+                qsizetype low = 0, high = qsizetype(ends.size()) - 1;
+                while (low < high) {
+                    const qsizetype mid = (low + high + 1) / 2;
+                    if (measure(from, ends[size_t(mid)]) <= width)
+                        low = mid;
+                    else
+                        high = mid - 1;
+                }
+                end = ends[size_t(low)];
+            }
+        }
+        line(from, end);
         from = end;
         if (good != -1)
             while (from < size && breaks_at(paragraph[from]))
@@ -74,15 +201,83 @@ void wrap(const QString& paragraph, const QFontMetricsF& metrics, qreal width, Q
     }
 }
 
+// Calls `line(paragraph, from, to)` for every line of `text` as laid out, trailing empty lines
+// included.
+template <typename Line>
+void lay_out(
+    QStringView text, const QFont& font, int width, TextMeasuring measuring, const Line& line)
+{
+    Widths& widths = widths_of(font);
+    // The width of the paragraph up to each character, and the pair adjustment before each:
+    // kept from call to call, as a check lays out one message after another.
+    static std::vector<double> at, pair_before;
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype stop = text.indexOf(u'\n', start);
+        const bool last = stop < 0;
+        if (last)
+            stop = text.size();
+        const QStringView paragraph = text.mid(start, stop - start);
+        const auto emit = [&](qsizetype from, qsizetype to) { line(paragraph, from, to); };
+        bool alone = measuring == TextMeasuring::Cached;
+        for (qsizetype i = 0; alone && i < paragraph.size(); ++i)
+            alone = shaped_alone(paragraph[i].unicode());
+        if (alone) {
+            // A line [from, to) is as wide as at[to] - at[from], less the pair across `from`
+            // (the line does not hold it); every value counts 64ths of a pixel, so exactly.
+            const size_t n = size_t(paragraph.size());
+            if (at.size() < n + 1) {
+                at.resize(n + 1);
+                pair_before.resize(n + 1);
+            }
+            at[0] = 0;
+            pair_before[0] = 0;
+            char16_t previous = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const char16_t c = paragraph[qsizetype(i)].unicode();
+                const double kern = i > 0 ? widths.pair(previous, c) : 0;
+                pair_before[i] = kern;
+                at[i + 1] = at[i] + kern + widths.advance(c);
+                previous = c;
+            }
+            wrap(
+                paragraph, width,
+                [&](qsizetype from, qsizetype to) {
+                    return to <= from
+                        ? 0.0
+                        : at[size_t(to)] - at[size_t(from)] - pair_before[size_t(from)];
+                },
+                [&](qsizetype i) { return i < paragraph.size() ? i + 1 : qsizetype(-1); }, emit);
+        } else {
+            const QString whole = paragraph.toString();
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, whole);
+            wrap(
+                paragraph, width,
+                [&](qsizetype from, qsizetype to) {
+                    return widths.metrics().horizontalAdvance(whole.mid(from, to - from));
+                },
+                [&](qsizetype i) {
+                    finder.setPosition(i);
+                    return finder.toNextBoundary();
+                },
+                emit);
+        }
+        if (last)
+            break;
+        start = stop + 1;
+    }
+}
+
 } // namespace
 
-TextLayout Text_layout(const QString& text, const QFont& font, int width, int line_limit)
+TextLayout Text_layout(
+    const QString& text, const QFont& font, int width, int line_limit, TextMeasuring measuring)
 {
     TextLayout layout;
     layout.limit = line_limit;
-    const QFontMetricsF metrics(font);
-    for (const QString& paragraph : text.split(QLatin1Char('\n')))
-        wrap(paragraph, metrics, width, layout.lines);
+    lay_out(text, font, width, measuring, [&](QStringView paragraph, qsizetype from, qsizetype to) {
+        layout.lines << paragraph.mid(from, to - from).toString();
+    });
     while (!layout.lines.isEmpty() && layout.lines.back().isEmpty())
         layout.lines.removeLast();
     layout.needed = int(layout.lines.size());
@@ -90,9 +285,36 @@ TextLayout Text_layout(const QString& text, const QFont& font, int width, int li
     return layout;
 }
 
+TextFit Text_fit(const QString& text, const QFont& font, int width, int line_limit)
+{
+    TextFit fit;
+    fit.limit = line_limit;
+    int lines = 0;
+    lay_out(
+        text, font, width, TextMeasuring::Cached, [&](QStringView, qsizetype from, qsizetype to) {
+            ++lines;
+            if (to > from)
+                fit.needed = lines; // trailing empty lines are not counted
+        });
+    fit.fits = fit.needed <= line_limit;
+    return fit;
+}
+
 TextLayout Box_layout(const QString& text)
 {
     return Text_layout(text, Box_text_font(), Box_width, Box_lines);
+}
+
+TextFit Box_fit(const QString& text)
+{
+    return Text_fit(text, Box_text_font(), Box_width, Box_lines);
+}
+
+TextFit Text_place_fit(const TextPlace& place, const QString& text)
+{
+    const int lines
+        = std::max(1, place.height / std::max(1, QFontMetrics(place.font).lineSpacing()));
+    return Text_fit(text, place.font, place.width, lines);
 }
 
 const QFont& Box_text_font()

@@ -163,7 +163,7 @@ TranslationTable Translation_po_read(
             *problems << found.shown + QStringLiteral(": ") + found.problem;
         return table;
     }
-    const PoFile po = Po_read(found.path, found.shown);
+    const PoFile po = Po_read(found.path, found.shown, PoKeep::Strings);
     *problems << po.problems;
     table.reserve(qsizetype(po.entries.size()));
     for (const PoEntry& entry : po.entries)

@@ -8,6 +8,7 @@
 #include "comforts/Saves.h"
 #include "desktop/WindowPlace.h"
 #include "player/Form1.h"
+#include "player/TextLayout.h"
 #include "player/Translation.h"
 #include "state/Module1.h"
 #include "toolkit/Art.h"
@@ -20,6 +21,23 @@
 
 #include <QPainter>
 
+namespace {
+
+const struct {
+    const char* caption;
+    int y;
+} Buttons[] = {{"Chapter 1", 88}, {"Chapter 2", 120}, {"Chapter 3", 152}, {"Chapter 4", 184},
+    {"Epilogue", 216}, {"BACK", 264}};
+constexpr int Button_x = 8;
+constexpr QSize Button_size{285, 25};
+
+QFont button_font()
+{
+    return Font_make(Font_pgothic, 12, true);
+}
+
+} // namespace
+
 Form4::Form4(Services& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , services_(services)
@@ -27,16 +45,11 @@ Form4::Form4(Services& services, QWidget* parent)
 {
     setFixedSize(300, 300);
     const QPixmap picture = Art_pixmap(QStringLiteral("button.gif"));
-    const struct {
-        const char* caption;
-        int y;
-    } buttons[] = {{"Chapter 1", 88}, {"Chapter 2", 120}, {"Chapter 3", 152}, {"Chapter 4", 184},
-        {"Epilogue", 216}, {"BACK", 264}};
     for (int i = 0; i < int(Command1.size()); ++i) {
         auto* button
-            = new PictureButton(Program_text(QLatin1String(buttons[i].caption)), picture, this);
-        button->setGeometry(8, buttons[i].y, 285, 25);
-        button->setFont(Font_make(Font_pgothic, 12, true));
+            = new PictureButton(Program_text(QLatin1String(Buttons[i].caption)), picture, this);
+        button->setGeometry(QRect(QPoint(Button_x, Buttons[i].y), Button_size));
+        button->setFont(button_font());
         QPalette pal = button->palette();
         pal.setColor(QPalette::Button, Colorref(0x00738BB3));
         pal.setColor(QPalette::ButtonText, Qt::black);
@@ -109,4 +122,14 @@ void Form4::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawPixmap(0, 0, back_);
+}
+
+std::vector<TextPlace> Form4::Text_places()
+{
+    std::vector<TextPlace> places;
+    for (const auto& b : Buttons)
+        places.push_back({QStringLiteral("chapter select"), QLatin1String(b.caption),
+            QStringLiteral("the chapter select's button"), button_font(), Button_size.width(),
+            Button_size.height()});
+    return places;
 }

@@ -11,8 +11,10 @@
 #include <QPushButton>
 
 #include <array>
+#include <vector>
 
 struct Services;
+struct TextPlace;
 
 class Form4 : public QDialog, public MenuEntries {
     Q_OBJECT
@@ -22,6 +24,9 @@ public:
     // "Chapter 1" to "Chapter 4", "Epilogue" (hidden until reached), and "BACK".
     static constexpr int Back_index = Epilogue; // after the chapters 1 to the epilogue
     std::array<QPushButton*, Back_index + 1> Command1;
+
+    // Where the window draws the program's texts: its buttons' captions.
+    static std::vector<TextPlace> Text_places();
 
     // Shows the button of every chapter the stored progress has reached (every chapter ever
     // reached, when the reader asked for that: comforts/ChapterHighest.h); hides none.

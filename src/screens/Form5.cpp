@@ -2,6 +2,7 @@
 #include "screens/Form5.h"
 
 #include "desktop/WindowPlace.h"
+#include "player/TextLayout.h"
 #include "player/Translation.h"
 #include "toolkit/Art.h"
 #include "toolkit/Controls.h"
@@ -40,6 +41,22 @@ const char* const Profile[20] = {
     "　　―― 丘の上で、ミナたちに",
 };
 
+constexpr QRect Line_place{24, 80, 352, 12}; // the first; each next one 16 px lower
+constexpr int Line_step = 16;
+constexpr QRect Signature_place{232, 408, 144, 12};
+constexpr QRect Close_place{136, 472, 129, 25};
+const QString Signature = QStringLiteral("―― 旅の手帖より");
+
+QFont page_font()
+{
+    return Font_make(Font_pgothic, 9);
+}
+
+QFont close_font()
+{
+    return Font_make(Font_pgothic, 12, true);
+}
+
 } // namespace
 
 Form5::Form5(QWidget* parent)
@@ -48,18 +65,18 @@ Form5::Form5(QWidget* parent)
     , back_(Art_pixmap(QStringLiteral("profile_back.gif")))
 {
     setFixedSize(400, 500);
-    const LabelLook look{.font = Font_make(Font_pgothic, 9), .text = Qt::white};
+    const LabelLook look{.font = page_font(), .text = Qt::white};
     for (int i = 0; i < 20; ++i) {
         Label1[i] = new QLabel(Program_text(QString::fromUtf8(Profile[i])), this);
-        Label_place(Label1[i], {24, 80 + 16 * i, 352, 12}, look);
+        Label_place(Label1[i], Line_place.translated(0, Line_step * i), look);
         Label1[i]->setTextFormat(Qt::PlainText);
     }
-    Label1[21] = new QLabel(Program_text(QStringLiteral("―― 旅の手帖より")), this);
-    Label_place(Label1[21], {232, 408, 144, 12},
+    Label1[21] = new QLabel(Program_text(Signature), this);
+    Label_place(Label1[21], Signature_place,
         {.font = look.font, .text = Qt::white, .align = Qt::AlignRight | Qt::AlignTop});
 
-    Command1->setGeometry(136, 472, 129, 25);
-    Command1->setFont(Font_make(Font_pgothic, 12, true));
+    Command1->setGeometry(Close_place);
+    Command1->setFont(close_font());
     connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
 
     new DialogFrame(this);
@@ -90,4 +107,19 @@ void Form5::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawPixmap(0, 0, back_);
+}
+
+std::vector<TextPlace> Form5::Text_places()
+{
+    const QString context = QStringLiteral("profile");
+    std::vector<TextPlace> places;
+    for (const char* line : Profile)
+        if (*line)
+            places.push_back({context, QString::fromUtf8(line), QStringLiteral("a profile line"),
+                page_font(), Line_place.width(), Line_place.height()});
+    places.push_back({context, Signature, QStringLiteral("the profile's signature"), page_font(),
+        Signature_place.width(), Signature_place.height()});
+    places.push_back({context, QStringLiteral("CLOSE"), QStringLiteral("the profile's button"),
+        close_font(), Close_place.width(), Close_place.height()});
+    return places;
 }

@@ -7,7 +7,9 @@
 #include <QPixmap>
 
 #include <array>
+#include <vector>
 
+struct TextPlace;
 class QLabel;
 class QPushButton;
 
@@ -22,6 +24,9 @@ public:
     QPushButton* Command1; // "CLOSE"
 
     void Command1_Click();
+
+    // Where the window draws the program's texts: the page's lines, its signature, its button.
+    static std::vector<TextPlace> Text_places();
 
     // Escape and the window system's close request do nothing.
     void reject() override;

@@ -8,6 +8,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
+#include <future>
 #include <optional>
 
 namespace {
@@ -35,16 +37,21 @@ std::optional<QString> unquote(QStringView text, QString* why)
     out.reserve(text.size());
     qsizetype i = 1;
     for (; i < text.size(); ++i) {
+        // The characters up to the next quote, backslash or NUL go over at once.
+        const qsizetype run = i;
+        while (i < text.size() && text[i] != QLatin1Char('"') && text[i] != QLatin1Char('\\')
+            && !text[i].isNull())
+            ++i;
+        if (i > run)
+            out.append(text.mid(run, i - run));
+        if (i >= text.size())
+            break;
         const QChar c = text[i];
         if (c == QLatin1Char('"'))
             break;
         if (c.isNull()) {
             *why = QStringLiteral("a NUL character in a string");
             return std::nullopt;
-        }
-        if (c != QLatin1Char('\\')) {
-            out += c;
-            continue;
         }
         if (++i >= text.size()) {
             *why = QStringLiteral("the string is not closed");
@@ -132,10 +139,12 @@ std::optional<QString> unquote(QStringView text, QString* why)
 
 class Parser {
 public:
-    Parser(const QString& shown, PoFile& file)
+    Parser(const QString& shown, PoFile& file, PoKeep keep, qsizetype entries)
         : shown_(shown)
         , file_(file)
+        , everything_(keep == PoKeep::Everything)
     {
+        keys_.reserve(entries);
     }
 
     void line(int number, QStringView text, bool bad_utf8)
@@ -224,13 +233,15 @@ private:
                     entry_.flags << f;
             }
         } else if (body.startsWith(u"#:")) {
-            for (const QStringView r : rest.split(u' ', Qt::SkipEmptyParts))
-                entry_.references << r.toString();
+            if (everything_)
+                for (const QStringView r : rest.split(u' ', Qt::SkipEmptyParts))
+                    entry_.references << r.toString();
         } else if (body.startsWith(u"#.")) {
-            append(entry_.extracted, rest);
+            if (everything_)
+                append(entry_.extracted, rest);
         } else if (body.startsWith(u"#|")) {
             previous_line(rest);
-        } else {
+        } else if (everything_) {
             // "# text": the translator's, kept as written after the space.
             QStringView c = body.mid(1);
             if (c.startsWith(u' '))
@@ -404,7 +415,7 @@ private:
         if (!complete && !entry_bad_ && state_ != State::Comments)
             problem(QStringLiteral("the entry has no msgstr"));
         if (complete && !entry_bad_) {
-            const QString key = key_of(entry_);
+            const PoKeyRef key(entry_);
             const auto seen = keys_.constFind(key);
             if (seen != keys_.constEnd() && !entry_.obsolete && !*seen) {
                 problem(QStringLiteral("a second entry for \"%1\"").arg(entry_.id.left(40)),
@@ -431,7 +442,8 @@ private:
     bool entry_bad_ = false;
     bool skipping_ = false;
     bool previous_open_ = false;
-    QHash<QString, bool> keys_; // every key read, true for one only obsolete entries hold
+    const bool everything_; // false: the comments are read, not kept
+    QHash<PoKeyRef, bool> keys_; // every key read, true for one only obsolete entries hold
 };
 
 // A string as gettext writes it: quoted, escaped, split after each "\n".
@@ -533,29 +545,152 @@ const PoEntry* PoFile::find(const QString& context, bool has_context, const QStr
     return nullptr;
 }
 
-PoFile Po_parse(const QByteArray& bytes, const QString& shown)
+namespace {
+
+// Parses the lines of bytes [from, to), the first of them line `number` + 1.
+void parse_lines(
+    const QByteArray& bytes, qsizetype from, qsizetype to, int number, PoKeep keep, Parser& parser)
 {
-    PoFile file;
-    Parser parser(shown, file);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    int number = 0;
-    while (pos < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', pos);
-        if (end < 0)
-            end = bytes.size();
-        QByteArrayView raw(bytes.constData() + pos, end - pos);
+    QString buffer; // each line decoded into it in turn, no string made per line
+    qsizetype pos = from;
+    while (pos < to) {
+        const char* start = bytes.constData() + pos;
+        const char* at = static_cast<const char*>(memchr(start, '\n', size_t(to - pos)));
+        const qsizetype end = at ? at - bytes.constData() : to;
+        QByteArrayView raw(start, end - pos);
         if (raw.endsWith('\r'))
             raw.chop(1);
         ++number;
-        const QString text = utf8(raw);
-        const bool bad = utf8.hasError();
-        if (bad)
-            utf8.resetState();
+        if (buffer.size() < raw.size())
+            buffer.resize(std::max(raw.size(), 2 * buffer.size()));
+        QChar* const begin = buffer.data();
+        QStringView text;
+        bool bad = false;
+        if (keep != PoKeep::Everything && raw.size() >= 2 && raw[0] == '#'
+            && (raw[1] == '.' || raw[1] == ':' || raw[1] == ' ')) {
+            // A comment that is not kept: its kind is all the parser needs, its bytes are only
+            // checked.
+            begin[0] = QLatin1Char(raw[0]);
+            begin[1] = QLatin1Char(raw[1]);
+            text = QStringView(begin, 2);
+            bad = !raw.isValidUtf8();
+        } else {
+            text = QStringView(begin, utf8.appendToBuffer(begin, raw) - begin);
+            bad = utf8.hasError();
+            if (bad)
+                utf8.resetState();
+        }
         parser.line(number, text, bad);
         pos = end + 1;
     }
     parser.end();
+}
+
+PoFile parse_part(const QByteArray& bytes, qsizetype from, qsizetype to, int number,
+    const QString& shown, PoKeep keep)
+{
+    PoFile part;
+    // A file of 5,000 entries has some 40,000 lines: about one entry in 500 bytes.
+    part.entries.reserve(size_t((to - from) / 500));
+    Parser parser(shown, part, keep, qsizetype(part.entries.capacity()));
+    parse_lines(bytes, from, to, number, keep, parser);
+    return part;
+}
+
+int problem_line(const QString& problem, const QString& shown)
+{
+    const QStringView rest = QStringView(problem).mid(shown.size() + 1);
+    return rest.left(rest.indexOf(u':')).toInt();
+}
+
+} // namespace
+
+PoFile Po_parse(const QByteArray& bytes, const QString& shown, PoKeep keep)
+{
+    return Po_parse_in_parts(
+        bytes, shown, keep, int(std::clamp<qsizetype>(bytes.size() / Po_part_bytes, 1, 4)));
+}
+
+PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep keep, int parts)
+{
+    // A blank line ends every entry, so the parts begin after blank lines, each parsed on a
+    // thread of its own; an entry that repeats one of an earlier part is then left out with its
+    // problem in its place among the part's, as a reading from the start would have it.
+    const qsizetype first = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    std::vector<qsizetype> starts{first};
+    for (int k = 1; k < parts; ++k) {
+        const qsizetype want = std::max(starts.back(), bytes.size() * k / parts);
+        qsizetype at = bytes.indexOf("\n\n", want);
+        qsizetype after = at < 0 ? -1 : at + 2;
+        if (const qsizetype cr = bytes.indexOf("\n\r\n", want); cr >= 0 && (at < 0 || cr < at))
+            after = cr + 3;
+        if (after < 0 || after >= bytes.size())
+            break;
+        if (after > starts.back())
+            starts.push_back(after);
+    }
+    std::vector<int> numbers{0}; // the line before each part
+    for (size_t k = 1; k < starts.size(); ++k)
+        numbers.push_back(numbers.back()
+            + int(std::count(
+                bytes.constData() + starts[k - 1], bytes.constData() + starts[k], '\n')));
+    const auto end_of
+        = [&](size_t k) { return k + 1 < starts.size() ? starts[k + 1] : bytes.size(); };
+    std::vector<std::future<PoFile>> later;
+    for (size_t k = 1; k < starts.size(); ++k)
+        later.push_back(std::async(std::launch::async | std::launch::deferred,
+            [&, k] { return parse_part(bytes, starts[k], end_of(k), numbers[k], shown, keep); }));
+    PoFile file = parse_part(bytes, starts[0], end_of(0), 0, shown, keep);
+    if (!later.empty()) {
+        QHash<PoKeyRef, bool> keys; // as the parser keeps them: true for only obsolete entries
+        keys.reserve(qsizetype(file.entries.size()) * qsizetype(starts.size()));
+        for (const PoEntry& e : file.entries) {
+            const auto seen = keys.constFind(PoKeyRef(e));
+            if (seen == keys.constEnd() || !e.obsolete)
+                keys.insert(PoKeyRef(e), e.obsolete);
+        }
+        for (std::future<PoFile>& pending : later) {
+            PoFile part = pending.get();
+            QStringList repeated; // the part's entries that repeat an earlier part's
+            qint64 repeats = 0;
+            for (PoEntry& e : part.entries) {
+                const PoKeyRef key(e);
+                const auto seen = keys.constFind(key);
+                if (seen != keys.constEnd() && !e.obsolete && !*seen) {
+                    ++repeats;
+                    repeated << QStringLiteral("%1:%2: a second entry for \"%3\"")
+                                    .arg(shown)
+                                    .arg(e.line)
+                                    .arg(e.id.left(40));
+                    continue;
+                }
+                if (seen == keys.constEnd() || !e.obsolete)
+                    keys.insert(key, e.obsolete);
+                file.entries.push_back(std::move(e));
+            }
+            // The part's problems and its repeats, in the order of their lines.
+            QStringList merged;
+            qsizetype i = 0, j = 0;
+            while (i < part.problems.size() || j < repeated.size()) {
+                const bool take_part = j >= repeated.size()
+                    || (i < part.problems.size()
+                        && problem_line(part.problems[i], shown)
+                            <= problem_line(repeated[j], shown));
+                merged << (take_part ? part.problems[i++] : repeated[j++]);
+            }
+            for (const QString& problem : merged)
+                if (file.problems.size() < Po_problems_kept)
+                    file.problems << problem;
+            file.problem_count += part.problem_count + repeats;
+        }
+        file.header.clear();
+        for (const PoEntry& e : file.entries)
+            if (e.is_header()) {
+                file.header = e.str;
+                break;
+            }
+    }
 
     const QString charset = [&] {
         const QString type = Po_header_field(file.header, QStringLiteral("Content-Type"));
@@ -578,7 +713,7 @@ PoFile Po_parse(const QByteArray& bytes, const QString& shown)
     return file;
 }
 
-PoFile Po_read(const QByteArray& path, const QString& shown)
+PoFile Po_read(const QByteArray& path, const QString& shown, PoKeep keep)
 {
     QString problem;
     const auto bytes = File_read(path, &problem, Po_size_limit);
@@ -588,7 +723,7 @@ PoFile Po_read(const QByteArray& path, const QString& shown)
         file.problem_count = 1;
         return file;
     }
-    return Po_parse(*bytes, shown);
+    return Po_parse(*bytes, shown, keep);
 }
 
 QByteArray Po_write(const std::vector<PoEntry>& entries)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,34 @@ struct PoEntry {
     bool translated() const { return !fuzzy && !str.isEmpty() && !obsolete; }
 };
 
+// An entry's context and id as views of its strings, which keep their characters where they are
+// when the entry moves: a key to look entries up by without making a string of it.
+struct PoKeyRef {
+    QStringView context;
+    bool has_context = false;
+    QStringView id;
+    explicit PoKeyRef(const PoEntry& e)
+        : context(e.context)
+        , has_context(e.has_context)
+        , id(e.id)
+    {
+    }
+    PoKeyRef(QStringView context_, bool has_context_, QStringView id_)
+        : context(context_)
+        , has_context(has_context_)
+        , id(id_)
+    {
+    }
+    friend bool operator==(const PoKeyRef& a, const PoKeyRef& b)
+    {
+        return a.has_context == b.has_context && a.id == b.id && a.context == b.context;
+    }
+    friend size_t qHash(const PoKeyRef& k, size_t seed = 0)
+    {
+        return qHashMulti(seed, k.context, k.has_context, k.id);
+    }
+};
+
 struct PoFile {
     std::vector<PoEntry> entries; // in file order, the header among them
     // What was wrong, "tl/en/n02.po:340: bad escape \"\\q\"", each damaged entry left out.
@@ -46,16 +75,27 @@ constexpr int Po_problems_kept = 100;
 // A translation file larger than this is refused whole.
 constexpr qint64 Po_size_limit = qint64(80) << 20;
 
+// What a reader keeps of the entries. Strings: their strings, flags and lines, not their comments
+// (extracted, translator's, references), which are still checked as any line is: for a reader
+// that only looks translations up.
+enum class PoKeep { Everything, Strings };
+
 // Parses `bytes` (a BOM and CR LF line ends are allowed). `shown` names the file in the
 // problems. A header naming a charset other than UTF-8 is reported, and every entry whose
 // strings are not UTF-8 is left out; so is an entry with a bad escape, an unterminated string, a
 // line that is no PO, a duplicate (context and id as an earlier entry's), or one that the file's
 // end cuts off.
-PoFile Po_parse(const QByteArray& bytes, const QString& shown);
+PoFile Po_parse(const QByteArray& bytes, const QString& shown, PoKeep keep = PoKeep::Everything);
+
+// Past this many bytes, a file is parsed in parts (up to four, each at least this long) on
+// threads of their own; what it gives is the same.
+constexpr qsizetype Po_part_bytes = qsizetype(4) << 20;
+// Po_parse in `parts` parts (for the tests; fewer when the file has fewer blank lines).
+PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep keep, int parts);
 
 // Reads and parses the file at `path` (native bytes) through Files: a missing file, a folder, a
 // pipe or a file above Po_size_limit gives no entries and one problem, "shown: what".
-PoFile Po_read(const QByteArray& path, const QString& shown);
+PoFile Po_read(const QByteArray& path, const QString& shown, PoKeep keep = PoKeep::Everything);
 
 // The entries as a PO file, UTF-8, LF line ends: the header first wherever it stands, obsolete
 // entries last, strings split after each "\n" as gettext's tools split them.
