@@ -343,8 +343,8 @@ void TestFullscreen::filling_draws_the_text_at_the_whole_scale()
         const QImage at_whole = Shown(game.form, Form1::Window_size * fill.scale, FillMode::Whole);
         const QImage averaged = Picture_reduce(at_whole, fill.size);
         const QWidget* text = game.form.message.msg1;
-        const QRect inner = QRect(text->mapTo(game.form.content, QPoint()), text->size())
-                                .adjusted(1, 1, -1, -1);
+        const QRect inner
+            = QRect(text->mapTo(game.form.content, QPoint()), text->size()).adjusted(1, 1, -1, -1);
         const QRect part = Picture_reduce_covering(fill.content, fill.size, inner);
         QCOMPARE(shown.copy(part.translated(fill.offset)), averaged.copy(part));
     }

@@ -21,7 +21,8 @@ QImage pattern(QSize size, unsigned seed = 1)
     QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
-            image.setPixel(x, y, qRgb(int(random() % 256), int(random() % 256), int(random() % 256)));
+            image.setPixel(
+                x, y, qRgb(int(random() % 256), int(random() % 256), int(random() % 256)));
     return image;
 }
 
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void a_part_is_what_the_whole_makes_data() { sizes_data(); }
     void a_part_is_what_the_whole_makes();
     void the_vector_way_is_the_plain_way();
+    void every_way_makes_the_same_picture_data() { sizes_data(); }
+    void every_way_makes_the_same_picture();
     void every_old_pixel_is_one_block_data() { sizes_data(); }
 };
 
@@ -113,7 +116,8 @@ void TestPictureEnlarge::at_whole_factors_it_is_the_nearest_pixels()
 {
     const QImage source = pattern(QSize(61, 43));
     for (const int factor : {1, 2, 3, 4})
-        for (const auto way : {PictureEnlarge::Across::Best, PictureEnlarge::Across::Plain}) {
+        for (const auto way : {PictureEnlarge::Across::Best, PictureEnlarge::Across::Narrow,
+                 PictureEnlarge::Across::Plain}) {
             const Way use(way);
             QCOMPARE(PictureEnlarge(source.size(), source.size() * factor)(source),
                 nearest(source, factor));
@@ -162,30 +166,52 @@ void TestPictureEnlarge::the_vector_way_is_the_plain_way()
     for (auto& p : row)
         p = 0xFF000000u | (random() & 0xFFFFFFu);
     std::vector<std::uint32_t> plain(1200), vector(1200);
-    bool tried = false;
+    int tried = 0;
     // Widths from barely larger to many times as large, every start and end of a run of
     // columns near the ends.
-    for (const int from : {1, 4, 5, 17, 300})
-        for (const int to : {from, from + 1, from * 3 / 2 + 1, from * 2 - 1, from * 2, from * 4 - 3}) {
-            const PictureEnlarge enlarge(QSize(from, 1), QSize(to, 1));
-            for (const int x0 : {0, 1, 2, 3, 5})
-                for (const int x1 : {to, to - 1, to - 2, to - 5, x0 + 7}) {
-                    if (x1 <= x0 || x1 > to)
-                        continue;
-                    std::fill(vector.begin(), vector.end(), 0);
-                    Picture_enlarge_row_plain(row.data(), enlarge.across(), x0, x1, plain.data());
-                    if (!Picture_enlarge_row_vector(row.data(), enlarge.across(), x0, x1, vector.data()))
-                        QSKIP("this processor has no vector way");
-                    tried = true;
-                    for (int x = 0; x < x1 - x0; ++x)
-                        QVERIFY2(plain[std::size_t(x)] == vector[std::size_t(x)],
-                            qPrintable(QStringLiteral("%1 to %2, columns %3 to %4: at %5")
-                                           .arg(from).arg(to).arg(x0).arg(x1).arg(x0 + x)));
-                    // Nothing written past the run.
-                    QCOMPARE(vector[std::size_t(x1 - x0)], 0u);
-                }
-        }
-    QVERIFY(tried);
+    for (const auto way : {PictureEnlarge::Across::Best, PictureEnlarge::Across::Narrow})
+        for (const int from : {1, 4, 5, 17, 300})
+            for (const int to :
+                {from, from + 1, from * 3 / 2 + 1, from * 2 - 1, from * 2, from * 4 - 3}) {
+                const PictureEnlarge enlarge(QSize(from, 1), QSize(to, 1));
+                for (const int x0 : {0, 1, 2, 3, 5, 13})
+                    for (const int x1 : {to, to - 1, to - 2, to - 5, x0 + 7, x0 + 21}) {
+                        if (x1 <= x0 || x1 > to)
+                            continue;
+                        std::fill(vector.begin(), vector.end(), 0);
+                        Picture_enlarge_row_plain(
+                            row.data(), enlarge.across(), x0, x1, plain.data());
+                        if (!Picture_enlarge_row_vector(
+                                row.data(), enlarge.across(), x0, x1, vector.data(), way))
+                            continue;
+                        ++tried;
+                        for (int x = 0; x < x1 - x0; ++x)
+                            QVERIFY2(plain[std::size_t(x)] == vector[std::size_t(x)],
+                                qPrintable(QStringLiteral("%1 to %2, columns %3 to %4: at %5")
+                                               .arg(from)
+                                               .arg(to)
+                                               .arg(x0)
+                                               .arg(x1)
+                                               .arg(x0 + x)));
+                        // Nothing written past the run.
+                        QCOMPARE(vector[std::size_t(x1 - x0)], 0u);
+                    }
+            }
+    if (!tried)
+        QSKIP("this processor has no vector way");
+}
+
+void TestPictureEnlarge::every_way_makes_the_same_picture()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    const QImage source = pattern(from, 5);
+    const PictureEnlarge enlarge(from, to);
+    const QImage best = enlarge(source);
+    for (const auto way : {PictureEnlarge::Across::Narrow, PictureEnlarge::Across::Plain}) {
+        const Way use(way);
+        QCOMPARE(enlarge(source), best);
+    }
 }
 
 QTEST_MAIN(TestPictureEnlarge)

@@ -76,6 +76,7 @@ void FullscreenView::set_active(bool on)
         window_->move(normal_position_);
         content_->show();
         last_ = QImage();
+        looked_ = false;
         spare_ = QImage();
         shown_ = QImage();
         drawn_ = QImage();
@@ -98,6 +99,7 @@ void FullscreenView::place()
     fill_ = Scale_fill(content_->size(), window_->size() * window_->devicePixelRatio(), mode_);
     Surface::Ratio_set(content_, fill_.scale);
     last_ = QImage();
+    looked_ = false;
     shown_ = QImage();
     window_->update();
 }
@@ -154,6 +156,7 @@ bool FullscreenView::content_changed()
     content_->render(
         &spare_, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     const QRect changed = last_.size() == spare_.size() ? difference(last_, spare_) : spare_.rect();
+    looked_ = true;
     if (changed.isEmpty())
         return false;
     changed_ |= changed;
@@ -187,6 +190,7 @@ void FullscreenView::draw(QPainter& p, QSize size, int ratio)
     fill_ = Scale_fill(content_->size(), size * ratio, mode_);
     Surface::Ratio_set(content_, fill_.scale);
     if (fill_.whole()) {
+        looked_ = false;
         p.fillRect(QRect(QPoint(), size), Qt::black);
         p.save();
         p.translate(QPointF(fill_.offset) / ratio);
@@ -214,7 +218,8 @@ void FullscreenView::draw(QPainter& p, QSize size, int ratio)
     };
     // A paint that no look for changes came before (a test's, the window system's) still shows
     // what the content is now.
-    content_changed();
+    if (!looked_ || last_.size() != content.size())
+        content_changed();
     const QVector<QRect> texts_now = texts();
     if (shown_.isNull() || !same_fill(fill_, shown_fill_) || texts_now != texts_) {
         if (enlarge_.from() != fill_.content || enlarge_.to() != fill_.size)
@@ -237,6 +242,7 @@ void FullscreenView::draw(QPainter& p, QSize size, int ratio)
                 text_again(text, part.adjusted(-1, -1, 1, 1), screen_part);
     }
     changed_ = QRect();
+    looked_ = false;
     // Black around the content only: the content covers the rest (where it lies on whole
     // logical pixels).
     const QRect placed = ratio == 1 ? QRect(fill_.offset, fill_.size) : QRect();

@@ -44,7 +44,9 @@ public:
     // drawn at the next whole scale, its text at that resolution, and averaged down to the
     // screen's, as the pictures' blocks would be.
     void draw(QPainter& p, QSize size, int ratio);
-    // Whether the hidden content differs from what was drawn last; it is then drawn anew.
+    // Whether the hidden content differs from what was drawn last; it is then drawn anew. The
+    // next draw() takes the content as this look found it, so that it is not drawn twice
+    // (anything changed since is found by the next look, as the event loop waits again).
     bool content_changed();
 
 protected:
@@ -68,6 +70,7 @@ private:
     ScreenFill fill_;
     QImage last_; // the content as last drawn, in logical pixels
     QImage spare_; // the one before, drawn over for the next look
+    bool looked_ = false; // since the last draw
     // Filling the screen between whole scales: the pictures enlarged, the parts that hold text
     // drawn at the whole scale and brought down, kept, so that a change is drawn again in its
     // part alone (a typed character is a few pixels of the screen).

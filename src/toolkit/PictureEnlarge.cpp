@@ -6,7 +6,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #define NEMORI_ENLARGE_SSSE3 1
 #endif
 
@@ -91,21 +91,24 @@ __attribute__((target("ssse3"))) void row_ssse3(const std::uint32_t* row,
                     row[across.second[std::size_t(k)]], across.weight[std::size_t(k)]);
             continue;
         }
-        const __m128i old = _mm_loadu_si128(
-            reinterpret_cast<const __m128i*>(row + across.first[std::size_t(x)]));
+        const __m128i old
+            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + across.first[std::size_t(x)]));
         const auto* gather = reinterpret_cast<const __m128i*>(across.gather.data() + g * 32);
         const __m128i a = _mm_shuffle_epi8(old, _mm_loadu_si128(gather));
         const __m128i b = _mm_shuffle_epi8(old, _mm_loadu_si128(gather + 1));
-        const auto* lanes = reinterpret_cast<const __m128i*>(across.lanes.data() + std::size_t(x) * 4);
+        const auto* lanes
+            = reinterpret_cast<const __m128i*>(across.lanes.data() + std::size_t(x) * 4);
         const __m128i w_lo = _mm_loadu_si128(lanes), w_hi = _mm_loadu_si128(lanes + 1);
         const __m128i lo = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w_lo),
-                              _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), _mm_sub_epi16(whole, w_lo))),
+            _mm_add_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w_lo),
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), _mm_sub_epi16(whole, w_lo))),
                 half),
             8);
         const __m128i hi = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w_hi),
-                              _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), _mm_sub_epi16(whole, w_hi))),
+            _mm_add_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w_hi),
+                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), _mm_sub_epi16(whole, w_hi))),
                 half),
             8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x - x0)), _mm_packus_epi16(lo, hi));
@@ -113,45 +116,129 @@ __attribute__((target("ssse3"))) void row_ssse3(const std::uint32_t* row,
     plain_to(x1);
 }
 
+// Two 16-byte loads, one in each half.
+__attribute__((target("avx2"))) inline __m256i two(const void* lo, const void* hi)
+{
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(lo))),
+        _mm_loadu_si128(static_cast<const __m128i*>(hi)), 1);
+}
+
+__attribute__((target("avx2"))) inline __m256i blended(__m256i a, __m256i b, __m256i w)
+{
+    const __m256i v = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, w), _mm256_mullo_epi16(b, v)),
+            _mm256_set1_epi16(128)),
+        8);
+}
+
+// Eight at a time: two fours side by side, one in each half of the register, as the shuffles
+// and the unpacking work within halves.
+__attribute__((target("avx2"))) void row_avx2(const std::uint32_t* row,
+    const PictureEnlarge::Side& across, int x0, int x1, std::uint32_t* out)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    int x = x0;
+    const int start = std::min(x1, (x0 + 7) / 8 * 8);
+    row_ssse3(row, across, x, start, out);
+    x = start;
+    for (; x + 8 <= x1; x += 8) {
+        const std::size_t g = std::size_t(x) / 4;
+        if (!across.fits[g] || !across.fits[g + 1]) {
+            row_ssse3(row, across, x, x + 8, out + (x - x0));
+            continue;
+        }
+        const __m256i old
+            = two(row + across.first[std::size_t(x)], row + across.first[std::size_t(x + 4)]);
+        const std::uint8_t* gather = across.gather.data() + g * 32;
+        const __m256i a = _mm256_shuffle_epi8(old, two(gather, gather + 32));
+        const __m256i b = _mm256_shuffle_epi8(old, two(gather + 16, gather + 48));
+        const std::uint16_t* lanes = across.lanes.data() + std::size_t(x) * 4;
+        const __m256i lo = blended(
+            _mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), two(lanes, lanes + 16));
+        const __m256i hi = blended(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
+            two(lanes + 8, lanes + 24));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + (x - x0)), _mm256_packus_epi16(lo, hi));
+    }
+    row_ssse3(row, across, x, x1, out + (x - x0));
+}
+
 bool have_ssse3()
 {
     static const bool has = __builtin_cpu_supports("ssse3");
     return has;
 }
+
+bool have_avx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
 #endif
 
-std::atomic<bool> plain_only {false};
+std::atomic<PictureEnlarge::Across> across_way{PictureEnlarge::Across::Best};
 
 void row_across(const std::uint32_t* row, const PictureEnlarge::Side& across, int x0, int x1,
     std::uint32_t* out)
 {
-    if (!plain_only.load(std::memory_order_relaxed)
-        && Picture_enlarge_row_vector(row, across, x0, x1, out))
+    const PictureEnlarge::Across way = across_way.load(std::memory_order_relaxed);
+    if (way != PictureEnlarge::Across::Plain
+        && Picture_enlarge_row_vector(row, across, x0, x1, out, way))
         return;
     Picture_enlarge_row_plain(row, across, x0, x1, out);
 }
 
-// Two rows blended down, channel by channel as blend() does, 16 channels at a time in the
-// compiler's own vectors: vector code for any processor, the plain instructions of the oldest.
-using Bytes = std::uint8_t __attribute__((vector_size(16)));
-using Lanes = std::uint16_t __attribute__((vector_size(32)));
+// Two rows blended down, channel by channel as blend() does, 16 or 32 channels at a time in the
+// compiler's own vectors: vector code for any processor, the plain instructions of the oldest
+// unless a newer one is known to be there.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Lanes16 = std::uint16_t __attribute__((vector_size(32)));
+using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
+using Lanes32 = std::uint16_t __attribute__((vector_size(64)));
 
-void rows_down(const std::uint8_t* p, const std::uint8_t* q, std::uint32_t weight, int count,
-    std::uint8_t* o)
-{
-    const auto w = std::uint16_t(weight), v = std::uint16_t(256 - weight);
-    const int n = count * 4;
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
-        Bytes a, b;
-        std::memcpy(&a, p + i, 16);
-        std::memcpy(&b, q + i, 16);
-        const Lanes sum = __builtin_convertvector(a, Lanes) * w + __builtin_convertvector(b, Lanes) * v + 128;
-        const Bytes out = __builtin_convertvector(sum >> 8, Bytes);
-        std::memcpy(o + i, &out, 16);
-    }
-    for (; i < n; ++i)
+// The same for either width (the vectors' attributes do not pass through a template).
+#define NEMORI_ROWS_DOWN(Bytes, Lanes)                                                             \
+    const auto w = std::uint16_t(weight), v = std::uint16_t(256 - weight);                         \
+    constexpr int width = int(sizeof(Bytes));                                                      \
+    const int n = count * 4;                                                                       \
+    int i = 0;                                                                                     \
+    for (; i + width <= n; i += width) {                                                           \
+        Bytes a, b;                                                                                \
+        std::memcpy(&a, p + i, width);                                                             \
+        std::memcpy(&b, q + i, width);                                                             \
+        const Lanes sum = __builtin_convertvector(a, Lanes) * w                                    \
+            + __builtin_convertvector(b, Lanes) * v + std::uint16_t(128);                          \
+        const Bytes out = __builtin_convertvector(sum >> 8, Bytes);                                \
+        std::memcpy(o + i, &out, width);                                                           \
+    }                                                                                              \
+    for (; i < n; ++i)                                                                             \
         o[i] = std::uint8_t((p[i] * w + q[i] * v + 128) >> 8);
+
+void rows_down_16(
+    const std::uint8_t* p, const std::uint8_t* q, std::uint32_t weight, int count, std::uint8_t* o)
+{
+    NEMORI_ROWS_DOWN(Bytes16, Lanes16)
+}
+
+#ifdef NEMORI_ENLARGE_SSSE3
+__attribute__((target("avx2"))) void rows_down_avx2(
+    const std::uint8_t* p, const std::uint8_t* q, std::uint32_t weight, int count, std::uint8_t* o)
+{
+    NEMORI_ROWS_DOWN(Bytes32, Lanes32)
+}
+#endif
+#undef NEMORI_ROWS_DOWN
+
+void rows_down(
+    const std::uint8_t* p, const std::uint8_t* q, std::uint32_t weight, int count, std::uint8_t* o)
+{
+#ifdef NEMORI_ENLARGE_SSSE3
+    if (across_way.load(std::memory_order_relaxed) == PictureEnlarge::Across::Best && have_avx2())
+        return rows_down_avx2(p, q, weight, count, o);
+#endif
+    rows_down_16(p, q, weight, count, o);
 }
 
 } // namespace
@@ -164,11 +251,15 @@ void Picture_enlarge_row_plain(const std::uint32_t* row, const PictureEnlarge::S
             across.weight[std::size_t(x)]);
 }
 
-bool Picture_enlarge_row_vector(const std::uint32_t* row, const PictureEnlarge::Side& across, int x0,
-    int x1, std::uint32_t* out)
+bool Picture_enlarge_row_vector(const std::uint32_t* row, const PictureEnlarge::Side& across,
+    int x0, int x1, std::uint32_t* out, PictureEnlarge::Across way)
 {
 #ifdef NEMORI_ENLARGE_SSSE3
-    if (have_ssse3()) {
+    if (way == PictureEnlarge::Across::Best && have_avx2()) {
+        row_avx2(row, across, x0, x1, out);
+        return true;
+    }
+    if (way != PictureEnlarge::Across::Plain && have_ssse3()) {
         row_ssse3(row, across, x0, x1, out);
         return true;
     }
@@ -178,12 +269,13 @@ bool Picture_enlarge_row_vector(const std::uint32_t* row, const PictureEnlarge::
     (void)x0;
     (void)x1;
     (void)out;
+    (void)way;
     return false;
 }
 
 void PictureEnlarge::Across_use(Across way)
 {
-    plain_only.store(way == Across::Plain, std::memory_order_relaxed);
+    across_way.store(way, std::memory_order_relaxed);
 }
 
 PictureEnlarge::PictureEnlarge(QSize from, QSize to)
@@ -213,8 +305,8 @@ void PictureEnlarge::part(const QImage& source, QImage& target, QRect part) cons
         const int slot = y & 1;
         std::uint32_t* row = kept.data() + std::size_t(slot) * std::size_t(width);
         if (kept_row[slot] != y) {
-            row_across(reinterpret_cast<const std::uint32_t*>(source.constScanLine(y)), across_,
-                x0, x1, row);
+            row_across(reinterpret_cast<const std::uint32_t*>(source.constScanLine(y)), across_, x0,
+                x1, row);
             kept_row[slot] = y;
         }
         return row;
@@ -238,7 +330,9 @@ QImage PictureEnlarge::operator()(const QImage& source) const
 {
     if (!valid() || source.size() != from_)
         return {};
-    const QImage in = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+    const QImage in = source.format() == QImage::Format_RGB32
+        ? source
+        : source.convertToFormat(QImage::Format_RGB32);
     QImage result(to_, QImage::Format_RGB32);
     part(in, result, result.rect());
     return result;

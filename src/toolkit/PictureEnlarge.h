@@ -22,8 +22,10 @@ public:
 
     QSize from() const { return from_; }
     QSize to() const { return to_; }
-    bool valid() const { return !from_.isEmpty() && to_.width() >= from_.width()
-            && to_.height() >= from_.height(); }
+    bool valid() const
+    {
+        return !from_.isEmpty() && to_.width() >= from_.width() && to_.height() >= from_.height();
+    }
 
     // The pixels of `target` (Format_RGB32, of to()) inside `part`, from `source` (RGB32 or
     // ARGB32 read as RGB32, of from()).
@@ -48,9 +50,10 @@ public:
     const Side& across() const { return across_; }
     const Side& down() const { return down_; }
 
-    // How a row of old pixels is blended across: with vector instructions where this processor
-    // has them (checked when the program runs), or one pixel at a time. Both give the same pixels.
-    enum class Across { Best, Plain };
+    // How rows of old pixels are blended: with the widest vector instructions this processor
+    // has (checked when the program runs), with 16-byte ones only, or across one pixel at a time.
+    // All give the same pixels.
+    enum class Across { Best, Narrow, Plain };
     static void Across_use(Across way);
 
 private:
@@ -59,9 +62,9 @@ private:
 };
 
 // One old row blended across into new pixels `x0` to `x1` (excluded), out[0] on: the plain way
-// and the vector way (false where this processor has no vector way), for testing one against the
+// and a vector way (false where this processor has not got it), for testing one against the
 // other.
 void Picture_enlarge_row_plain(const std::uint32_t* row, const PictureEnlarge::Side& across, int x0,
     int x1, std::uint32_t* out);
-bool Picture_enlarge_row_vector(const std::uint32_t* row, const PictureEnlarge::Side& across, int x0,
-    int x1, std::uint32_t* out);
+bool Picture_enlarge_row_vector(const std::uint32_t* row, const PictureEnlarge::Side& across,
+    int x0, int x1, std::uint32_t* out, PictureEnlarge::Across way = PictureEnlarge::Across::Best);
