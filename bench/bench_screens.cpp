@@ -106,7 +106,9 @@ void stage_change_fullscreen(benchmark::State& state, QSize size, FillMode mode)
         n = n == 1 ? 3 : 1;
         stage.Back_show(n);
         if (view.content_changed()) {
+            // Only what the view asks the window to paint again, as its paint event would.
             QPainter p(&screen);
+            p.setClipRect(view.changed_in_window());
             view.draw(p, screen.size(), 1);
         }
         benchmark::DoNotOptimize(screen.constBits());
@@ -154,6 +156,7 @@ void BM_character_fill_1280x800(benchmark::State& state)
         typed->setText(a ? QStringLiteral("Ａ") : QStringLiteral("Ｂ"));
         if (view.content_changed()) {
             QPainter p(&screen);
+            p.setClipRect(view.changed_in_window());
             view.draw(p, screen.size(), 1);
         }
         benchmark::DoNotOptimize(screen.constBits());

@@ -301,7 +301,7 @@ void TestFullscreen::a_change_drawn_in_its_part_is_what_a_whole_drawing_gives()
     Pattern_back_show(box, game.form);
     box.clock.advance(2000);
     const QSize screen(1366, 768);
-    Shown(game.form, screen, FillMode::Fill);
+    QImage part = Shown(game.form, screen, FillMode::Fill);
     // A new message, the box hidden and shown, another message: each drawn in its part over
     // what was drawn before.
     const std::function<void()> changes[] = {
@@ -317,9 +317,10 @@ void TestFullscreen::a_change_drawn_in_its_part_is_what_a_whole_drawing_gives()
         if (!game.form.fullscreen.content_changed())
             continue;
         ++drawn;
-        QImage part(screen, QImage::Format_RGB32);
+        // Painted only where the view says the change lies, over what was painted before.
         {
             QPainter p(&part);
+            p.setClipRect(game.form.fullscreen.changed_in_window());
             game.form.fullscreen.draw(p, screen, 1);
         }
         game.form.fullscreen.set_mode(FillMode::Whole); // forgets what was drawn

@@ -107,7 +107,7 @@ void FullscreenView::place()
 void FullscreenView::check_changed()
 {
     if (active_ && content_changed())
-        window_->update();
+        window_->update(changed_in_window());
 }
 
 namespace {
@@ -162,6 +162,24 @@ bool FullscreenView::content_changed()
     changed_ |= changed;
     std::swap(last_, spare_);
     return true;
+}
+
+QRect FullscreenView::changed_in_window() const
+{
+    // The size the last drawing filled: the window's, but for a drawing elsewhere.
+    const QRect all(QPoint(), shown_.isNull() ? window_->size() : shown_size_);
+    if (shown_.isNull() || fill_.whole() || !same_fill(fill_, shown_fill_) || texts() != texts_)
+        return all;
+    if (changed_.isEmpty())
+        return {};
+    // As draw() takes it: one pixel more all round; the text it draws again lies inside.
+    const QRect part = changed_.adjusted(-1, -1, 1, 1).intersected(content_->rect());
+    const QRect device
+        = Picture_reduce_covering(fill_.content, fill_.size, part).translated(fill_.offset);
+    const int r = shown_ratio_;
+    const QRect logical(QPoint(device.left() / r, device.top() / r),
+        QPoint((device.right() + r) / r - 1, (device.bottom() + r) / r - 1));
+    return logical.intersected(all);
 }
 
 QVector<QRect> FullscreenView::texts() const
@@ -243,6 +261,8 @@ void FullscreenView::draw(QPainter& p, QSize size, int ratio)
     }
     changed_ = QRect();
     looked_ = false;
+    shown_ratio_ = ratio;
+    shown_size_ = size;
     // Black around the content only: the content covers the rest (where it lies on whole
     // logical pixels).
     const QRect placed = ratio == 1 ? QRect(fill_.offset, fill_.size) : QRect();

@@ -48,6 +48,9 @@ public:
     // next draw() takes the content as this look found it, so that it is not drawn twice
     // (anything changed since is found by the next look, as the event loop waits again).
     bool content_changed();
+    // The part of the window, in its logical pixels, that the next draw() changes after the
+    // changes looked for so far: painting only that spares copying and sending the rest.
+    QRect changed_in_window() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +81,8 @@ private:
     QImage drawn_; // at the whole scale, kept up to date inside texts_ only
     QImage shown_;
     ScreenFill shown_fill_;
+    int shown_ratio_ = 1;
+    QSize shown_size_;
     QVector<QRect> texts_; // of the content, where shown_ was made
     // The widgets of the content that may hold text (any but picture surfaces, bare
     // containers and labels without text), in content pixels.
