@@ -98,6 +98,7 @@ void stage_change_fullscreen(benchmark::State& state, QSize size, FillMode mode)
     Stage stage(content);
     FullscreenView view(&window, content);
     view.set_mode(mode);
+    window.resize(size);
     QImage screen(size, QImage::Format_RGB32);
     int n = 1;
     stage.Back_show(1);

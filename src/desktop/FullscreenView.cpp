@@ -167,7 +167,7 @@ bool FullscreenView::content_changed()
 QRect FullscreenView::changed_in_window() const
 {
     // The size the last drawing filled: the window's, but for a drawing elsewhere.
-    const QRect all(QPoint(), shown_.isNull() ? window_->size() : shown_size_);
+    const QRect all(QPoint(), shown_size_.isEmpty() ? window_->size() : shown_size_);
     if (shown_.isNull() || fill_.whole() || !same_fill(fill_, shown_fill_) || texts() != texts_)
         return all;
     if (changed_.isEmpty())
@@ -207,6 +207,7 @@ void FullscreenView::draw(QPainter& p, QSize size, int ratio)
 {
     fill_ = Scale_fill(content_->size(), size * ratio, mode_);
     Surface::Ratio_set(content_, fill_.scale);
+    shown_size_ = size;
     if (fill_.whole()) {
         looked_ = false;
         p.fillRect(QRect(QPoint(), size), Qt::black);
@@ -262,7 +263,6 @@ void FullscreenView::draw(QPainter& p, QSize size, int ratio)
     changed_ = QRect();
     looked_ = false;
     shown_ratio_ = ratio;
-    shown_size_ = size;
     // Black around the content only: the content covers the rest (where it lies on whole
     // logical pixels).
     const QRect placed = ratio == 1 ? QRect(fill_.offset, fill_.size) : QRect();
