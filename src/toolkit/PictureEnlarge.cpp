@@ -21,6 +21,7 @@ PictureEnlarge::Side side_make(int from, int to)
     side.second.resize(std::size_t(to));
     side.weight.resize(std::size_t(to));
     side.lanes.resize(std::size_t(to) * 4);
+    side.inside.assign(std::size_t(from), -1);
     for (int i = 0; i < to; ++i) {
         const std::int64_t start = std::int64_t(i) * from, end = start + from;
         const int first = int(start / to);
@@ -31,6 +32,8 @@ PictureEnlarge::Side side_make(int from, int to)
         side.second[std::size_t(i)] = weight == 256 ? first : std::min(first + 1, from - 1);
         side.weight[std::size_t(i)] = weight;
         std::fill_n(side.lanes.begin() + std::ptrdiff_t(i) * 4, 4, weight);
+        if (weight == 256 && side.inside[std::size_t(first)] < 0)
+            side.inside[std::size_t(first)] = i;
     }
     const int groups = (to + 3) / 4;
     side.fits.assign(std::size_t(groups), 0);
@@ -298,26 +301,35 @@ void PictureEnlarge::part(const QImage& source, QImage& target, QRect part) cons
         return;
     const int x0 = part.left(), x1 = part.right() + 1, width = part.width();
     // The old rows blended across, kept for the new rows after: each old row lies under two or
-    // more new ones.
+    // more new ones. One that has a new row wholly inside it is blended straight into that row,
+    // which then needs no copy.
     std::vector<std::uint32_t> kept(std::size_t(width) * 2);
     int kept_row[2] = {-1, -1};
+    const std::uint32_t* kept_at[2] = {nullptr, nullptr};
+    const auto line_of
+        = [&](int y) { return reinterpret_cast<std::uint32_t*>(target.scanLine(y)) + x0; };
     const auto across_row = [&](int y) -> const std::uint32_t* {
         const int slot = y & 1;
-        std::uint32_t* row = kept.data() + std::size_t(slot) * std::size_t(width);
         if (kept_row[slot] != y) {
+            const int inside = down_.inside[std::size_t(y)];
+            std::uint32_t* row = inside >= part.top() && inside <= part.bottom()
+                ? line_of(inside)
+                : kept.data() + std::size_t(slot) * std::size_t(width);
             row_across(reinterpret_cast<const std::uint32_t*>(source.constScanLine(y)), across_, x0,
                 x1, row);
             kept_row[slot] = y;
+            kept_at[slot] = row;
         }
-        return row;
+        return kept_at[slot];
     };
     for (int y = part.top(); y <= part.bottom(); ++y) {
         const std::size_t at = std::size_t(y);
-        auto* line = reinterpret_cast<std::uint32_t*>(target.scanLine(y)) + x0;
+        std::uint32_t* line = line_of(y);
         const std::uint32_t weight = down_.weight[at];
         const std::uint32_t* first = across_row(down_.first[at]);
         if (weight == 256) {
-            std::memcpy(line, first, std::size_t(width) * 4);
+            if (first != line)
+                std::memcpy(line, first, std::size_t(width) * 4);
             continue;
         }
         rows_down(reinterpret_cast<const std::uint8_t*>(first),

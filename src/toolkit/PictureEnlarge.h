@@ -39,6 +39,7 @@ public:
         std::vector<int> first;
         std::vector<int> second; // the old pixel after the first, or the first where it has all
         std::vector<std::uint16_t> weight;
+        std::vector<int> inside; // per old pixel: the first new one wholly inside it, or -1
         // For the vector way, per four new pixels from a multiple of four: whether their old
         // pixels lie within four from the first one's (and inside the row), and the byte
         // shuffles that gather the first and the second old pixels of each; each new pixel's
