@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // A changed stage shown on a big screen, picture to screen: at scale 3 in the window, filling a
 // 3840 x 2160 screen at whole pixels (at 4), and filling a handheld's 1280 x 800 and a laptop's
-// 1366 x 768 (drawn at 2, brought down to the height). Each beside a memcpy of the bytes it puts
-// out, in the same run.
+// 1366 x 768 (the pictures enlarged sharply to the height, text drawn at 2 and brought down). Each
+// beside a memcpy of the bytes it puts out, in the same run.
 
 #include "desktop/FullscreenView.h"
 #include "player/Form1.h"
 #include "player/Stage.h"
 #include "toolkit/App.h"
+#include "toolkit/PictureEnlarge.h"
 #include "toolkit/PictureReduce.h"
 #include "toolkit/Scale.h"
 
@@ -97,6 +98,7 @@ void stage_change_fullscreen(benchmark::State& state, QSize size, FillMode mode)
     Stage stage(content);
     FullscreenView view(&window, content);
     view.set_mode(mode);
+    window.resize(size);
     QImage screen(size, QImage::Format_RGB32);
     int n = 1;
     stage.Back_show(1);
@@ -105,7 +107,9 @@ void stage_change_fullscreen(benchmark::State& state, QSize size, FillMode mode)
         n = n == 1 ? 3 : 1;
         stage.Back_show(n);
         if (view.content_changed()) {
+            // Only what the view asks the window to paint again, as its paint event would.
             QPainter p(&screen);
+            p.setClipRect(view.changed_in_window());
             view.draw(p, screen.size(), 1);
         }
         benchmark::DoNotOptimize(screen.constBits());
@@ -153,6 +157,7 @@ void BM_character_fill_1280x800(benchmark::State& state)
         typed->setText(a ? QStringLiteral("Ａ") : QStringLiteral("Ｂ"));
         if (view.content_changed()) {
             QPainter p(&screen);
+            p.setClipRect(view.changed_in_window());
             view.draw(p, screen.size(), 1);
         }
         benchmark::DoNotOptimize(screen.constBits());
@@ -174,6 +179,41 @@ void BM_picture_reduce_1280x800(benchmark::State& state)
     }
 }
 
+// The sharp enlargement alone: the content at 1 brought to a handheld's screen height, the
+// vector way where the processor has it and the plain way.
+void picture_enlarge(benchmark::State& state, QSize screen, PictureEnlarge::Across way)
+{
+    QImage content(Form1::Window_size, QImage::Format_RGB32);
+    for (int y = 0; y < content.height(); ++y)
+        for (int x = 0; x < content.width(); ++x)
+            content.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x + y) % 256));
+    const PictureEnlarge enlarge(
+        Form1::Window_size, Scale_fill(Form1::Window_size, screen, FillMode::Fill).size);
+    QImage shown(enlarge.to(), QImage::Format_RGB32);
+    PictureEnlarge::Across_use(way);
+    for (auto _ : state) {
+        enlarge.part(content, shown, shown.rect());
+        benchmark::DoNotOptimize(shown.constBits());
+        benchmark::ClobberMemory();
+    }
+    PictureEnlarge::Across_use(PictureEnlarge::Across::Best);
+}
+
+void BM_picture_enlarge_1280x800(benchmark::State& state)
+{
+    picture_enlarge(state, Screen_handheld, PictureEnlarge::Across::Best);
+}
+
+void BM_picture_enlarge_1280x800_plain(benchmark::State& state)
+{
+    picture_enlarge(state, Screen_handheld, PictureEnlarge::Across::Plain);
+}
+
+void BM_picture_enlarge_1366x768(benchmark::State& state)
+{
+    picture_enlarge(state, Screen_laptop, PictureEnlarge::Across::Best);
+}
+
 BENCHMARK(BM_memcpy_stage_3x)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_stage_change_3x)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_memcpy_screen_4k)->Unit(benchmark::kMicrosecond);
@@ -183,6 +223,9 @@ BENCHMARK(BM_stage_change_fill_1280x800)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_memcpy_screen_1366x768)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_stage_change_fill_1366x768)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_picture_reduce_1280x800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_picture_enlarge_1280x800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_picture_enlarge_1280x800_plain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_picture_enlarge_1366x768)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_character_fill_1280x800)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "player/Form1.h"
 #include "state/Module1.h"
 #include "toolkit/ClickLabel.h"
+#include "toolkit/PictureReduce.h"
 #include "toolkit/Store.h"
 #include "toolkit/Surface.h"
 
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void filling_keeps_every_picture_pixel_one_block();
     void at_a_whole_factor_filling_draws_what_whole_pixels_draw();
     void a_change_drawn_in_its_part_is_what_a_whole_drawing_gives();
+    void filling_draws_the_text_at_the_whole_scale();
     void the_menu_holds_fullscreen_and_the_scale();
     void a_right_click_opens_the_menu_and_nothing_else();
 };
@@ -299,7 +301,7 @@ void TestFullscreen::a_change_drawn_in_its_part_is_what_a_whole_drawing_gives()
     Pattern_back_show(box, game.form);
     box.clock.advance(2000);
     const QSize screen(1366, 768);
-    Shown(game.form, screen, FillMode::Fill);
+    QImage part = Shown(game.form, screen, FillMode::Fill);
     // A new message, the box hidden and shown, another message: each drawn in its part over
     // what was drawn before.
     const std::function<void()> changes[] = {
@@ -315,15 +317,38 @@ void TestFullscreen::a_change_drawn_in_its_part_is_what_a_whole_drawing_gives()
         if (!game.form.fullscreen.content_changed())
             continue;
         ++drawn;
-        QImage part(screen, QImage::Format_RGB32);
+        // Painted only where the view says the change lies, over what was painted before.
         {
             QPainter p(&part);
+            p.setClipRect(game.form.fullscreen.changed_in_window());
             game.form.fullscreen.draw(p, screen, 1);
         }
         game.form.fullscreen.set_mode(FillMode::Whole); // forgets what was drawn
         QCOMPARE(part, Shown(game.form, screen, FillMode::Fill));
     }
     QCOMPARE(drawn, 4);
+}
+
+void TestFullscreen::filling_draws_the_text_at_the_whole_scale()
+{
+    Sandbox box;
+    box.write_chapter(0, {"9,1,first,ＡＢＣ"});
+    Game game(box);
+    Pattern_back_show(box, game.form);
+    box.clock.advance(2000);
+    for (const QSize screen : {QSize(1280, 800), QSize(1366, 768)}) {
+        const QImage shown = Shown(game.form, screen, FillMode::Fill);
+        const ScreenFill fill = game.form.fullscreen.fill();
+        // The typed text as the content drawn at the whole scale, averaged down: its glyphs at
+        // the screen's resolution, not enlarged from one pixel each.
+        const QImage at_whole = Shown(game.form, Form1::Window_size * fill.scale, FillMode::Whole);
+        const QImage averaged = Picture_reduce(at_whole, fill.size);
+        const QWidget* text = game.form.message.msg1;
+        const QRect inner
+            = QRect(text->mapTo(game.form.content, QPoint()), text->size()).adjusted(1, 1, -1, -1);
+        const QRect part = Picture_reduce_covering(fill.content, fill.size, inner);
+        QCOMPARE(shown.copy(part.translated(fill.offset)), averaged.copy(part));
+    }
 }
 
 void TestFullscreen::the_menu_holds_fullscreen_and_the_scale()

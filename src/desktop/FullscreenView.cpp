@@ -9,12 +9,14 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
 
 #include <cmath>
+#include <cstring>
 
 FullscreenView::FullscreenView(QWidget* window, QWidget* content)
     : QObject(window)
@@ -74,6 +76,8 @@ void FullscreenView::set_active(bool on)
         window_->move(normal_position_);
         content_->show();
         last_ = QImage();
+        looked_ = false;
+        spare_ = QImage();
         shown_ = QImage();
         drawn_ = QImage();
         window_->unsetCursor();
@@ -95,6 +99,7 @@ void FullscreenView::place()
     fill_ = Scale_fill(content_->size(), window_->size() * window_->devicePixelRatio(), mode_);
     Surface::Ratio_set(content_, fill_.scale);
     last_ = QImage();
+    looked_ = false;
     shown_ = QImage();
     window_->update();
 }
@@ -102,7 +107,7 @@ void FullscreenView::place()
 void FullscreenView::check_changed()
 {
     if (active_ && content_changed())
-        window_->update();
+        window_->update(changed_in_window());
 }
 
 namespace {
@@ -110,16 +115,19 @@ namespace {
 // The bounding rectangle of the pixels where `a` and `b` (one size, RGB32) differ.
 QRect difference(const QImage& a, const QImage& b)
 {
-    int top = -1, bottom = -1, left = a.width(), right = -1;
+    const int width = a.width();
+    const std::size_t bytes = std::size_t(width) * 4;
+    int top = -1, bottom = -1, left = width, right = -1;
     for (int y = 0; y < a.height(); ++y) {
         const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
         const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        int x = 0;
-        while (x < a.width() && p[x] == q[x])
-            ++x;
-        if (x == a.width())
+        // Most rows are the same: compared whole first, as fast as the memory goes.
+        if (std::memcmp(p, q, bytes) == 0)
             continue;
-        int end = a.width() - 1;
+        int x = 0;
+        while (p[x] == q[x])
+            ++x;
+        int end = width - 1;
         while (p[end] == q[end])
             --end;
         if (top < 0)
@@ -142,22 +150,67 @@ bool same_fill(const ScreenFill& a, const ScreenFill& b)
 
 bool FullscreenView::content_changed()
 {
-    QImage now(content_->size(), QImage::Format_RGB32);
+    // Drawn over the one before last: a fresh image would cost its pages every time.
+    if (spare_.size() != content_->size())
+        spare_ = QImage(content_->size(), QImage::Format_RGB32);
     content_->render(
-        &now, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    if (now == last_)
+        &spare_, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    const QRect changed = last_.size() == spare_.size() ? difference(last_, spare_) : spare_.rect();
+    looked_ = true;
+    if (changed.isEmpty())
         return false;
-    changed_ |= last_.size() == now.size() ? difference(last_, now) : now.rect();
-    last_ = now;
+    changed_ |= changed;
+    std::swap(last_, spare_);
     return true;
+}
+
+QRect FullscreenView::changed_in_window() const
+{
+    // The size the last drawing filled: the window's, but for a drawing elsewhere.
+    const QRect all(QPoint(), shown_size_.isEmpty() ? window_->size() : shown_size_);
+    if (shown_.isNull() || fill_.whole() || !same_fill(fill_, shown_fill_) || texts() != texts_)
+        return all;
+    if (changed_.isEmpty())
+        return {};
+    // As draw() takes it: one pixel more all round; the text it draws again lies inside.
+    const QRect part = changed_.adjusted(-1, -1, 1, 1).intersected(content_->rect());
+    const QRect device
+        = Picture_reduce_covering(fill_.content, fill_.size, part).translated(fill_.offset);
+    const int r = shown_ratio_;
+    const QRect logical(QPoint(device.left() / r, device.top() / r),
+        QPoint((device.right() + r) / r - 1, (device.bottom() + r) / r - 1));
+    return logical.intersected(all);
+}
+
+QVector<QRect> FullscreenView::texts() const
+{
+    QVector<QRect> found;
+    for (QWidget* w : content_->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(content_) || w->isWindow())
+            continue;
+        if (const auto* surface = qobject_cast<const Surface*>(w);
+            surface && surface->pixels() == SurfacePixels::Logical)
+            continue;
+        if (w->metaObject() == &QWidget::staticMetaObject)
+            continue;
+        if (const auto* label = qobject_cast<const QLabel*>(w); label && label->text().isEmpty())
+            continue;
+        const QRect at
+            = QRect(w->mapTo(content_, QPoint()), w->size()).intersected(content_->rect());
+        if (!at.isEmpty())
+            found << at;
+    }
+    return found;
 }
 
 void FullscreenView::draw(QPainter& p, QSize size, int ratio)
 {
     fill_ = Scale_fill(content_->size(), size * ratio, mode_);
     Surface::Ratio_set(content_, fill_.scale);
-    p.fillRect(QRect(QPoint(), size), Qt::black);
+    shown_size_ = size;
     if (fill_.whole()) {
+        looked_ = false;
+        p.fillRect(QRect(QPoint(), size), Qt::black);
         p.save();
         p.translate(QPointF(fill_.offset) / ratio);
         p.scale(double(fill_.scale) / ratio, double(fill_.scale) / ratio);
@@ -166,31 +219,55 @@ void FullscreenView::draw(QPainter& p, QSize size, int ratio)
         p.restore();
         return;
     }
+    const QRect content = content_->rect();
     const auto render = [this](QRect part) {
         QPainter at_whole(&drawn_);
         at_whole.scale(fill_.scale, fill_.scale);
         content_->render(&at_whole, part.topLeft(), QRegion(part),
             QWidget::DrawWindowBackground | QWidget::DrawChildren);
     };
+    // The text in `text` again, inside the screen pixels `within`: drawn at the whole scale, one
+    // pixel further all round where the pixels along its edge are averaged from, inside `drawn`,
+    // and brought down.
+    const auto text_again = [&](QRect text, QRect drawn, QRect within) {
+        render(text.adjusted(-1, -1, 1, 1).intersected(drawn).intersected(content));
+        const QRect at_whole(text.topLeft() * fill_.scale, text.size() * fill_.scale);
+        Picture_reduce_part(drawn_, shown_,
+            Picture_reduce_covering(drawn_.size(), shown_.size(), at_whole).intersected(within));
+    };
     // A paint that no look for changes came before (a test's, the window system's) still shows
     // what the content is now.
-    content_changed();
-    if (shown_.isNull() || !same_fill(fill_, shown_fill_)) {
-        drawn_ = QImage(fill_.content * fill_.scale, QImage::Format_RGB32);
-        render(content_->rect());
-        // Averaging over the area each screen pixel covers: a block of one colour stays that
-        // colour inside, so no picture pixel is blurred beyond its edge.
-        shown_ = Picture_reduce(drawn_, fill_.size);
+    if (!looked_ || last_.size() != content.size())
+        content_changed();
+    const QVector<QRect> texts_now = texts();
+    if (shown_.isNull() || !same_fill(fill_, shown_fill_) || texts_now != texts_) {
+        if (enlarge_.from() != fill_.content || enlarge_.to() != fill_.size)
+            enlarge_ = PictureEnlarge(fill_.content, fill_.size);
+        shown_ = QImage(fill_.size, QImage::Format_RGB32);
+        enlarge_.part(last_, shown_, shown_.rect());
+        drawn_ = texts_now.isEmpty() ? QImage()
+                                     : QImage(fill_.content * fill_.scale, QImage::Format_RGB32);
+        for (const QRect& text : texts_now)
+            text_again(text, content, shown_.rect());
         shown_fill_ = fill_;
+        texts_ = texts_now;
     } else if (!changed_.isEmpty()) {
         // One pixel more all round: a glyph's edge may reach a neighbour's at the whole scale.
-        const QRect part = changed_.adjusted(-1, -1, 1, 1).intersected(content_->rect());
-        render(part);
-        const QRect at_whole(part.topLeft() * fill_.scale, part.size() * fill_.scale);
-        Picture_reduce_part(
-            drawn_, shown_, Picture_reduce_covering(drawn_.size(), shown_.size(), at_whole));
+        const QRect part = changed_.adjusted(-1, -1, 1, 1).intersected(content);
+        const QRect screen_part = Picture_reduce_covering(fill_.content, fill_.size, part);
+        enlarge_.part(last_, shown_, screen_part);
+        for (const QRect& text : texts_)
+            if (text.adjusted(-1, -1, 1, 1).intersects(part))
+                text_again(text, part.adjusted(-1, -1, 1, 1), screen_part);
     }
     changed_ = QRect();
+    looked_ = false;
+    shown_ratio_ = ratio;
+    // Black around the content only: the content covers the rest (where it lies on whole
+    // logical pixels).
+    const QRect placed = ratio == 1 ? QRect(fill_.offset, fill_.size) : QRect();
+    for (const QRect& around : QRegion(QRect(QPoint(), size)).subtracted(placed))
+        p.fillRect(around, Qt::black);
     shown_.setDevicePixelRatio(ratio);
     p.drawImage(QPointF(fill_.offset) / ratio, shown_);
 }

@@ -4,12 +4,14 @@
 // the content.
 #pragma once
 
+#include "toolkit/PictureEnlarge.h"
 #include "toolkit/Scale.h"
 
 #include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QVector>
 
 class QPainter;
 class QWidget;
@@ -36,13 +38,19 @@ public:
     const ScreenFill& fill() const { return fill_; }
 
     // Draws the content as it shows filling a target of `size` logical pixels of `ratio` device
-    // pixels each: black, and the content centred. Brought to a size between whole scales, it is
-    // drawn at the next whole scale, pictures in whole blocks and text at that resolution, then
-    // brought down by averaging: every picture pixel stays one even block, blended with its
-    // neighbour only along its edge.
+    // pixels each: black, and the content centred. Brought to a size between whole scales, its
+    // pictures are enlarged sharply from their own pixels (PictureEnlarge): every picture pixel
+    // stays one even block, blended with its neighbour only along its edge. What holds text is
+    // drawn at the next whole scale, its text at that resolution, and averaged down to the
+    // screen's, as the pictures' blocks would be.
     void draw(QPainter& p, QSize size, int ratio);
-    // Whether the hidden content differs from what was drawn last; it is then drawn anew.
+    // Whether the hidden content differs from what was drawn last; it is then drawn anew. The
+    // next draw() takes the content as this look found it, so that it is not drawn twice
+    // (anything changed since is found by the next look, as the event loop waits again).
     bool content_changed();
+    // The part of the window, in its logical pixels, that the next draw() changes after the
+    // changes looked for so far: painting only that spares copying and sending the rest.
+    QRect changed_in_window() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -64,12 +72,21 @@ private:
     QPoint normal_position_;
     ScreenFill fill_;
     QImage last_; // the content as last drawn, in logical pixels
-    // Filling the screen between whole scales: the content drawn at the whole scale and brought
-    // down to the screen, kept, so that a change is drawn and reduced in its part alone (a typed
-    // character is a few pixels of the screen).
-    QImage drawn_;
+    QImage spare_; // the one before, drawn over for the next look
+    bool looked_ = false; // since the last draw
+    // Filling the screen between whole scales: the pictures enlarged, the parts that hold text
+    // drawn at the whole scale and brought down, kept, so that a change is drawn again in its
+    // part alone (a typed character is a few pixels of the screen).
+    PictureEnlarge enlarge_;
+    QImage drawn_; // at the whole scale, kept up to date inside texts_ only
     QImage shown_;
     ScreenFill shown_fill_;
+    int shown_ratio_ = 1;
+    QSize shown_size_;
+    QVector<QRect> texts_; // of the content, where shown_ was made
+    // The widgets of the content that may hold text (any but picture surfaces, bare
+    // containers and labels without text), in content pixels.
+    QVector<QRect> texts() const;
     QRect changed_; // of the content since shown_ was made, in logical pixels
     QPointer<QWidget> pressed_; // takes the mouse from a press to its release
     QMetaObject::Connection blocking_;

@@ -64,6 +64,7 @@ public:
     // Shows the off-screen image on screen at the next paint.
     void refresh() { update(); }
     int border() const { return border_; }
+    SurfacePixels pixels() const { return pixels_; }
     // Where children are placed: client coordinates start inside the border.
     QPoint client_origin() const { return {border_, border_}; }
 

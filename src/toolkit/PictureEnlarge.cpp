@@ -1,0 +1,351 @@
+// SPDX-License-Identifier: MIT
+#include "toolkit/PictureEnlarge.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define NEMORI_ENLARGE_SSSE3 1
+#endif
+
+namespace {
+
+// New pixel i spans [i*from, (i+1)*from) in units of 1/to of an old pixel, old pixel j spans
+// [j*to, (j+1)*to): at most two old pixels under each new one while to >= from.
+PictureEnlarge::Side side_make(int from, int to)
+{
+    PictureEnlarge::Side side;
+    side.first.resize(std::size_t(to));
+    side.second.resize(std::size_t(to));
+    side.weight.resize(std::size_t(to));
+    side.lanes.resize(std::size_t(to) * 4);
+    side.inside.assign(std::size_t(from), -1);
+    for (int i = 0; i < to; ++i) {
+        const std::int64_t start = std::int64_t(i) * from, end = start + from;
+        const int first = int(start / to);
+        const std::int64_t covered = std::min(std::int64_t(first + 1) * to, end) - start;
+        // In 256ths, rounded; all of it where the new pixel lies inside one old one.
+        const auto weight = std::uint16_t((covered * 256 + from / 2) / from);
+        side.first[std::size_t(i)] = first;
+        side.second[std::size_t(i)] = weight == 256 ? first : std::min(first + 1, from - 1);
+        side.weight[std::size_t(i)] = weight;
+        std::fill_n(side.lanes.begin() + std::ptrdiff_t(i) * 4, 4, weight);
+        if (weight == 256 && side.inside[std::size_t(first)] < 0)
+            side.inside[std::size_t(first)] = i;
+    }
+    const int groups = (to + 3) / 4;
+    side.fits.assign(std::size_t(groups), 0);
+    side.gather.assign(std::size_t(groups) * 32, 0x80);
+    for (int g = 0; g < groups; ++g) {
+        const int x = g * 4;
+        if (x + 4 > to)
+            break;
+        const int base = side.first[std::size_t(x)];
+        if (side.second[std::size_t(x + 3)] - base > 3 || base + 4 > from)
+            continue;
+        side.fits[std::size_t(g)] = 1;
+        std::uint8_t* gather = side.gather.data() + std::size_t(g) * 32;
+        for (int k = 0; k < 4; ++k)
+            for (int c = 0; c < 4; ++c) {
+                gather[k * 4 + c] = std::uint8_t((side.first[std::size_t(x + k)] - base) * 4 + c);
+                gather[16 + k * 4 + c]
+                    = std::uint8_t((side.second[std::size_t(x + k)] - base) * 4 + c);
+            }
+    }
+    return side;
+}
+
+// Each channel (a * w + b * (256 - w) + 128) / 256, rounded down: two channels at a time in the
+// halves of a 32-bit number, which hold it without carrying into each other.
+inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t w)
+{
+    const std::uint32_t v = 256 - w;
+    const std::uint32_t rb
+        = (((a & 0xFF00FFu) * w + (b & 0xFF00FFu) * v + 0x800080u) >> 8) & 0xFF00FFu;
+    const std::uint32_t ag
+        = ((((a >> 8) & 0xFF00FFu) * w + ((b >> 8) & 0xFF00FFu) * v + 0x800080u)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+#ifdef NEMORI_ENLARGE_SSSE3
+// Four new pixels at a time: the old ones under them gathered by byte shuffles from one load,
+// then blended in 16-bit lanes exactly as blend() does.
+__attribute__((target("ssse3"))) void row_ssse3(const std::uint32_t* row,
+    const PictureEnlarge::Side& across, int x0, int x1, std::uint32_t* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i whole = _mm_set1_epi16(256);
+    const __m128i half = _mm_set1_epi16(128);
+    int x = x0;
+    const auto plain_to = [&](int end) {
+        for (; x < end; ++x)
+            out[x - x0] = blend(row[across.first[std::size_t(x)]],
+                row[across.second[std::size_t(x)]], across.weight[std::size_t(x)]);
+    };
+    plain_to(std::min(x1, (x0 + 3) / 4 * 4));
+    for (; x + 4 <= x1; x += 4) {
+        const std::size_t g = std::size_t(x) / 4;
+        if (!across.fits[g]) {
+            const int end = x + 4;
+            for (int k = x; k < end; ++k)
+                out[k - x0] = blend(row[across.first[std::size_t(k)]],
+                    row[across.second[std::size_t(k)]], across.weight[std::size_t(k)]);
+            continue;
+        }
+        const __m128i old
+            = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + across.first[std::size_t(x)]));
+        const auto* gather = reinterpret_cast<const __m128i*>(across.gather.data() + g * 32);
+        const __m128i a = _mm_shuffle_epi8(old, _mm_loadu_si128(gather));
+        const __m128i b = _mm_shuffle_epi8(old, _mm_loadu_si128(gather + 1));
+        const auto* lanes
+            = reinterpret_cast<const __m128i*>(across.lanes.data() + std::size_t(x) * 4);
+        const __m128i w_lo = _mm_loadu_si128(lanes), w_hi = _mm_loadu_si128(lanes + 1);
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w_lo),
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), _mm_sub_epi16(whole, w_lo))),
+                half),
+            8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w_hi),
+                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), _mm_sub_epi16(whole, w_hi))),
+                half),
+            8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x - x0)), _mm_packus_epi16(lo, hi));
+    }
+    plain_to(x1);
+}
+
+// Two 16-byte loads, one in each half.
+__attribute__((target("avx2"))) inline __m256i two(const void* lo, const void* hi)
+{
+    return _mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(lo))),
+        _mm_loadu_si128(static_cast<const __m128i*>(hi)), 1);
+}
+
+__attribute__((target("avx2"))) inline __m256i blended(__m256i a, __m256i b, __m256i w)
+{
+    const __m256i v = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, w), _mm256_mullo_epi16(b, v)),
+            _mm256_set1_epi16(128)),
+        8);
+}
+
+// Eight at a time: two fours side by side, one in each half of the register, as the shuffles
+// and the unpacking work within halves.
+__attribute__((target("avx2"))) void row_avx2(const std::uint32_t* row,
+    const PictureEnlarge::Side& across, int x0, int x1, std::uint32_t* out)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    int x = x0;
+    const int start = std::min(x1, (x0 + 7) / 8 * 8);
+    row_ssse3(row, across, x, start, out);
+    x = start;
+    for (; x + 8 <= x1; x += 8) {
+        const std::size_t g = std::size_t(x) / 4;
+        if (!across.fits[g] || !across.fits[g + 1]) {
+            row_ssse3(row, across, x, x + 8, out + (x - x0));
+            continue;
+        }
+        const __m256i old
+            = two(row + across.first[std::size_t(x)], row + across.first[std::size_t(x + 4)]);
+        const std::uint8_t* gather = across.gather.data() + g * 32;
+        const __m256i a = _mm256_shuffle_epi8(old, two(gather, gather + 32));
+        const __m256i b = _mm256_shuffle_epi8(old, two(gather + 16, gather + 48));
+        const std::uint16_t* lanes = across.lanes.data() + std::size_t(x) * 4;
+        const __m256i lo = blended(
+            _mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), two(lanes, lanes + 16));
+        const __m256i hi = blended(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
+            two(lanes + 8, lanes + 24));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + (x - x0)), _mm256_packus_epi16(lo, hi));
+    }
+    row_ssse3(row, across, x, x1, out + (x - x0));
+}
+
+bool have_ssse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+bool have_avx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+std::atomic<PictureEnlarge::Across> across_way{PictureEnlarge::Across::Best};
+
+void row_across(const std::uint32_t* row, const PictureEnlarge::Side& across, int x0, int x1,
+    std::uint32_t* out)
+{
+    const PictureEnlarge::Across way = across_way.load(std::memory_order_relaxed);
+    if (way != PictureEnlarge::Across::Plain
+        && Picture_enlarge_row_vector(row, across, x0, x1, out, way))
+        return;
+    Picture_enlarge_row_plain(row, across, x0, x1, out);
+}
+
+// Two rows blended down, channel by channel as blend() does, 16 or 32 channels at a time in the
+// compiler's own vectors: vector code for any processor, the plain instructions of the oldest
+// unless a newer one is known to be there.
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Lanes16 = std::uint16_t __attribute__((vector_size(32)));
+using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
+using Lanes32 = std::uint16_t __attribute__((vector_size(64)));
+
+// The same for either width (the vectors' attributes do not pass through a template).
+#define NEMORI_ROWS_DOWN(Bytes, Lanes)                                                             \
+    const auto w = std::uint16_t(weight), v = std::uint16_t(256 - weight);                         \
+    constexpr int width = int(sizeof(Bytes));                                                      \
+    const int n = count * 4;                                                                       \
+    int i = 0;                                                                                     \
+    for (; i + width <= n; i += width) {                                                           \
+        Bytes a, b;                                                                                \
+        std::memcpy(&a, p + i, width);                                                             \
+        std::memcpy(&b, q + i, width);                                                             \
+        const Lanes sum = __builtin_convertvector(a, Lanes) * w                                    \
+            + __builtin_convertvector(b, Lanes) * v + std::uint16_t(128);                          \
+        const Bytes out = __builtin_convertvector(sum >> 8, Bytes);                                \
+        std::memcpy(o + i, &out, width);                                                           \
+    }                                                                                              \
+    for (; i < n; ++i)                                                                             \
+        o[i] = std::uint8_t((p[i] * w + q[i] * v + 128) >> 8);
+
+void rows_down_16(
+    const std::uint8_t* p, const std::uint8_t* q, std::uint32_t weight, int count, std::uint8_t* o)
+{
+    NEMORI_ROWS_DOWN(Bytes16, Lanes16)
+}
+
+#ifdef NEMORI_ENLARGE_SSSE3
+__attribute__((target("avx2"))) void rows_down_avx2(
+    const std::uint8_t* p, const std::uint8_t* q, std::uint32_t weight, int count, std::uint8_t* o)
+{
+    NEMORI_ROWS_DOWN(Bytes32, Lanes32)
+}
+#endif
+#undef NEMORI_ROWS_DOWN
+
+void rows_down(
+    const std::uint8_t* p, const std::uint8_t* q, std::uint32_t weight, int count, std::uint8_t* o)
+{
+#ifdef NEMORI_ENLARGE_SSSE3
+    if (across_way.load(std::memory_order_relaxed) == PictureEnlarge::Across::Best && have_avx2())
+        return rows_down_avx2(p, q, weight, count, o);
+#endif
+    rows_down_16(p, q, weight, count, o);
+}
+
+} // namespace
+
+void Picture_enlarge_row_plain(const std::uint32_t* row, const PictureEnlarge::Side& across, int x0,
+    int x1, std::uint32_t* out)
+{
+    for (int x = x0; x < x1; ++x)
+        out[x - x0] = blend(row[across.first[std::size_t(x)]], row[across.second[std::size_t(x)]],
+            across.weight[std::size_t(x)]);
+}
+
+bool Picture_enlarge_row_vector(const std::uint32_t* row, const PictureEnlarge::Side& across,
+    int x0, int x1, std::uint32_t* out, PictureEnlarge::Across way)
+{
+#ifdef NEMORI_ENLARGE_SSSE3
+    if (way == PictureEnlarge::Across::Best && have_avx2()) {
+        row_avx2(row, across, x0, x1, out);
+        return true;
+    }
+    if (way != PictureEnlarge::Across::Plain && have_ssse3()) {
+        row_ssse3(row, across, x0, x1, out);
+        return true;
+    }
+#endif
+    (void)row;
+    (void)across;
+    (void)x0;
+    (void)x1;
+    (void)out;
+    (void)way;
+    return false;
+}
+
+void PictureEnlarge::Across_use(Across way)
+{
+    across_way.store(way, std::memory_order_relaxed);
+}
+
+PictureEnlarge::PictureEnlarge(QSize from, QSize to)
+    : from_(from)
+    , to_(to)
+{
+    if (!valid())
+        return;
+    across_ = side_make(from.width(), to.width());
+    down_ = side_make(from.height(), to.height());
+}
+
+void PictureEnlarge::part(const QImage& source, QImage& target, QRect part) const
+{
+    if (!valid() || source.size() != from_ || target.size() != to_
+        || target.format() != QImage::Format_RGB32 || source.format() != QImage::Format_RGB32)
+        return;
+    part = part.intersected(target.rect());
+    if (part.isEmpty())
+        return;
+    const int x0 = part.left(), x1 = part.right() + 1, width = part.width();
+    // The old rows blended across, kept for the new rows after: each old row lies under two or
+    // more new ones. One that has a new row wholly inside it is blended straight into that row,
+    // which then needs no copy.
+    std::vector<std::uint32_t> kept(std::size_t(width) * 2);
+    int kept_row[2] = {-1, -1};
+    const std::uint32_t* kept_at[2] = {nullptr, nullptr};
+    const auto line_of
+        = [&](int y) { return reinterpret_cast<std::uint32_t*>(target.scanLine(y)) + x0; };
+    const auto across_row = [&](int y) -> const std::uint32_t* {
+        const int slot = y & 1;
+        if (kept_row[slot] != y) {
+            const int inside = down_.inside[std::size_t(y)];
+            std::uint32_t* row = inside >= part.top() && inside <= part.bottom()
+                ? line_of(inside)
+                : kept.data() + std::size_t(slot) * std::size_t(width);
+            row_across(reinterpret_cast<const std::uint32_t*>(source.constScanLine(y)), across_, x0,
+                x1, row);
+            kept_row[slot] = y;
+            kept_at[slot] = row;
+        }
+        return kept_at[slot];
+    };
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const std::size_t at = std::size_t(y);
+        std::uint32_t* line = line_of(y);
+        const std::uint32_t weight = down_.weight[at];
+        const std::uint32_t* first = across_row(down_.first[at]);
+        if (weight == 256) {
+            if (first != line)
+                std::memcpy(line, first, std::size_t(width) * 4);
+            continue;
+        }
+        rows_down(reinterpret_cast<const std::uint8_t*>(first),
+            reinterpret_cast<const std::uint8_t*>(across_row(down_.second[at])), weight, width,
+            reinterpret_cast<std::uint8_t*>(line));
+    }
+}
+
+QImage PictureEnlarge::operator()(const QImage& source) const
+{
+    if (!valid() || source.size() != from_)
+        return {};
+    const QImage in = source.format() == QImage::Format_RGB32
+        ? source
+        : source.convertToFormat(QImage::Format_RGB32);
+    QImage result(to_, QImage::Format_RGB32);
+    part(in, result, result.rect());
+    return result;
+}
