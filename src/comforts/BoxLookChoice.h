@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The reader's look of the message box, kept in [look] Box_high_contrast: as designed, or in
-// high contrast (an opaque dark box, light text, a larger wait marker). Read as the game window
-// opens and again whenever the settings window changes it.
+// The reader's look of the message box, kept in [look]: as designed, or in high contrast (an
+// opaque dark box, light text, a larger wait marker); the box's ground see-through. Read as the
+// game window opens and again whenever the settings window changes it.
 #pragma once
 
 #include "player/MessageWindow.h"
@@ -17,7 +17,11 @@ extern const SettingsGroup Look_settings;
 // [look] Box_high_contrast: missing reads as off, and so does a damaged value, reported once.
 bool Look_high_contrast();
 bool Look_high_contrast_write(bool on);
-// The box's colors for the stored choice.
+// [look] Box_opacity: how much of the box's ground covers what lies behind it, one of
+// Look_opacities; missing reads as 100, and so does a damaged value, reported once.
+extern const int Look_opacities[7];
+int Look_opacity();
+// The box's colors for the stored choice. High contrast keeps its box opaque.
 BoxLook Look_stored();
 
 class BoxLookChoice final : public QObject {

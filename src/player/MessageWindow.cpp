@@ -20,6 +20,9 @@
 #include <QSet>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QString with_name(QString field)
@@ -137,11 +140,25 @@ void MessageWindow::fonts_load() const
         scratch.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("あ"));
 }
 
+QColor MessageWindow::ground() const
+{
+    if (look_.opacity >= 100)
+        return look_.paper;
+    // The box lies on the window's own face, one solid color: the paper mixed with it is what
+    // a see-through box over it shows, pixel for pixel, and the text drawn on it stays opaque.
+    const QColor behind = Label2->parentWidget()->palette().color(QPalette::Window);
+    const double a = std::clamp(look_.opacity, 0, 100) / 100.0;
+    const auto mix
+        = [a](int over, int under) { return int(std::lround(over * a + under * (1 - a))); };
+    return QColor(mix(look_.paper.red(), behind.red()), mix(look_.paper.green(), behind.green()),
+        mix(look_.paper.blue(), behind.blue()));
+}
+
 void MessageWindow::labels_color()
 {
     for (QLabel* label : {Label2, msg0}) {
         QPalette pal = label->palette();
-        pal.setColor(QPalette::Window, look_.paper);
+        pal.setColor(QPalette::Window, ground());
         pal.setColor(QPalette::WindowText, look_.name); // the name, and the box's border
         label->setPalette(pal);
     }
@@ -162,7 +179,7 @@ void MessageWindow::set_look(const BoxLook& look)
     look_ = look;
     labels_color();
     lbl_Next->move(corner - QPoint(lbl_Next->width() - 1, lbl_Next->height() - 1));
-    msg1->set_back_color(look_.paper);
+    msg1->set_back_color(ground());
     msg1->clear();
     for (const Drawn& d : drawn_)
         draw_into(msg1->image(), d);

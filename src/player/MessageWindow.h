@@ -24,6 +24,9 @@ struct BoxLook {
     QColor ink = QColor(64, 64, 64); // the text
     QColor marker = QColor(0x21, 0x5E, 0xDA); // the wait marker
     double marker_points = 12;
+    // How much of the box's ground covers what lies behind it, in percent; its text, name and
+    // marker stay opaque.
+    int opacity = 100;
     bool operator==(const BoxLook&) const = default;
 };
 
@@ -93,6 +96,8 @@ private:
     };
     void draw_into(QImage& image, const Drawn& drawn) const;
     void labels_color();
+    // The box's ground as drawn: its paper over the window behind it, at the look's opacity.
+    QColor ground() const;
     BoxLook look_;
     std::vector<Drawn> drawn_;
     // The messages drawn since the box was last emptied, as the data gives them.

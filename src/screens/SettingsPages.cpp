@@ -42,6 +42,15 @@ FullscreenView* view_of(QWidget* window)
     return nullptr;
 }
 
+// Every open game window's box drawn in the look now stored.
+void looks_apply()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* game = qobject_cast<Form1*>(top))
+            if (Comforts* comforts = Comforts_of(*game))
+                comforts->look.apply();
+}
+
 SettingChoice reader_flag(const ReaderFlag& flag, const char* applies = nullptr)
 {
     return {.label = flag.caption,
@@ -162,14 +171,29 @@ std::vector<SettingsPage> pages_make(QWidget* over)
         .fallback = QStringLiteral("0"),
         .write = [](const QString& value) {
             Look_high_contrast_write(value == QLatin1String("1"));
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* game = qobject_cast<Form1*>(top))
-                    if (Comforts* comforts = Comforts_of(*game))
-                        comforts->look.apply();
+            looks_apply();
         }};
+    SettingChoice opacity{.label = Tr_mark("Opacity of the message box"),
+        .kind = SettingChoice::Kind::List,
+        .group = &Look_settings,
+        .key = QStringLiteral("Box_opacity"),
+        .fallback = QStringLiteral("100"),
+        .applies = Tr_mark("The text stays opaque. High contrast keeps its box opaque: its "
+                           "contrast needs a solid ground."),
+        .write = [](const QString& value) {
+            Look_settings.write(QStringLiteral("Box_opacity"), value);
+            looks_apply();
+        }};
+    // The captions are the values with a percent sign, the same in every language.
+    static std::deque<QByteArray> percents;
+    if (percents.empty())
+        for (const int each : Look_opacities)
+            percents.push_back(QStringLiteral("%1 %").arg(each).toUtf8());
+    for (std::size_t i = 0; i < percents.size(); ++i)
+        opacity.items.emplace_back(percents[i].constData(), QString::number(Look_opacities[i]));
     // The message font (any installed font with every character the chapters use) and the
     // letter spacing join here.
-    pages.push_back({Tr_mark("Look"), {contrast},
+    pages.push_back({Tr_mark("Look"), {contrast, opacity},
         Tr_mark("The message box lies below the picture and never hides it; its lines and "
                 "columns stay the same in every look.")});
 

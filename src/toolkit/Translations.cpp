@@ -82,6 +82,11 @@ const Translation Translations[] = {
     {"Look", "見た目"},
     {"High contrast: a dark box, light text, a larger marker",
         "高コントラスト: 暗い枠、明るい文字、大きな待ちマーク"},
+    {"Opacity of the message box", "メッセージ枠の不透明度"},
+    {"The text stays opaque. High contrast keeps its box opaque: its contrast needs a solid "
+     "ground.",
+        "文字は不透明のままです。高コントラストでは枠も不透明のままです: "
+        "その見やすさには無地の下地が要るからです。"},
     {"The message box lies below the picture and never hides it; its lines and columns stay "
      "the same in every look.",
         "メッセージ枠は絵の下にあり、絵を隠しません。どの見た目でも行と桁は同じです。"},
