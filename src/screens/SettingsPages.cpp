@@ -191,9 +191,36 @@ std::vector<SettingsPage> pages_make(QWidget* over)
             percents.push_back(QStringLiteral("%1 %").arg(each).toUtf8());
     for (std::size_t i = 0; i < percents.size(); ++i)
         opacity.items.emplace_back(percents[i].constData(), QString::number(Look_opacities[i]));
-    // The message font (any installed font with every character the chapters use) and the
-    // letter spacing join here.
-    pages.push_back({Tr_mark("Look"), {contrast, opacity},
+    // Only the fonts with every character the box can show are offered: the list fills as they
+    // are worked out, the first time the window opens.
+    SettingChoice font{.label = Tr_mark("Font of the messages"),
+        .kind = SettingChoice::Kind::List,
+        .group = &Look_settings,
+        .key = QStringLiteral("Message_font"),
+        .fallback = QString(),
+        .items = {{Tr_mark("The designed font"), QString()}},
+        .applies = Tr_mark("Only fonts with every character of the story are offered. The "
+                           "original's characters keep their cells, each drawn in the middle "
+                           "of its own; a translation is laid out in the font where it fits "
+                           "the box's lines."),
+        .read = [] { return Look_message_font(); },
+        .write =
+            [](const QString& value) {
+                Look_message_font_write(value);
+                looks_apply();
+            },
+        .items_found =
+            [](QObject* control, std::function<void(const SettingChoice::Items&)> add) {
+                Look_fonts_find(Translation_language(), control,
+                    [add = std::move(add)](const QStringList& families) {
+                        SettingChoice::Items items;
+                        for (const QString& family : families)
+                            items.emplace_back(family, family);
+                        add(items);
+                    });
+            }};
+    // The letter spacing joins here.
+    pages.push_back({Tr_mark("Look"), {contrast, opacity, font},
         Tr_mark("The message box lies below the picture and never hides it; its lines and "
                 "columns stay the same in every look.")});
 
@@ -241,6 +268,8 @@ std::vector<SettingsPage> pages_make(QWidget* over)
                         Translation_choose(value);
                         Story_language_write(value);
                     }
+                    // A font may have the translation's characters and not the original's.
+                    looks_apply();
                 }};
         for (const QString& each : found) {
             const QLocale::Language known = QLocale(each).language();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class QObject;
 class QWidget;
 class SettingsGroup;
 
@@ -33,6 +34,11 @@ struct SettingChoice {
     // how it is read and set; when empty, the store is read and written.
     std::function<QString()> read = {};
     std::function<void(const QString&)> write = {};
+    // A list whose further items are found later (the fonts that can draw the story): asked as
+    // its control is made, it calls `add` with them, caption and value, then or once they are
+    // known, as long as `control` lives.
+    using Items = std::vector<std::pair<QString, QString>>;
+    std::function<void(QObject* control, std::function<void(const Items&)> add)> items_found = {};
 };
 
 struct SettingsPage {

@@ -83,6 +83,13 @@ const Translation Translations[] = {
     {"High contrast: a dark box, light text, a larger marker",
         "高コントラスト: 暗い枠、明るい文字、大きな待ちマーク"},
     {"Opacity of the message box", "メッセージ枠の不透明度"},
+    {"Font of the messages", "メッセージのフォント"},
+    {"The designed font", "元のデザインのフォント"},
+    {"Only fonts with every character of the story are offered. The original's characters keep "
+     "their cells, each drawn in the middle of its own; a translation is laid out in the font "
+     "where it fits the box's lines.",
+        "物語のすべての文字を持つフォントだけが選べます。原文の文字はそれぞれの升目を保ち、"
+        "升目の中央に描かれます。翻訳は枠の行数に収まるときにそのフォントで組まれます。"},
     {"The text stays opaque. High contrast keeps its box opaque: its contrast needs a solid "
      "ground.",
         "文字は不透明のままです。高コントラストでは枠も不透明のままです: "
