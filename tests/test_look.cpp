@@ -7,6 +7,7 @@
 #include "Testing.h"
 
 #include "comforts/BoxLookChoice.h"
+#include "comforts/Comforts.h"
 #include "player/Translation.h"
 #include "screens/SettingsWindow.h"
 #include "state/Module1.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QTest>
 #include <QThreadPool>
 
@@ -77,6 +79,40 @@ std::vector<double> ink_middles(const QImage& box, int cells)
     return middles;
 }
 
+// The rightmost column of ink in the box's first line, and whether any ink lies below the
+// fourth line (a fifth line, cut by the box).
+int ink_right(const QImage& box)
+{
+    const QColor ground = box.pixelColor(box.width() - 2, 2);
+    const int ratio = int(box.devicePixelRatio());
+    for (int x = box.width() - 1; x >= 0; --x)
+        for (int y = 0; y < Box_line_step * ratio; ++y)
+            if (box.pixelColor(x, y) != ground)
+                return x / ratio;
+    return -1;
+}
+
+bool ink_below_four_lines(const QImage& box)
+{
+    const QColor ground = box.pixelColor(box.width() - 2, 2);
+    const int ratio = int(box.devicePixelRatio());
+    for (int y = (4 * Box_line_step + 1) * ratio; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            if (box.pixelColor(x, y) != ground)
+                return true;
+    return false;
+}
+
+QComboBox* list_named(QWidget& window, const char* name)
+{
+    for (QComboBox* each : window.findChildren<QComboBox*>())
+        if (each->accessibleName() == QLatin1String(name))
+            return each;
+    return nullptr;
+}
+
+const QByteArray Po_head = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+
 } // namespace
 
 class TestLook : public QObject {
@@ -107,8 +143,8 @@ private Q_SLOTS:
                 QStringLiteral("Whole")}));
         // Beyond the 16 bits of one UTF-16 unit, too.
         const QString emoji = QStringLiteral("a\U0001F600");
-        QCOMPARE(Fonts_covering({face("Has it", emoji), face("Lacks it", QStringLiteral("a"))},
-                     ucs4(emoji)),
+        QCOMPARE(Fonts_covering(
+                     {face("Has it", emoji), face("Lacks it", QStringLiteral("a"))}, ucs4(emoji)),
             QStringList{QStringLiteral("Has it")});
         QVERIFY(FontCharset::of(ucs4(text)).has(U'ミ'));
         QVERIFY(!FontCharset::of(ucs4(text)).has(U'a'));
@@ -197,10 +233,7 @@ private Q_SLOTS:
         SettingsWindow window(&game.form);
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
-        QComboBox* list = nullptr;
-        for (QComboBox* each : window.findChildren<QComboBox*>())
-            if (each->accessibleName() == QLatin1String("Font of the messages"))
-                list = each;
+        QComboBox* list = list_named(window, "Font of the messages");
         QVERIFY(list);
         QCOMPARE(list->currentIndex(), 0); // the designed font
         QCOMPARE(list->findData(lacking), -1);
@@ -247,6 +280,79 @@ private Q_SLOTS:
         Translation_choose(QString());
     }
 
+    // [look] Letter_spacing as stored → how far a translation's short line reaches (a step is a
+    // pixel after each of its 10 characters), and what the page shows; a damaged value reads
+    // as 0, reported once. A translation that fills the box's four lines is spaced less rather
+    // than pushed into a fifth; the original's characters keep their cells at every spacing.
+    void letter_spacing_data()
+    {
+        QTest::addColumn<QString>("stored"); // "-": none
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("none") << "-" << 0 << 0;
+        QTest::newRow("0") << "0" << 0 << 0;
+        QTest::newRow("1") << "1" << 1 << 0;
+        QTest::newRow("3, blanks around") << " 3 " << 3 << 0;
+        QTest::newRow("damaged: too wide") << "4" << 0 << 1;
+        QTest::newRow("damaged: text") << "wide" << 0 << 1;
+    }
+    void letter_spacing()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, spacing);
+        QFETCH(int, reports);
+        Sandbox box;
+        if (stored != QLatin1String("-"))
+            Store_write(QStringLiteral("Letter_spacing"), stored, QStringLiteral("look"));
+        const QString full = QStringLiteral("word ").repeated(55).trimmed(); // 4 lines at 0
+        box.write_chapter(0, {"8,1,,風が吹いた", "A", "8,1,,長い", "A", "8,1,,abc"});
+        box.write_file(QStringLiteral("tl/xx/n00.po"),
+            Po_head + "msgid \"風が吹いた\"\nmsgstr \"Wind blew.\"\n\nmsgid \"長い\"\nmsgstr \""
+                + full.toUtf8() + "\"\n");
+        QVERIFY(Translation_choose(QStringLiteral("xx")));
+        Game_state.Message_speed = 3;
+        GameWindow game(box);
+        game.start();
+        QVERIFY(game.waiting());
+        MessageWindow& message = game.form.message;
+        const int reach = ink_right(message.msg1->image());
+        QCOMPARE(box.reports.size(), reports);
+
+        ModalHandler keep({}, ModalHandler::Then::Keep);
+        auto window = std::make_unique<SettingsWindow>(&game.form);
+        QSpinBox* steps = nullptr;
+        for (QSpinBox* each : window->findChildren<QSpinBox*>())
+            if (each->accessibleName() == QLatin1String("Letter spacing of a translation (pixels)"))
+                steps = each;
+        QVERIFY(steps);
+        QCOMPARE(steps->value(), spacing);
+        steps->setValue(0);
+        const int reach_0 = ink_right(message.msg1->image());
+        QVERIFY2(reach - reach_0 >= 9 * spacing && reach - reach_0 <= 10 * spacing,
+            qPrintable(QStringLiteral("%1 against %2").arg(reach).arg(reach_0)));
+        steps->setValue(3);
+        QVERIFY(ink_right(message.msg1->image()) >= reach_0 + 27);
+
+        // Four full lines stay four at the widest spacing.
+        window.reset();
+        QTest::keyClick(&game.form, Qt::Key_Return);
+        box.clock.advance(10);
+        QVERIFY(game.waiting());
+        QVERIFY(ink_right(message.msg1->image()) > Box_width - 40);
+        QVERIFY(!ink_below_four_lines(message.msg1->image()));
+
+        // The original: the same pixels at 3 as at 0.
+        Translation_choose(QString());
+        QTest::keyClick(&game.form, Qt::Key_Return);
+        box.clock.advance(10);
+        QVERIFY(game.waiting());
+        const QImage spaced = message.msg1->image();
+        Store_write(QStringLiteral("Letter_spacing"), QStringLiteral("0"), QStringLiteral("look"));
+        Comforts_of(game.form)->look.apply();
+        QCOMPARE(message.msg1->image(), spaced);
+        QCOMPARE(box.reports.size(), reports);
+    }
+
     // Chosen on the Look page, a font that has every character is offered and draws the box at
     // once: each of the original's characters in the middle of its own cell, the cells where
     // they were; back to the defaults, the designed font, whose half-width letters sit at the
@@ -271,10 +377,7 @@ private Q_SLOTS:
         SettingsWindow window(&game.form);
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
-        QComboBox* list = nullptr;
-        for (QComboBox* each : window.findChildren<QComboBox*>())
-            if (each->accessibleName() == QLatin1String("Font of the messages"))
-                list = each;
+        QComboBox* list = list_named(window, "Font of the messages");
         QVERIFY(list);
         const int at = list->findData(family);
         QVERIFY(at > 0);

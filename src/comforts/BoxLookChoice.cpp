@@ -24,6 +24,7 @@ namespace {
 const QString High_contrast_key = QStringLiteral("Box_high_contrast");
 const QString Opacity_key = QStringLiteral("Box_opacity");
 const QString Font_key = QStringLiteral("Message_font");
+const QString Spacing_key = QStringLiteral("Letter_spacing");
 
 void characters_add(QSet<char32_t>& into, const QString& text)
 {
@@ -75,6 +76,11 @@ int Look_opacity()
     return Look_settings
         .read<int>(Opacity_key, parse, QStringLiteral("100, 90, 80, 70, 60, 50 or 40"))
         .value_or(100);
+}
+
+int Look_letter_spacing()
+{
+    return Look_settings.number(Spacing_key, 0, 0, Look_spacing_most);
 }
 
 QString Look_message_font()
@@ -159,7 +165,10 @@ BoxLook Look_stored()
         }
     }
     if (!Look_high_contrast())
-        return BoxLook{.opacity = Look_opacity(), .font = font, .font_original = original};
+        return BoxLook{.opacity = Look_opacity(),
+            .font = font,
+            .font_original = original,
+            .letter_spacing = Look_letter_spacing()};
     // High contrast keeps an opaque box: text on a ground mixed with the window's grey would
     // lose the contrast it is chosen for.
     // Near-black and near-white rather than pure: the strongest contrast that does not glare.
@@ -169,7 +178,8 @@ BoxLook Look_stored()
         .marker = QColor(255, 236, 140),
         .marker_points = 18,
         .font = font,
-        .font_original = original};
+        .font_original = original,
+        .letter_spacing = Look_letter_spacing()};
 }
 
 BoxLookChoice::BoxLookChoice(Form1& game)

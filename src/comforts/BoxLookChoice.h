@@ -25,6 +25,11 @@ bool Look_high_contrast_write(bool on);
 // Look_opacities; missing reads as 100, and so does a damaged value, reported once.
 extern const int Look_opacities[7];
 int Look_opacity();
+// [look] Letter_spacing: pixels added after each character of a translation's text, 0 to
+// Look_spacing_most; missing reads as 0, and so does a damaged value, reported once.
+constexpr int Look_spacing_most = 3;
+int Look_letter_spacing();
+
 // [look] Message_font: the family the box's text and name are drawn in, as stored; empty (and
 // missing) for the designed fonts. A damaged value (a control character in it, or too long to
 // be a name) reads as empty, reported once.

@@ -187,7 +187,8 @@ void MessageWindow::set_look(const BoxLook& look)
     if (look == look_)
         return;
     const QPoint corner = lbl_Next->geometry().bottomRight();
-    const bool refit = look.font != look_.font || look.font_original != look_.font_original;
+    const bool refit = look.font != look_.font || look.font_original != look_.font_original
+        || look.letter_spacing != look_.letter_spacing;
     look_ = look;
     text_font_ = Box_text_font();
     if (!look_.font.isEmpty())
@@ -273,12 +274,20 @@ void MessageWindow::draw_part(const QString& part, qreal x, int top, const QFont
 
 MessageWindow::Fitted MessageWindow::translated_fit(const QString& text) const
 {
-    if (!look_.font.isEmpty()) {
-        TextLayout layout = Text_layout(text, text_font_, Box_width, Box_lines);
-        if (layout.fits)
-            return {std::move(layout), text_font_};
-    }
+    std::vector<QFont> fonts;
+    if (!look_.font.isEmpty())
+        fonts.push_back(text_font_);
     // The designed font is the one a translation's fit was checked in.
+    fonts.push_back(Box_text_font());
+    for (const QFont& font : fonts)
+        for (int spacing = std::clamp(look_.letter_spacing, 0, 8); spacing >= 0; --spacing) {
+            QFont spaced = font;
+            if (spacing > 0)
+                spaced.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+            TextLayout layout = Text_layout(text, spaced, Box_width, Box_lines);
+            if (layout.fits)
+                return {std::move(layout), spaced};
+        }
     return {Box_layout(text), Box_text_font()};
 }
 

@@ -35,6 +35,9 @@ struct BoxLook {
     // Whether `font` has the original's characters too; when not, a translation's text and
     // names are drawn in it and the original's (T) in the designed fonts.
     bool font_original = true;
+    // Pixels added after each character of a translation's text. The original's characters
+    // keep their cells: its full lines fill the box, with no room to space them.
+    int letter_spacing = 0;
     bool operator==(const BoxLook&) const = default;
 };
 
@@ -88,7 +91,8 @@ private:
     // desktop's fallback fonts.
     void draw_part(const QString& part, qreal x, int top, const QFont& font);
     // How a translated text shows: its lines, and the font they were laid out in, which draws
-    // them. The look's font where the text fits the box's lines in it, else the designed one.
+    // them. The look's font where the text fits the box's lines in it, else the designed one;
+    // spaced by the look's letter spacing, or less where the text would not fit.
     struct Fitted {
         TextLayout layout;
         QFont font;

@@ -219,8 +219,21 @@ std::vector<SettingsPage> pages_make(QWidget* over)
                         add(items);
                     });
             }};
-    // The letter spacing joins here.
-    pages.push_back({Tr_mark("Look"), {contrast, opacity, font},
+    SettingChoice spacing{.label = Tr_mark("Letter spacing of a translation (pixels)"),
+        .kind = SettingChoice::Kind::Steps,
+        .group = &Look_settings,
+        .key = QStringLiteral("Letter_spacing"),
+        .fallback = QStringLiteral("0"),
+        .low = 0,
+        .high = Look_spacing_most,
+        .applies = Tr_mark("For a translation's text only: the original's characters fill the "
+                           "box's cells, with no room between them. A text that would not fit "
+                           "the box's lines is spaced less."),
+        .write = [](const QString& value) {
+            Look_settings.write(QStringLiteral("Letter_spacing"), value);
+            looks_apply();
+        }};
+    pages.push_back({Tr_mark("Look"), {contrast, opacity, font, spacing},
         Tr_mark("The message box lies below the picture and never hides it; its lines and "
                 "columns stay the same in every look.")});
 

@@ -84,6 +84,11 @@ const Translation Translations[] = {
         "高コントラスト: 暗い枠、明るい文字、大きな待ちマーク"},
     {"Opacity of the message box", "メッセージ枠の不透明度"},
     {"Font of the messages", "メッセージのフォント"},
+    {"Letter spacing of a translation (pixels)", "翻訳の文字間隔（ピクセル）"},
+    {"For a translation's text only: the original's characters fill the box's cells, with no "
+     "room between them. A text that would not fit the box's lines is spaced less.",
+        "翻訳の文章だけに効きます: 原文の文字は枠の升目を埋めていて、間を空ける余地が"
+        "ありません。枠の行数に収まらない文章は間隔を狭めます。"},
     {"The designed font", "元のデザインのフォント"},
     {"Only fonts with every character of the story are offered. The original's characters keep "
      "their cells, each drawn in the middle of its own; a translation is laid out in the font "
