@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
-#include <QFontDatabase>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -79,8 +78,8 @@ std::vector<FontFace> Font_faces()
 {
     std::vector<FontFace> faces;
     FcPattern* any = FcPatternCreate();
-    FcObjectSet* wanted = FcObjectSetBuild(
-        FC_FAMILY, FC_FILE, FC_SLANT, FC_WEIGHT, FC_WIDTH, FC_CHARSET, static_cast<char*>(nullptr));
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FILE, FC_SLANT, FC_WEIGHT,
+        FC_WIDTH, FC_CHARSET, static_cast<char*>(nullptr));
     FcFontSet* listed = FcFontList(nullptr, any, wanted);
     for (int i = 0; listed && i < listed->nfont; ++i) {
         FcPattern* face = listed->fonts[i];
@@ -92,6 +91,16 @@ std::vector<FontFace> Font_faces()
             continue;
         FontFace made;
         made.family = QString::fromUtf8(reinterpret_cast<const char*>(family));
+        // Fontconfig gives first the name in the desktop's language: the English one, where the
+        // face has it, is the same under every language, as a stored choice must be.
+        FcChar8* other = nullptr;
+        FcChar8* language = nullptr;
+        for (int n = 0; FcPatternGetString(face, FC_FAMILY, n, &other) == FcResultMatch; ++n)
+            if (FcPatternGetString(face, FC_FAMILYLANG, n, &language) == FcResultMatch
+                && qstrcmp(reinterpret_cast<const char*>(language), "en") == 0) {
+                made.family = QString::fromUtf8(reinterpret_cast<const char*>(other));
+                break;
+            }
         if (FcPatternGetString(face, FC_FILE, 0, &file) == FcResultMatch) {
             made.file = QString::fromUtf8(reinterpret_cast<const char*>(file));
             made.modified = QFileInfo(made.file).lastModified().toMSecsSinceEpoch();
@@ -203,5 +212,18 @@ void Fonts_covering_forget()
 
 bool Font_family_installed(const QString& family)
 {
-    return QFontDatabase::hasFamily(family);
+    // Asked of fontconfig, which knows a family by each of its names: Qt's own list gives a
+    // family by the name of the desktop's language ("IPA Pゴシック" under Japanese), while the
+    // Look page offers and keeps the name fontconfig gives first.
+    const QByteArray name = family.toUtf8();
+    FcPattern* named = FcPatternCreate();
+    FcPatternAddString(named, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+    FcObjectSet* wanted = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+    FcFontSet* listed = FcFontList(nullptr, named, wanted);
+    const bool found = listed && listed->nfont > 0;
+    if (listed)
+        FcFontSetDestroy(listed);
+    FcObjectSetDestroy(wanted);
+    FcPatternDestroy(named);
+    return found;
 }

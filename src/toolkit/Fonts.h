@@ -40,7 +40,8 @@ public:
     std::shared_ptr<Held> held; // fontconfig's set, released with the last copy
 };
 
-// One face installed on the desktop: its family as drawing asks for it, its file and the file's
+// One face installed on the desktop: its family as drawing asks for it (its English name where
+// it has one, the same under every language), its file and the file's
 // modification time, whether it is the family's upright face of normal width, its weight
 // (fontconfig's scale: 80 regular, 200 bold) and its characters.
 struct FontFace {
