@@ -53,6 +53,7 @@ const Kept Choices[] = {
     {"High contrast: a dark box, light text, a larger marker", "look", "Box_high_contrast", "0",
         "1"},
     {"Opacity of the message box", "look", "Box_opacity", "100", "40"},
+    {"Letter spacing of a translation (pixels)", "look", "Letter_spacing", "0", "3"},
 };
 
 QWidget* control(SettingsWindow& window, const QString& label)
