@@ -18,7 +18,7 @@ NEMORI_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # speech-dispatcher.
 NEMORI_RUN_PACKAGES=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-qpa-plugins libqt6gui6 libgl-dev libxcb1-dev
+    qt6-base-dev qt6-qpa-plugins libqt6gui6 libgl-dev libxcb1-dev libfontconfig-dev
     qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
     libsdl2-dev libsdl2-mixer-dev fonts-ipafont-gothic
 )

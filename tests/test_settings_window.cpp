@@ -55,6 +55,8 @@ const Kept Choices[] = {
     {"Pitch of the voice (0: the service's own)", "voice", "Pitch", "0", "5"},
     {"Volume of the voice (0: the service's own)", "voice", "Volume", "0", "5"},
     {"Say who speaks before each message", "voice", "Read_speaker_names", "1", "0"},
+    {"Opacity of the message box", "look", "Box_opacity", "100", "40"},
+    {"Letter spacing of a translation (pixels)", "look", "Letter_spacing", "0", "3"},
 };
 
 QWidget* control(SettingsWindow& window, const QString& label)
@@ -380,56 +382,109 @@ private Q_SLOTS:
         Translation_choose(QString());
     }
 
-    // [look] Box_high_contrast as stored, and as chosen in the window over an open game window:
-    // the box's colors, its text's ink, the marker's size; its cells stay where they were.
+    // [look] as stored → what the Look page shows and the box draws: its ground (the paper
+    // mixed with the window's grey behind it at the opacity), whether its text is light on it,
+    // the marker's size; a damaged value reads as the default, reported once. Then the other
+    // contrast chosen in the window over the open game window applies at once, the cells
+    // staying where they were.
     void look_of_the_box_data()
     {
-        QTest::addColumn<QString>("stored"); // "-": none
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<bool>("reported");
-        QTest::newRow("none") << "-" << false << false;
-        QTest::newRow("off") << "0" << false << false;
-        QTest::newRow("high contrast") << "1" << true << false;
-        QTest::newRow("damaged") << "on" << false << true;
+        QTest::addColumn<QString>("contrast"); // "-": none stored
+        QTest::addColumn<QString>("opacity");
+        QTest::addColumn<QString>("shown_opacity"); // on the page
+        QTest::addColumn<QColor>("ground");
+        QTest::addColumn<int>("reports");
+        const QColor white(255, 255, 255);
+        const QColor dark(16, 16, 16);
+        QTest::newRow("none") << "-"
+                              << "-"
+                              << "100" << white << 0;
+        QTest::newRow("off") << "0"
+                             << "100"
+                             << "100" << white << 0;
+        QTest::newRow("high contrast") << "1"
+                                       << "-"
+                                       << "100" << dark << 0;
+        QTest::newRow("damaged contrast") << "on"
+                                          << "-"
+                                          << "100" << white << 1;
+        QTest::newRow("70 %") << "0"
+                              << "70"
+                              << "70" << QColor(242, 241, 239) << 0;
+        QTest::newRow("40 %") << "-"
+                              << " 40 "
+                              << "40" << QColor(229, 227, 222) << 0;
+        QTest::newRow("high contrast stays opaque") << "1"
+                                                    << "40"
+                                                    << "40" << dark << 0;
+        QTest::newRow("damaged opacity: no step") << "-"
+                                                  << "45"
+                                                  << "100" << white << 1;
+        QTest::newRow("damaged opacity: text") << "-"
+                                               << "half"
+                                               << "100" << white << 1;
+        QTest::newRow("both damaged") << "yes"
+                                      << "0"
+                                      << "100" << white << 2;
     }
     void look_of_the_box()
     {
-        QFETCH(QString, stored);
-        QFETCH(bool, dark);
-        QFETCH(bool, reported);
+        QFETCH(QString, contrast);
+        QFETCH(QString, opacity);
+        QFETCH(QString, shown_opacity);
+        QFETCH(QColor, ground);
+        QFETCH(int, reports);
         Sandbox box;
-        if (stored != QLatin1String("-"))
-            Store_write(QStringLiteral("Box_high_contrast"), stored, QStringLiteral("look"));
+        if (contrast != QLatin1String("-"))
+            Store_write(QStringLiteral("Box_high_contrast"), contrast, QStringLiteral("look"));
+        if (opacity != QLatin1String("-"))
+            Store_write(QStringLiteral("Box_opacity"), opacity, QStringLiteral("look"));
         box.write_chapter(0, {"8,1,ミナ,こんばんは。"});
         Game_state.Message_speed = 3;
         GameWindow game(box);
         game.start();
         QVERIFY(game.waiting());
         const MessageWindow& message = game.form.message;
+        const bool dark = ground.lightness() < 60;
         // The box's ground, away from any character, and whether its text is light on it.
-        const auto ground = [&] {
+        const auto ground_now = [&] {
             return message.msg1->image().pixelColor(message.msg1->image().width() - 2, 2);
         };
         const auto light_ink = [&] {
             const QImage& image = message.msg1->image();
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width() / 4; ++x)
-                    if (image.pixelColor(x, y).lightness() > 200 && ground().lightness() < 60)
+                    if (image.pixelColor(x, y).lightness() > 200 && ground_now().lightness() < 60)
                         return true;
             return false;
         };
+        // The darkest pixel of the text: opaque at every opacity, as dark as the designed ink.
+        const auto darkest = [&] {
+            const QImage& image = message.msg1->image();
+            int least = 255;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width() / 4; ++x)
+                    least = std::min(least, image.pixelColor(x, y).lightness());
+            return least;
+        };
         const QRect cells = message.msg1->geometry();
-        QCOMPARE(ground().lightness() < 60, dark);
+        QCOMPARE(ground_now(), ground);
+        QCOMPARE(message.Label2->palette().color(QPalette::Window), ground);
+        QCOMPARE(message.msg0->palette().color(QPalette::Window), ground);
         QCOMPARE(light_ink(), dark);
-        QCOMPARE(message.Label2->palette().color(QPalette::Window).lightness() < 60, dark);
+        if (!dark)
+            QVERIFY(darkest() <= 70); // the ink, 64 64 64, not mixed with the grey
         QCOMPARE(message.lbl_Next->font().pixelSize() > 16, dark);
-        QCOMPARE(box.reports.size(), reported ? 1 : 0);
+        QCOMPARE(box.reports.size(), reports);
 
         ModalHandler keep({}, ModalHandler::Then::Keep);
         SettingsWindow window(&game.form);
+        QCOMPARE(
+            shown(control(window, QStringLiteral("Opacity of the message box"))), shown_opacity);
+        QCOMPARE(box.reports.size(), reports); // said once, not again by the page
         change(control(
             window, QStringLiteral("High contrast: a dark box, light text, a larger marker")));
-        QCOMPARE(ground().lightness() < 60, !dark); // at once, the message still shown
+        QCOMPARE(ground_now().lightness() < 60, !dark); // at once, the message still shown
         QCOMPARE(light_ink(), !dark);
         QCOMPARE(message.msg1->geometry(), cells);
         QVERIFY(game.waiting());

@@ -20,6 +20,9 @@
 #include <QSet>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QString with_name(QString field)
@@ -102,6 +105,7 @@ MessageWindow::MessageWindow(QWidget* form, Surface* stage, Clock& clock)
     , msg1(new Surface(form, QSize(569, 81), Qt::white, 0, SurfacePixels::Device))
     , lbl_Next(new ClickLabel(QStringLiteral("▼"), form))
     , huki(new ClickLabel(stage))
+    , text_font_(Box_text_font())
     , stage_(stage)
     , clock_(clock)
 {
@@ -135,22 +139,46 @@ void MessageWindow::fonts_load() const
     QImage scratch(QSize(Box_pen_step, Box_line_step) * box.devicePixelRatio(), box.format());
     scratch.setDevicePixelRatio(box.devicePixelRatio());
     QPainter p(&scratch);
-    p.setFont(Box_text_font());
+    p.setFont(text_font_);
     p.drawText(
         scratch.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QStringLiteral("あ"));
+}
+
+QColor MessageWindow::ground() const
+{
+    if (look_.opacity >= 100)
+        return look_.paper;
+    // The box lies on the window's own face, one solid color: the paper mixed with it is what
+    // a see-through box over it shows, pixel for pixel, and the text drawn on it stays opaque.
+    const QColor behind = Label2->parentWidget()->palette().color(QPalette::Window);
+    const double a = std::clamp(look_.opacity, 0, 100) / 100.0;
+    const auto mix
+        = [a](int over, int under) { return int(std::lround(over * a + under * (1 - a))); };
+    return QColor(mix(look_.paper.red(), behind.red()), mix(look_.paper.green(), behind.green()),
+        mix(look_.paper.blue(), behind.blue()));
+}
+
+void MessageWindow::name_font()
+{
+    QFont name = Font_make(Font_pgothic, 14.25, true);
+    if (!look_.font.isEmpty() && (look_.font_original || Translation_shown()))
+        name.setFamilies({look_.font});
+    if (name != msg0->font())
+        msg0->setFont(name);
 }
 
 void MessageWindow::labels_color()
 {
     for (QLabel* label : {Label2, msg0}) {
         QPalette pal = label->palette();
-        pal.setColor(QPalette::Window, look_.paper);
+        pal.setColor(QPalette::Window, ground());
         pal.setColor(QPalette::WindowText, look_.name); // the name, and the box's border
         label->setPalette(pal);
     }
     QPalette pal = lbl_Next->palette();
     pal.setColor(QPalette::WindowText, look_.marker);
     lbl_Next->setPalette(pal);
+    name_font();
     QFont marker = lbl_Next->font();
     marker.setPixelSize(int(look_.marker_points * 4 / 3 + 0.5));
     lbl_Next->setFont(marker);
@@ -162,10 +190,26 @@ void MessageWindow::set_look(const BoxLook& look)
     if (look == look_)
         return;
     const QPoint corner = lbl_Next->geometry().bottomRight();
+    const bool refit = look.font != look_.font || look.font_original != look_.font_original
+        || look.letter_spacing != look_.letter_spacing;
     look_ = look;
+    text_font_ = Box_text_font();
+    if (!look_.font.isEmpty())
+        text_font_.setFamilies({look_.font});
     labels_color();
     lbl_Next->move(corner - QPoint(lbl_Next->width() - 1, lbl_Next->height() - 1));
-    msg1->set_back_color(look_.paper);
+    msg1->set_back_color(ground());
+    if (refit) {
+        // A translated text may lie otherwise in another font: laid out anew.
+        Message_redraw();
+        if (in_box_.empty() || typing_) {
+            msg1->clear();
+            for (const Drawn& d : drawn_)
+                draw_into(msg1->image(), d);
+            msg1->refresh();
+        }
+        return;
+    }
     msg1->clear();
     for (const Drawn& d : drawn_)
         draw_into(msg1->image(), d);
@@ -223,25 +267,62 @@ void MessageWindow::draw_char(QChar c, int x, int top)
     draw_into(image, drawn_.back());
 }
 
-void MessageWindow::draw_part(const QString& part, qreal x, int top)
+void MessageWindow::draw_part(const QString& part, qreal x, int top, const QFont& font)
 {
     if (top >= Box_clip_bottom || x >= Box_clip_right)
         return;
-    drawn_.push_back({part, x, top, true});
+    drawn_.push_back({part, x, top, true, font});
     draw_into(msg1->image(), drawn_.back());
+}
+
+MessageWindow::Fitted MessageWindow::translated_fit(const QString& text) const
+{
+    std::vector<QFont> fonts;
+    if (!look_.font.isEmpty())
+        fonts.push_back(text_font_);
+    // The designed font is the one a translation's fit was checked in.
+    fonts.push_back(Box_text_font());
+    for (const QFont& font : fonts)
+        for (int spacing = std::clamp(look_.letter_spacing, 0, 8); spacing >= 0; --spacing) {
+            QFont spaced = font;
+            if (spacing > 0)
+                spaced.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+            TextLayout layout = Text_layout(text, spaced, Box_width, Box_lines);
+            if (layout.fits)
+                return {std::move(layout), spaced};
+        }
+    return {Box_layout(text), Box_text_font()};
 }
 
 void MessageWindow::draw_into(QImage& image, const Drawn& d) const
 {
     QPainter p(&image);
-    p.setFont(Box_text_font());
     p.setPen(look_.ink);
     if (d.part) {
+        p.setFont(d.font);
         p.setClipRect(QRect(0, 0, Box_clip_right, Box_clip_bottom));
         p.drawText(QRectF(d.x, d.top, Box_clip_right - d.x, Box_line_step * 2),
             Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, d.shown);
         return;
     }
+    if (!look_.font.isEmpty() && look_.font_original) {
+        p.setFont(text_font_);
+        // Another font keeps the original's cells: each character in the middle of its own,
+        // narrowed to fit it when it is wider.
+        const QRectF cell(d.x, d.top, Box_pen_step, Box_line_step * 2);
+        p.setClipRect(QRect(0, 0, Box_clip_right, Box_clip_bottom));
+        const qreal wide = QFontMetricsF(text_font_).horizontalAdvance(d.shown);
+        if (wide > Box_pen_step) {
+            p.translate(cell.left(), 0);
+            p.scale(Box_pen_step / wide, 1);
+            p.drawText(QRectF(0, cell.top(), wide, cell.height()),
+                Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, d.shown);
+            return;
+        }
+        p.drawText(cell, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, d.shown);
+        return;
+    }
+    p.setFont(Box_text_font());
     const int x = int(d.x);
     const QRect rect(QPoint(x, d.top), QPoint(Box_clip_right - 1, Box_clip_bottom - 1));
     p.setClipRect(rect);
@@ -261,9 +342,9 @@ QString MessageWindow::name_shown(const MessageArg& message) const
 
 void MessageWindow::draw_translated(const QString& text)
 {
-    const TextLayout layout = Box_layout(with_name(text));
-    for (qsizetype i = 0; i < layout.lines.size(); ++i)
-        draw_part(layout.lines[i], 0, int(i) * Box_line_step);
+    const Fitted fitted = translated_fit(with_name(text));
+    for (qsizetype i = 0; i < fitted.layout.lines.size(); ++i)
+        draw_part(fitted.layout.lines[i], 0, int(i) * Box_line_step, fitted.font);
 }
 
 void MessageWindow::draw_whole(const MessageArg& message)
@@ -296,6 +377,7 @@ void MessageWindow::rebuild()
 
 void MessageWindow::Message_redraw()
 {
+    name_font();
     if (typing_) {
         redraw_ = true;
         Typing_finish();
@@ -309,8 +391,9 @@ void MessageWindow::Message_redraw()
 
 bool MessageWindow::type_translated(const QString& text)
 {
-    const TextLayout layout = Box_layout(with_name(text));
-    const QFontMetricsF metrics(Box_text_font());
+    const Fitted fitted = translated_fit(with_name(text));
+    const TextLayout& layout = fitted.layout;
+    const QFontMetricsF metrics(fitted.font);
     qint64 deadline = clock_.now();
     for (qsizetype i = 0; i < layout.lines.size(); ++i) {
         const QString& line = layout.lines[i];
@@ -319,7 +402,8 @@ bool MessageWindow::type_translated(const QString& text)
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line);
         qsizetype from = 0;
         for (qsizetype to = finder.toNextBoundary(); to != -1; to = finder.toNextBoundary()) {
-            draw_part(line.mid(from, to - from), metrics.horizontalAdvance(line.left(from)), top);
+            draw_part(line.mid(from, to - from), metrics.horizontalAdvance(line.left(from)), top,
+                fitted.font);
             from = to;
             if (!type_step(deadline))
                 return false;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "player/Script.h"
+#include "player/TextLayout.h"
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 
 #include <functional>
@@ -24,6 +26,18 @@ struct BoxLook {
     QColor ink = QColor(64, 64, 64); // the text
     QColor marker = QColor(0x21, 0x5E, 0xDA); // the wait marker
     double marker_points = 12;
+    // How much of the box's ground covers what lies behind it, in percent; its text, name and
+    // marker stay opaque.
+    int opacity = 100;
+    // The family the text and the name are drawn in; empty: the designed fonts. The original's
+    // characters keep their cells, each drawn in the middle of its own.
+    QString font;
+    // Whether `font` has the original's characters too; when not, a translation's text and
+    // names are drawn in it and the original's (T) in the designed fonts.
+    bool font_original = true;
+    // Pixels added after each character of a translation's text. The original's characters
+    // keep their cells: its full lines fill the box, with no room to space them.
+    int letter_spacing = 0;
     bool operator==(const BoxLook&) const = default;
 };
 
@@ -75,7 +89,15 @@ private:
     bool type_step(qint64& deadline);
     // Part of a translated line, from `x`: its text is drawn as it is, in the box's font and the
     // desktop's fallback fonts.
-    void draw_part(const QString& part, qreal x, int top);
+    void draw_part(const QString& part, qreal x, int top, const QFont& font);
+    // How a translated text shows: its lines, and the font they were laid out in, which draws
+    // them. The look's font where the text fits the box's lines in it, else the designed one;
+    // spaced by the look's letter spacing, or less where the text would not fit.
+    struct Fitted {
+        TextLayout layout;
+        QFont font;
+    };
+    Fitted translated_fit(const QString& text) const;
     // Types the translated `text` ("＠" filled in); false when the window closed meanwhile.
     bool type_translated(const QString& text);
     void draw_translated(const QString& text);
@@ -90,10 +112,16 @@ private:
         qreal x;
         int top;
         bool part; // of a translated line
+        QFont font = {}; // a part's
     };
     void draw_into(QImage& image, const Drawn& drawn) const;
     void labels_color();
+    // The box's ground as drawn: its paper over the window behind it, at the look's opacity.
+    QColor ground() const;
     BoxLook look_;
+    QFont text_font_; // the look's font of the text, at the designed size
+    // The font of the name now: the look's where it has the characters of what shows.
+    void name_font();
     std::vector<Drawn> drawn_;
     // The messages drawn since the box was last emptied, as the data gives them.
     std::vector<MessageArg> in_box_;

@@ -42,6 +42,15 @@ FullscreenView* view_of(QWidget* window)
     return nullptr;
 }
 
+// Every open game window's box drawn in the look now stored.
+void looks_apply()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* game = qobject_cast<Form1*>(top))
+            if (Comforts* comforts = Comforts_of(*game))
+                comforts->look.apply();
+}
+
 SettingChoice reader_flag(const ReaderFlag& flag, const char* applies = nullptr)
 {
     return {.label = flag.caption,
@@ -254,14 +263,69 @@ std::vector<SettingsPage> pages_make(QWidget* over)
         .fallback = QStringLiteral("0"),
         .write = [](const QString& value) {
             Look_high_contrast_write(value == QLatin1String("1"));
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* game = qobject_cast<Form1*>(top))
-                    if (Comforts* comforts = Comforts_of(*game))
-                        comforts->look.apply();
+            looks_apply();
         }};
-    // The message font (any installed font with every character the chapters use) and the
-    // letter spacing join here.
-    pages.push_back({Tr_mark("Look"), {contrast},
+    SettingChoice opacity{.label = Tr_mark("Opacity of the message box"),
+        .kind = SettingChoice::Kind::List,
+        .group = &Look_settings,
+        .key = QStringLiteral("Box_opacity"),
+        .fallback = QStringLiteral("100"),
+        .applies = Tr_mark("The text stays opaque. High contrast keeps its box opaque: its "
+                           "contrast needs a solid ground."),
+        .write = [](const QString& value) {
+            Look_settings.write(QStringLiteral("Box_opacity"), value);
+            looks_apply();
+        }};
+    // The captions are the values with a percent sign, the same in every language.
+    static std::deque<QByteArray> percents;
+    if (percents.empty())
+        for (const int each : Look_opacities)
+            percents.push_back(QStringLiteral("%1 %").arg(each).toUtf8());
+    for (std::size_t i = 0; i < percents.size(); ++i)
+        opacity.items.emplace_back(percents[i].constData(), QString::number(Look_opacities[i]));
+    // Only the fonts with every character the box can show are offered: the list fills as they
+    // are worked out, the first time the window opens.
+    SettingChoice font{.label = Tr_mark("Font of the messages"),
+        .kind = SettingChoice::Kind::List,
+        .group = &Look_settings,
+        .key = QStringLiteral("Message_font"),
+        .fallback = QString(),
+        .items = {{Tr_mark("The designed font"), QString()}},
+        .applies = Tr_mark("Only fonts with every character of the story are offered. The "
+                           "original's characters keep their cells, each drawn in the middle "
+                           "of its own; a translation is laid out in the font where it fits "
+                           "the box's lines."),
+        .read = [] { return Look_message_font(); },
+        .write =
+            [](const QString& value) {
+                Look_message_font_write(value);
+                looks_apply();
+            },
+        .later =
+            [](QObject* owner, SettingChoice::Shown shown) {
+                Look_fonts_find(Translation_language(), owner,
+                    [shown = std::move(shown)](const QStringList& families) {
+                        SettingChoice::Items items;
+                        for (const QString& family : families)
+                            items.emplace_back(family, family);
+                        shown(items, QString());
+                    });
+            }};
+    SettingChoice spacing{.label = Tr_mark("Letter spacing of a translation (pixels)"),
+        .kind = SettingChoice::Kind::Steps,
+        .group = &Look_settings,
+        .key = QStringLiteral("Letter_spacing"),
+        .fallback = QStringLiteral("0"),
+        .low = 0,
+        .high = Look_spacing_most,
+        .applies = Tr_mark("For a translation's text only: the original's characters fill the "
+                           "box's cells, with no room between them. A text that would not fit "
+                           "the box's lines is spaced less."),
+        .write = [](const QString& value) {
+            Look_settings.write(QStringLiteral("Letter_spacing"), value);
+            looks_apply();
+        }};
+    pages.push_back({Tr_mark("Look"), {contrast, opacity, font, spacing},
         Tr_mark("The message box lies below the picture and never hides it; its lines and "
                 "columns stay the same in every look.")});
 
@@ -309,6 +373,8 @@ std::vector<SettingsPage> pages_make(QWidget* over)
                         Translation_choose(value);
                         Story_language_write(value);
                     }
+                    // A font may have the translation's characters and not the original's.
+                    looks_apply();
                 }};
         for (const QString& each : found) {
             const QLocale::Language known = QLocale(each).language();

@@ -148,10 +148,11 @@ QWidget* SettingsWindow::page_make(int index)
             auto* list = new QComboBox(widget);
             for (const auto& [caption, value] : choice.items)
                 list->addItem(Tr(caption), value);
-            shows_[index].push_back([list, &choice] {
+            const auto show = [list, &choice] {
                 const QSignalBlocker quiet(list);
                 list->setCurrentIndex(std::max(0, list->findData(Setting_value(choice))));
-            });
+            };
+            shows_[index].push_back(show);
             connect(list, &QComboBox::activated, this,
                 [list, &choice](int at) { Setting_set(choice, list->itemData(at).toString()); });
             form->addRow(label, list);

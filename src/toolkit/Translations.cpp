@@ -82,6 +82,23 @@ const Translation Translations[] = {
     {"Look", "見た目"},
     {"High contrast: a dark box, light text, a larger marker",
         "高コントラスト: 暗い枠、明るい文字、大きな待ちマーク"},
+    {"Opacity of the message box", "メッセージ枠の不透明度"},
+    {"Font of the messages", "メッセージのフォント"},
+    {"Letter spacing of a translation (pixels)", "翻訳の文字間隔（ピクセル）"},
+    {"For a translation's text only: the original's characters fill the box's cells, with no "
+     "room between them. A text that would not fit the box's lines is spaced less.",
+        "翻訳の文章だけに効きます: 原文の文字は枠の升目を埋めていて、間を空ける余地が"
+        "ありません。枠の行数に収まらない文章は間隔を狭めます。"},
+    {"The designed font", "元のデザインのフォント"},
+    {"Only fonts with every character of the story are offered. The original's characters keep "
+     "their cells, each drawn in the middle of its own; a translation is laid out in the font "
+     "where it fits the box's lines.",
+        "物語のすべての文字を持つフォントだけが選べます。原文の文字はそれぞれの升目を保ち、"
+        "升目の中央に描かれます。翻訳は枠の行数に収まるときにそのフォントで組まれます。"},
+    {"The text stays opaque. High contrast keeps its box opaque: its contrast needs a solid "
+     "ground.",
+        "文字は不透明のままです。高コントラストでは枠も不透明のままです: "
+        "その見やすさには無地の下地が要るからです。"},
     {"The message box lies below the picture and never hides it; its lines and columns stay "
      "the same in every look.",
         "メッセージ枠は絵の下にあり、絵を隠しません。どの見た目でも行と桁は同じです。"},

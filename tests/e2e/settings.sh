@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # End-to-end: the settings window in a real window, as a reader drives it from the keyboard:
 # F1 in the game window opens it, the Look page's high contrast darkens the message box at once
-# (seen on a screenshot), Escape closes it; then the title's menu under LANG=ja_JP.UTF-8, kept
+# and its lowest opacity lets the window's grey through (seen on screenshots), Escape closes it; then the title's menu under LANG=ja_JP.UTF-8, kept
 # as a screenshot to look at.
 #   settings.sh NEMORI
 # Exit 77 (skipped) when Xvfb, xdotool or ImageMagick is missing.
@@ -51,6 +51,15 @@ shot contrast
 [ "$(lightness "$game" contrast 560 470)" -lt 60 ] || fail "the box did not turn dark (contrast.png)"
 grep -q '^Box_high_contrast=1' "$XDG_CONFIG_HOME/pk_nemr/pk_nemr.ini" \
     || fail "the choice was not kept in [reader]"
+
+step "high contrast off, the box's opacity at its lowest: Space, Tab, End"
+xdotool key space Tab End
+sleep 1
+shot opacity
+ground=$(lightness "$game" opacity 560 470)
+[ "$ground" -gt 200 ] && [ "$ground" -lt 245 ] \
+    || fail "the box's ground is not the window's grey showing through ($ground, opacity.png)"
+grep -q '^Box_opacity=40' "$XDG_CONFIG_HOME/pk_nemr/pk_nemr.ini" || fail "the opacity was not kept"
 
 step "Escape closes it"
 xdotool key Escape
