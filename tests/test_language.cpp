@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QTest>
+#include <QXmlStreamReader>
 
 class TestLanguage : public QObject {
     Q_OBJECT
@@ -76,6 +77,42 @@ private Q_SLOTS:
             QStringLiteral("ja"));
         QVERIFY(Language_choice_write(LanguageChoice::Automatic));
         QCOMPARE(Tr("Backlog"), QStringLiteral("Backlog"));
+    }
+
+    // The translations built into the binary are those of translations/nemori_ja.ts, every one:
+    // the build compiled the file in the tree, and the texts come out as written there (quotes,
+    // %1, the multi-line ones).
+    void built_translations_match_the_file()
+    {
+        Sandbox box;
+        QFile file(qEnvironmentVariable("NEMORI_SOURCE_DIR")
+            + QStringLiteral("/translations/nemori_ja.ts"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString source;
+        int messages = 0;
+        Language_choice_write(LanguageChoice::Japanese);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("source")) {
+                source = xml.readElementText();
+            } else if (xml.name() == QLatin1String("translation")) {
+                const QString japanese = xml.readElementText();
+                const QByteArray english = source.toUtf8();
+                QCOMPARE(Translation_japanese(english.constData()), japanese);
+                QCOMPARE(Tr(english.constData()), japanese);
+                ++messages;
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(messages > 100);
+        // English shows the source itself, and a text the file lacks shows as written.
+        Language_choice_write(LanguageChoice::English);
+        QCOMPARE(Tr("Backlog"), QStringLiteral("Backlog"));
+        Language_choice_write(LanguageChoice::Japanese);
+        QCOMPARE(Tr("not a message of the file"), QStringLiteral("not a message of the file"));
+        QVERIFY(Translation_japanese("not a message of the file").isEmpty());
     }
 
     // The game window's menu in Japanese: every entry nemori adds is translated, and the keys
