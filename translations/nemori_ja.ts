@@ -715,5 +715,97 @@
         <source>nothing until it is pressed again there</source>
         <translation>そこでもう一度押すまで何もしない</translation>
     </message>
+    <message>
+        <source>check the chapter scripts in FOLDER (default: nemori&apos;s folder) and the pictures and sounds they name; exit status 0 without errors, 1 with errors, 2 when FOLDER cannot be read</source>
+        <translation>FOLDER（既定: nemori のフォルダー）の章のスクリプトと、それが使う画像と音を検査する。終了ステータスは、エラーがなければ 0、エラーがあれば 1、FOLDER を読めなければ 2</translation>
+    </message>
+    <message>
+        <source>with --check: print only the summary</source>
+        <translation>--check と共に: まとめだけを表示する</translation>
+    </message>
+    <message>
+        <source>play with the translation in tl/LANG beside dat (default: the stored choice; an empty LANG plays the original); with --check: check that translation too, laid out as the player lays it out</source>
+        <translation>dat の隣の tl/LANG にある翻訳で遊ぶ（既定: 保存された選択。LANG が空なら原文）。--check と共に: その翻訳も、再生するときと同じ組み方で検査する</translation>
+    </message>
+    <message>
+        <source>write the story&apos;s text to translation files tl/LANG/*.po beside FOLDER&apos;s dat (default: nemori&apos;s folder), merged over those there</source>
+        <translation>物語の文を FOLDER の dat の隣の翻訳ファイル tl/LANG/*.po に書き出す（既定: nemori のフォルダー）。すでにあるファイルには統合する</translation>
+    </message>
+    <message>
+        <source>write FOLDER&apos;s chapters with the translation tl/LANG in code page 932 to the folder OUT (never the game&apos;s own dat), listing each message kept in its original text or too long for the box</source>
+        <translation>FOLDER の章を翻訳 tl/LANG で置き換え、コードページ 932 でフォルダー OUT に書き出す（ゲーム自身の dat には決して書かない）。原文のまま残したメッセージと、メッセージ枠に収まらないメッセージを一つずつ挙げる</translation>
+    </message>
+    <message>
+        <source>play with every window at that scale (default: the stored one, else auto, the largest at which the game window fits the screen)</source>
+        <translation>すべてのウィンドウをその倍率で遊ぶ（既定: 保存された倍率、なければ auto: ゲームウィンドウが画面に収まる最大の倍率）</translation>
+    </message>
+    <message>
+        <source>play with the game window filling the screen (F11 toggles it; a right click in any window shows these choices)</source>
+        <translation>ゲームウィンドウを全画面にして遊ぶ（F11 で切り替え。どのウィンドウでも右クリックでこれらを選べる）</translation>
+    </message>
+    <message>
+        <source>show this help</source>
+        <translation>このヘルプを表示する</translation>
+    </message>
+    <message>
+        <source>show the version</source>
+        <translation>バージョンを表示する</translation>
+    </message>
+    <message>
+        <source>usage:</source>
+        <translation>使い方:</translation>
+    </message>
+    <message>
+        <source>With no arguments nemori plays the story in the dat, img and snd folders beside it.</source>
+        <translation>引数がなければ、nemori は隣の dat、img、snd フォルダーにある物語を再生します。</translation>
+    </message>
+    <message>
+        <source>In the game window F2 saves, F3 loads, F5 saves to the quick slot and F9 loads it; the manual page lists every key.</source>
+        <translation>ゲームウィンドウでは F2 でセーブ、F3 でロード、F5 でクイックスロットにセーブ、F9 でそれをロードします。すべてのキーはマニュアルページにあります。</translation>
+    </message>
+    <message>
+        <source>A gamepad plays as the keys do: A is Enter, B a right click, the d-pad and the left stick the arrows, the left shoulder the backlog, the right trigger held skips, Y hides the box, Start the settings, Select is F11; in the name entry a grid of characters.</source>
+        <translation>ゲームパッドはキーと同じに使えます: A は Enter、B は右クリック、十字キーと左スティックは矢印キー、L ボタンはバックログ、R トリガーを押し続けるとスキップ、Y はメッセージ枠を隠し、Start は設定、Select は F11 です。名前入力では文字の一覧が出ます。</translation>
+    </message>
+    <message>
+        <source>--export-po needs a language, such as en</source>
+        <translation>--export-po には en のような言語が要ります</translation>
+    </message>
+    <message>
+        <source>--import-po needs a language and a folder to write to, such as en /tmp/en-dat</source>
+        <translation>--import-po には言語と書き出し先のフォルダーが要ります（例: en /tmp/en-dat）</translation>
+    </message>
+    <message>
+        <source>--lang needs a language, such as en</source>
+        <translation>--lang には en のような言語が要ります</translation>
+    </message>
+    <message>
+        <source>--fullscreen goes alone or with --scale, for playing</source>
+        <translation>--fullscreen は遊ぶためのもので、単独か --scale と共に使います</translation>
+    </message>
+    <message>
+        <source>--scale takes auto, 1, 2, 3 or 4, not &quot;%1&quot;</source>
+        <translation>--scale には auto、1、2、3、4 のどれかを指定します（「%1」ではなく）</translation>
+    </message>
+    <message>
+        <source>--scale goes alone or with --fullscreen, for playing</source>
+        <translation>--scale は遊ぶためのもので、単独か --fullscreen と共に使います</translation>
+    </message>
+    <message>
+        <source>unknown option &quot;%1&quot;</source>
+        <translation>知らないオプション「%1」</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;</source>
+        <translation>思いがけない引数「%1」</translation>
+    </message>
+    <message>
+        <source>--lang goes alone, for playing, or with --check</source>
+        <translation>--lang は遊ぶときに単独で使うか、--check と共に使います</translation>
+    </message>
+    <message>
+        <source>--check, --export-po and --import-po go one at a time</source>
+        <translation>--check、--export-po、--import-po は一度に一つだけ使えます</translation>
+    </message>
 </context>
 </TS>
