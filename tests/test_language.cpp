@@ -5,8 +5,10 @@
 #include "GameWindow.h"
 #include "Testing.h"
 
+#include "comforts/Checkpoint.h"
 #include "desktop/ContextMenu.h"
 #include "toolkit/Language.h"
+#include "toolkit/SettingsGroup.h"
 #include "toolkit/Store.h"
 
 #include <QDir>
@@ -113,6 +115,36 @@ private Q_SLOTS:
         Language_choice_write(LanguageChoice::Japanese);
         QCOMPARE(Tr("not a message of the file"), QStringLiteral("not a message of the file"));
         QVERIFY(Translation_japanese("not a message of the file").isEmpty());
+    }
+
+    // What nemori adds reports and shows in the program's language; what its files keep stays
+    // English, whatever the language they were written in.
+    void reports_follow_the_language_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Japanese") << true;
+    }
+    void reports_follow_the_language()
+    {
+        QFETCH(bool, japanese);
+        Sandbox box;
+        Language_choice_write(japanese ? LanguageChoice::Japanese : LanguageChoice::English);
+        QCOMPARE(Slot_shown(Slot{2, 7}),
+            japanese ? QStringLiteral("スロット 2-7") : QStringLiteral("slot 2-7"));
+        QCOMPARE(Checkpoint_caption_shown(3),
+            japanese ? QStringLiteral("第3章") : QStringLiteral("Chapter 3"));
+        QCOMPARE(Checkpoint_caption(3), QStringLiteral("Chapter 3"));
+        const SettingsGroup look{QStringLiteral("look")};
+        const QString damaged = look.damaged(
+            QStringLiteral("Box"), QStringLiteral("x"), QStringLiteral("plain or high"));
+        QVERIFY2(
+            damaged.endsWith(japanese
+                    ? QStringLiteral(
+                        "[look] Box=\"x\" は plain or high ではありません。既定値を使います")
+                    : QStringLiteral("[look] Box=\"x\" is not plain or high; using the default")),
+            qPrintable(damaged));
+        Language_choice_write(LanguageChoice::Automatic);
     }
 
     // The game window's menu in Japanese: every entry nemori adds is translated, and the keys

@@ -807,5 +807,245 @@
         <source>--check, --export-po and --import-po go one at a time</source>
         <translation>--check、--export-po、--import-po は一度に一つだけ使えます</translation>
     </message>
+    <message>
+        <source>Prologue</source>
+        <translation>プロローグ</translation>
+    </message>
+    <message>
+        <source>Epilogue</source>
+        <translation>エピローグ</translation>
+    </message>
+    <message>
+        <source>Chapter %1</source>
+        <translation>第%1章</translation>
+    </message>
+    <message>
+        <source>not a checkpoint of this program</source>
+        <translation>このプログラムのセーブではありません</translation>
+    </message>
+    <message>
+        <source>cut short</source>
+        <translation>途中で切れています</translation>
+    </message>
+    <message>
+        <source>a line that is no field: &quot;%1&quot;</source>
+        <translation>項目でない行「%1」</translation>
+    </message>
+    <message>
+        <source>fields are missing</source>
+        <translation>項目が足りません</translation>
+    </message>
+    <message>
+        <source>a chapter, line, replay flag or picture size out of range</source>
+        <translation>章・行・再プレイの印・画像の大きさのどれかが範囲外です</translation>
+    </message>
+    <message>
+        <source>a bad digest</source>
+        <translation>ダイジェストが正しくありません</translation>
+    </message>
+    <message>
+        <source>a text that is not UTF-8 or too long</source>
+        <translation>UTF-8 でないか長すぎる文があります</translation>
+    </message>
+    <message>
+        <source>a bad date</source>
+        <translation>日時が正しくありません</translation>
+    </message>
+    <message>
+        <source>the picture is cut short</source>
+        <translation>画像が途中で切れています</translation>
+    </message>
+    <message>
+        <source>quick slot</source>
+        <translation>クイックスロット</translation>
+    </message>
+    <message>
+        <source>automatic slot</source>
+        <translation>自動スロット</translation>
+    </message>
+    <message>
+        <source>slot %1-%2</source>
+        <translation>スロット %1-%2</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>通常のファイルではありません</translation>
+    </message>
+    <message>
+        <source>over 4 MB</source>
+        <translation>4 MB を超えています</translation>
+    </message>
+    <message>
+        <source>%1: damaged (%2)</source>
+        <translation>%1: 壊れています（%2）</translation>
+    </message>
+    <message>
+        <source>cannot make its folder</source>
+        <translation>フォルダーを作れません</translation>
+    </message>
+    <message>
+        <source>%1: cannot save (%2); the slot keeps what it held</source>
+        <translation>%1: セーブできません（%2）。スロットは前の内容のままです</translation>
+    </message>
+    <message>
+        <source>%1 has no waiting message at line %2</source>
+        <translation>%1 の %2 行目に待ちメッセージがありません</translation>
+    </message>
+    <message>
+        <source>%1 changed since this save</source>
+        <translation>%1 はこのセーブのあとに変わりました</translation>
+    </message>
+    <message>
+        <source>; the message is no longer in it</source>
+        <translation>。そのメッセージはもうありません</translation>
+    </message>
+    <message>
+        <source>; the message is in it %1 times, and the lines around it do not tell which</source>
+        <translation>。そのメッセージは %1 か所にあり、前後の行からはどれか決められません</translation>
+    </message>
+    <message>
+        <source>; the message was found again at line %1</source>
+        <translation>。そのメッセージは %1 行目に見つかりました</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read: %2</source>
+        <translation>%1: 読めません: %2</translation>
+    </message>
+    <message>
+        <source>%1: changed since you left it; %2 is read from its start</source>
+        <translation>%1: 中断したあとに変わりました。%2を最初から読みます</translation>
+    </message>
+    <message>
+        <source>dat/n%1: changed since it was read; line %2 is no message to return to</source>
+        <translation>dat/n%1: 読んだあとに変わりました。%2 行目は戻れるメッセージではありません</translation>
+    </message>
+    <message>
+        <source>where the game window closed</source>
+        <translation>ゲームウィンドウを閉じた所</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>%1 行目</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>空き</translation>
+    </message>
+    <message>
+        <source>Damaged</source>
+        <translation>破損</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>セーブ</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>ロード</translation>
+    </message>
+    <message>
+        <source>Note (Tab to write, Enter to keep)</source>
+        <translation>メモ（Tab で書き、Enter で確定）</translation>
+    </message>
+    <message>
+        <source>its chapter file cannot be read</source>
+        <translation>章のファイルを読めません</translation>
+    </message>
+    <message>
+        <source> — the quick slot (F5, F9) and the automatic one</source>
+        <translation> — クイックスロット（F5、F9）と自動スロット</translation>
+    </message>
+    <message>
+        <source>%1 — page %2 of %3</source>
+        <translation>%1 — %2 / %3 ページ</translation>
+    </message>
+    <message>
+        <source>Enter saves here · Delete deletes · Page Up/Down turn pages · Escape closes</source>
+        <translation>Enter でここにセーブ · Delete で消す · Page Up/Down でページをめくる · Escape で閉じる</translation>
+    </message>
+    <message>
+        <source>Enter loads · Delete deletes · Page Up/Down turn pages · Escape closes</source>
+        <translation>Enter でロード · Delete で消す · Page Up/Down でページをめくる · Escape で閉じる</translation>
+    </message>
+    <message>
+        <source> — a copy is kept beside it as .bad</source>
+        <translation> — 写しを隣に .bad として残しました</translation>
+    </message>
+    <message>
+        <source>Overwrite %1?</source>
+        <translation>%1に上書きしますか？</translation>
+    </message>
+    <message>
+        <source>the automatic slot</source>
+        <translation>自動スロット</translation>
+    </message>
+    <message>
+        <source>Delete %1?</source>
+        <translation>%1を消しますか？</translation>
+    </message>
+    <message>
+        <source>%1: changed since the slot was chosen; it is read from its start</source>
+        <translation>%1: スロットを選んだあとに変わりました。最初から読みます</translation>
+    </message>
+    <message>
+        <source>dat/n%1 cannot be read to line %2</source>
+        <translation>dat/n%1 を %2 行目まで読めません</translation>
+    </message>
+    <message>
+        <source>Nothing to save yet</source>
+        <translation>まだセーブするものがありません</translation>
+    </message>
+    <message>
+        <source>%1 changed while it was read: nothing saved</source>
+        <translation>%1 が読んでいる間に変わりました: セーブしていません</translation>
+    </message>
+    <message>
+        <source>Saved to the quick slot</source>
+        <translation>クイックスロットにセーブしました</translation>
+    </message>
+    <message>
+        <source>Not saved: the quick slot keeps what it held</source>
+        <translation>セーブしていません: クイックスロットは前の内容のままです</translation>
+    </message>
+    <message>
+        <source>No quick save yet</source>
+        <translation>まだクイックセーブがありません</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no translation&apos;s name (tl/LANG/ beside dat/); showing the original</source>
+        <translation>「%1」は翻訳の名前ではありません（dat/ の隣の tl/LANG/）。原文を表示します</translation>
+    </message>
+    <message>
+        <source>%1: cannot make the folder for screenshots</source>
+        <translation>%1: スクリーンショットのフォルダーを作れません</translation>
+    </message>
+    <message>
+        <source>%1: cannot save the screenshot (the picture cannot be made)</source>
+        <translation>%1: スクリーンショットを保存できません（画像を作れません）</translation>
+    </message>
+    <message>
+        <source>%1: cannot save the screenshot (%2)</source>
+        <translation>%1: スクリーンショットを保存できません（%2）</translation>
+    </message>
+    <message>
+        <source>%1: cannot save the screenshot (%2 names taken this second)</source>
+        <translation>%1: スクリーンショットを保存できません（この 1 秒の名前 %2 個が使用済み）</translation>
+    </message>
+    <message>
+        <source>%1: [%2] %3=&quot;%4&quot; is not %5; using the default</source>
+        <translation>%1: [%2] %3=&quot;%4&quot; は %5 ではありません。既定値を使います</translation>
+    </message>
+    <message>
+        <source>a waiting message of %1</source>
+        <translation>%1 の待ちメッセージ</translation>
+    </message>
+    <message>
+        <source>Cannot load: %1</source>
+        <translation>ロードできません: %1</translation>
+    </message>
+    <message>
+        <source>Saved to %1</source>
+        <translation>%1にセーブしました</translation>
+    </message>
 </context>
 </TS>

@@ -82,7 +82,15 @@ void Language_reset()
 Language Language_program()
 {
     if (!program) {
-        switch (Language_choice()) {
+        // The report of a damaged choice asks for the language while the choice is read: it is
+        // told in the desktop's.
+        static bool choosing = false;
+        if (choosing)
+            return Language_desktop();
+        choosing = true;
+        const LanguageChoice choice = Language_choice();
+        choosing = false;
+        switch (choice) {
         case LanguageChoice::English:
             program = Language::English;
             break;
