@@ -1047,5 +1047,53 @@
         <source>Saved to %1</source>
         <translation>%1にセーブしました</translation>
     </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>%1 行目: %2</translation>
+    </message>
+    <message>
+        <source>not a file of lines read</source>
+        <translation>既読の記録のファイルではありません</translation>
+    </message>
+    <message>
+        <source>more chapters than nemori keeps</source>
+        <translation>nemori が残すより多くの章があります</translation>
+    </message>
+    <message>
+        <source>not a chapter, a digest and lines</source>
+        <translation>章・ダイジェスト・行の並びではありません</translation>
+    </message>
+    <message>
+        <source>not a chapter name</source>
+        <translation>章の名前ではありません</translation>
+    </message>
+    <message>
+        <source>not a digest</source>
+        <translation>ダイジェストではありません</translation>
+    </message>
+    <message>
+        <source>the chapter is there twice</source>
+        <translation>同じ章が二度あります</translation>
+    </message>
+    <message>
+        <source>not lines in order</source>
+        <translation>行が順に並んでいません</translation>
+    </message>
+    <message>
+        <source>%1: not a regular file; the lines read are not kept</source>
+        <translation>%1: 通常のファイルではありません。既読は記録されません</translation>
+    </message>
+    <message>
+        <source>over 8 MB</source>
+        <translation>8 MB を超えています</translation>
+    </message>
+    <message>
+        <source>%1: cannot read the lines read (%2); they are not kept</source>
+        <translation>%1: 既読の記録を読めません（%2）。既読は記録されません</translation>
+    </message>
+    <message>
+        <source>%1: cannot save the lines read (%2)</source>
+        <translation>%1: 既読の記録を保存できません（%2）</translation>
+    </message>
 </context>
 </TS>
