@@ -921,7 +921,7 @@
     </message>
     <message>
         <source>where the game window closed</source>
-        <translation>ゲームウィンドウを閉じた所</translation>
+        <translation>ウィンドウを閉じた所</translation>
     </message>
     <message>
         <source>line %1</source>
@@ -973,7 +973,7 @@
     </message>
     <message>
         <source>Overwrite %1?</source>
-        <translation>%1に上書きしますか？</translation>
+        <translation>%1 に上書きしますか？</translation>
     </message>
     <message>
         <source>the automatic slot</source>
@@ -981,7 +981,7 @@
     </message>
     <message>
         <source>Delete %1?</source>
-        <translation>%1を消しますか？</translation>
+        <translation>%1 を消しますか？</translation>
     </message>
     <message>
         <source>%1: changed since the slot was chosen; it is read from its start</source>
@@ -1045,7 +1045,7 @@
     </message>
     <message>
         <source>Saved to %1</source>
-        <translation>%1にセーブしました</translation>
+        <translation>%1 にセーブしました</translation>
     </message>
     <message>
         <source>line %1: %2</source>
