@@ -159,13 +159,15 @@ private Q_SLOTS:
         for (QAction* action : menu->actions())
             if (!action->isSeparator())
                 texts << action->text();
-        for (const QString& english :
-            {QStringLiteral("Backlog"), QStringLiteral("Screenshot"), QStringLiteral("Fullscreen"),
-                QStringLiteral("Read aloud"), QStringLiteral("Skip read text")})
+        for (const QString& english : {QStringLiteral("Backlog"), QStringLiteral("Screenshot"),
+                 QStringLiteral("Fullscreen"), QStringLiteral("Read aloud"),
+                 QStringLiteral("Skip read text"), QStringLiteral("Save"), QStringLiteral("Load")})
             for (const QString& text : texts)
                 QVERIFY2(!text.startsWith(english), qPrintable(text));
         QVERIFY(texts.contains(QStringLiteral("全画面表示\tF11")));
         QVERIFY(texts.contains(QStringLiteral("バックログ\tPage Up")));
+        QVERIFY2(texts.contains(QStringLiteral("セーブ…\tF2")), qPrintable(texts.join(u'|')));
+        QVERIFY(texts.contains(QStringLiteral("ロード…\tF3")));
         delete menu;
         // The game's own window title is the game's.
         QCOMPARE(game.form.windowTitle(), QStringLiteral("ピルカ ネモリ"));
