@@ -15,12 +15,13 @@ NEMORI_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # the X server's fill of its window. qt6-speech-dev builds the speech module (its header and its
 # CMake files need QtQmlIntegration, a header of qt6-declarative-dev, which Debian 12's
 # qt6-speech-dev fails to depend on); qt6-speech-speechd-plugin is its engine for
-# speech-dispatcher.
+# speech-dispatcher. qt6-l10n-tools is Qt's lrelease, which compiles nemori's translations
+# (translations/*.ts), and lupdate, which the test of them runs.
 NEMORI_RUN_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-qpa-plugins libqt6gui6 libgl-dev libxcb1-dev libfontconfig-dev
     qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
-    libsdl2-dev libsdl2-mixer-dev fonts-ipafont-gothic
+    libsdl2-dev libsdl2-mixer-dev fonts-ipafont-gothic qt6-l10n-tools
 )
 # What the tests add: a real X server and a driver for the end-to-end test, screenshots,
 # Python for the check that data/dat/ is what tools/story/ writes, clang with its sanitizer

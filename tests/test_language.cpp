@@ -5,8 +5,10 @@
 #include "GameWindow.h"
 #include "Testing.h"
 
+#include "comforts/Checkpoint.h"
 #include "desktop/ContextMenu.h"
 #include "toolkit/Language.h"
+#include "toolkit/SettingsGroup.h"
 #include "toolkit/Store.h"
 
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QTest>
+#include <QXmlStreamReader>
 
 class TestLanguage : public QObject {
     Q_OBJECT
@@ -78,6 +81,72 @@ private Q_SLOTS:
         QCOMPARE(Tr("Backlog"), QStringLiteral("Backlog"));
     }
 
+    // The translations built into the binary are those of translations/nemori_ja.ts, every one:
+    // the build compiled the file in the tree, and the texts come out as written there (quotes,
+    // %1, the multi-line ones).
+    void built_translations_match_the_file()
+    {
+        Sandbox box;
+        QFile file(qEnvironmentVariable("NEMORI_SOURCE_DIR")
+            + QStringLiteral("/translations/nemori_ja.ts"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString source;
+        int messages = 0;
+        Language_choice_write(LanguageChoice::Japanese);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("source")) {
+                source = xml.readElementText();
+            } else if (xml.name() == QLatin1String("translation")) {
+                const QString japanese = xml.readElementText();
+                const QByteArray english = source.toUtf8();
+                QCOMPARE(Translation_japanese(english.constData()), japanese);
+                QCOMPARE(Tr(english.constData()), japanese);
+                ++messages;
+            }
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(messages > 100);
+        // English shows the source itself, and a text the file lacks shows as written.
+        Language_choice_write(LanguageChoice::English);
+        QCOMPARE(Tr("Backlog"), QStringLiteral("Backlog"));
+        Language_choice_write(LanguageChoice::Japanese);
+        QCOMPARE(Tr("not a message of the file"), QStringLiteral("not a message of the file"));
+        QVERIFY(Translation_japanese("not a message of the file").isEmpty());
+    }
+
+    // What nemori adds reports and shows in the program's language; what its files keep stays
+    // English, whatever the language they were written in.
+    void reports_follow_the_language_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Japanese") << true;
+    }
+    void reports_follow_the_language()
+    {
+        QFETCH(bool, japanese);
+        Sandbox box;
+        Language_choice_write(japanese ? LanguageChoice::Japanese : LanguageChoice::English);
+        QCOMPARE(Slot_shown(Slot{2, 7}),
+            japanese ? QStringLiteral("スロット 2-7") : QStringLiteral("slot 2-7"));
+        QCOMPARE(Checkpoint_caption_shown(3),
+            japanese ? QStringLiteral("第3章") : QStringLiteral("Chapter 3"));
+        QCOMPARE(Checkpoint_caption(3), QStringLiteral("Chapter 3"));
+        const SettingsGroup look{QStringLiteral("look")};
+        const QString damaged = look.damaged(
+            QStringLiteral("Box"), QStringLiteral("x"), QStringLiteral("plain or high"));
+        QVERIFY2(
+            damaged.endsWith(japanese
+                    ? QStringLiteral(
+                        "[look] Box=\"x\" は plain or high ではありません。既定値を使います")
+                    : QStringLiteral("[look] Box=\"x\" is not plain or high; using the default")),
+            qPrintable(damaged));
+        Language_choice_write(LanguageChoice::Automatic);
+    }
+
     // The game window's menu in Japanese: every entry nemori adds is translated, and the keys
     // stay keys.
     void menu_in_japanese()
@@ -90,13 +159,15 @@ private Q_SLOTS:
         for (QAction* action : menu->actions())
             if (!action->isSeparator())
                 texts << action->text();
-        for (const QString& english :
-            {QStringLiteral("Backlog"), QStringLiteral("Screenshot"), QStringLiteral("Fullscreen"),
-                QStringLiteral("Read aloud"), QStringLiteral("Skip read text")})
+        for (const QString& english : {QStringLiteral("Backlog"), QStringLiteral("Screenshot"),
+                 QStringLiteral("Fullscreen"), QStringLiteral("Read aloud"),
+                 QStringLiteral("Skip read text"), QStringLiteral("Save"), QStringLiteral("Load")})
             for (const QString& text : texts)
                 QVERIFY2(!text.startsWith(english), qPrintable(text));
         QVERIFY(texts.contains(QStringLiteral("全画面表示\tF11")));
         QVERIFY(texts.contains(QStringLiteral("バックログ\tPage Up")));
+        QVERIFY2(texts.contains(QStringLiteral("セーブ…\tF2")), qPrintable(texts.join(u'|')));
+        QVERIFY(texts.contains(QStringLiteral("ロード…\tF3")));
         delete menu;
         // The game's own window title is the game's.
         QCOMPARE(game.form.windowTitle(), QStringLiteral("ピルカ ネモリ"));

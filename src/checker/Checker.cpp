@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "checker/Checker.h"
 
+#include "checker/Help.h"
 #include "checker/PoExport.h"
 #include "checker/PoImport.h"
 #include "checker/TranslationCheck.h"
@@ -11,6 +12,7 @@
 #include "toolkit/App.h"
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Files.h"
+#include "toolkit/Language.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Scale.h"
 #include "toolkit/Sound.h"
@@ -28,11 +30,6 @@
 #include <vector>
 
 namespace {
-
-const QString Usage
-    = QStringLiteral("usage: nemori [[--lang LANG] [--scale auto|1|2|3|4] [--fullscreen] | "
-                     "--check [FOLDER] [--lang LANG] [--quiet] | --export-po LANG [FOLDER] | "
-                     "--import-po LANG OUT [FOLDER] | --help | --version]");
 
 QString counted(qint64 n, const char* what)
 {
@@ -404,7 +401,7 @@ int Check_main(const QStringList& arguments)
     CheckOptions options;
     std::optional<QString> folder;
     const auto refuse = [](const QString& why) {
-        Check_print(stderr, QStringLiteral("nemori: %1; %2").arg(why, Usage));
+        Check_print(stderr, QStringLiteral("nemori: %1; %2").arg(why, Help_usage()));
         return 2;
     };
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -413,18 +410,18 @@ int Check_main(const QStringList& arguments)
             check = true;
         else if (a == QLatin1String("--export-po")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-')))
-                return refuse(QStringLiteral("--export-po needs a language, such as en"));
+                return refuse(Tr("--export-po needs a language, such as en"));
             export_lang = arguments[++i];
         } else if (a == QLatin1String("--import-po")) {
             if (i + 2 >= arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-'))
                 || arguments[i + 2].startsWith(QLatin1Char('-')))
-                return refuse(QStringLiteral("--import-po needs a language and a folder to write "
-                                             "to, such as en /tmp/en-dat"));
+                return refuse(Tr("--import-po needs a language and a folder to write "
+                                 "to, such as en /tmp/en-dat"));
             import_lang = arguments[++i];
             import_out = arguments[++i];
         } else if (a == QLatin1String("--lang")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1Char('-')))
-                return refuse(QStringLiteral("--lang needs a language, such as en"));
+                return refuse(Tr("--lang needs a language, such as en"));
             options.lang = arguments[++i];
         } else if (a == QLatin1String("--quiet"))
             options.quiet = true;
@@ -433,77 +430,23 @@ int Check_main(const QStringList& arguments)
         else if (a == QLatin1String("--version"))
             version = true;
         else if (a == QLatin1String("--fullscreen"))
-            return refuse(QStringLiteral("--fullscreen goes alone or with --scale, for playing"));
+            return refuse(Tr("--fullscreen goes alone or with --scale, for playing"));
         else if (a == QLatin1String("--scale")) {
             // Alone it plays (main() sees to that); here it came with something else.
             if (i + 1 >= arguments.size() || !Scale_parse(arguments[i + 1]))
-                return refuse(QStringLiteral("--scale takes auto, 1, 2, 3 or 4, not \"%1\"")
+                return refuse(Tr("--scale takes auto, 1, 2, 3 or 4, not \"%1\"")
                                   .arg(i + 1 < arguments.size() ? arguments[i + 1] : QString()));
-            return refuse(QStringLiteral("--scale goes alone or with --fullscreen, for playing"));
+            return refuse(Tr("--scale goes alone or with --fullscreen, for playing"));
         } else if (a.startsWith(QLatin1Char('-')))
-            return refuse(QStringLiteral("unknown option \"%1\"").arg(a));
+            return refuse(Tr("unknown option \"%1\"").arg(a));
         else if ((!check && !export_lang && !import_lang) || folder)
-            return refuse(QStringLiteral("unexpected argument \"%1\"").arg(a));
+            return refuse(Tr("unexpected argument \"%1\"").arg(a));
         else
             folder = a;
     }
     if (help) {
-        const QStringList help{
-            Usage,
-            QStringLiteral("With no arguments nemori plays the story in the dat, img and snd "
-                           "folders beside it."),
-            QStringLiteral("  --check [FOLDER]  check the chapter scripts in FOLDER (default: "
-                           "nemori's folder)"),
-            QStringLiteral("                    and the pictures and sounds they name; exit "
-                           "status 0 without"),
-            QStringLiteral("                    errors, 1 with errors, 2 when FOLDER cannot be "
-                           "read"),
-            QStringLiteral("  --quiet           with --check: print only the summary"),
-            QStringLiteral("  --lang LANG       play with the translation in tl/LANG beside dat "
-                           "(default: the"),
-            QStringLiteral("                    stored choice; an empty LANG plays the original); "
-                           "with --check:"),
-            QStringLiteral("                    check that translation too, laid out as the "
-                           "player lays it out"),
-            QStringLiteral("  --export-po LANG [FOLDER]"),
-            QStringLiteral("                    write the story's text to translation files "
-                           "tl/LANG/*.po beside"),
-            QStringLiteral("                    FOLDER's dat (default: nemori's folder), merged "
-                           "over those there"),
-            QStringLiteral("  --import-po LANG OUT [FOLDER]"),
-            QStringLiteral("                    write FOLDER's chapters with the translation "
-                           "tl/LANG in code page"),
-            QStringLiteral("                    932 to the folder OUT (never the game's own dat), "
-                           "listing each"),
-            QStringLiteral("                    message kept in its original text or too long "
-                           "for the box"),
-            QStringLiteral("  --scale auto|1|2|3|4"),
-            QStringLiteral("                    play with every window at that scale (default: "
-                           "the stored one,"),
-            QStringLiteral("                    else auto, the largest at which the game window "
-                           "fits the screen)"),
-            QStringLiteral("  --fullscreen      play with the game window filling the screen (F11"),
-            QStringLiteral("                    toggles it; a right click in any window shows "
-                           "these choices)"),
-            QStringLiteral("  --help            show this help"),
-            QStringLiteral("  --version         show the version"),
-            QStringLiteral(
-                "In the game window F2 saves, F3 loads, F5 saves to the quick slot and F9 "
-                "loads it;"),
-            QStringLiteral("the manual page lists every key."),
-        };
-        for (const QString& line : help)
+        for (const QString& line : Help_lines())
             Check_print(stdout, line);
-        Check_print(stdout,
-            QStringLiteral("A gamepad plays as the keys do: A is Enter, B a right click, the "
-                           "d-pad and the left"));
-        Check_print(stdout,
-            QStringLiteral("stick the arrows, the left shoulder the backlog, the right trigger "
-                           "held skips, Y hides"));
-        Check_print(stdout,
-            QStringLiteral(
-                "the box, Start the settings, Select is F11; in the name entry a grid of "
-                "characters."));
         return 0;
     }
     if (version) {
@@ -512,9 +455,9 @@ int Check_main(const QStringList& arguments)
         return 0;
     }
     if (!options.lang.isEmpty() && !check)
-        return refuse(QStringLiteral("--lang goes alone, for playing, or with --check"));
+        return refuse(Tr("--lang goes alone, for playing, or with --check"));
     if (int(check) + int(bool(export_lang)) + int(bool(import_lang)) > 1)
-        return refuse(QStringLiteral("--check, --export-po and --import-po go one at a time"));
+        return refuse(Tr("--check, --export-po and --import-po go one at a time"));
     if (import_lang) {
         const ImportResult result
             = Po_import(folder.value_or(App_folder()), *import_lang, import_out);

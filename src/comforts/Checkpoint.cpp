@@ -8,6 +8,7 @@
 #include "state/Module1.h"
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Files.h"
+#include "toolkit/Language.h"
 #include "toolkit/Report.h"
 #include "toolkit/Text.h"
 
@@ -93,6 +94,15 @@ QString Checkpoint_caption(int chapter)
     return QStringLiteral("Chapter %1").arg(chapter);
 }
 
+QString Checkpoint_caption_shown(int chapter)
+{
+    if (chapter == 0)
+        return Tr("Prologue");
+    if (chapter == Epilogue)
+        return Tr("Epilogue");
+    return Tr("Chapter %1").arg(chapter);
+}
+
 QByteArray Checkpoint_bytes(const Checkpoint& point)
 {
     QByteArray out = Magic + '\n';
@@ -128,29 +138,29 @@ std::optional<Checkpoint> Checkpoint_parse(const QByteArray& bytes, QString* pro
         return std::nullopt;
     };
     if (!bytes.startsWith(Magic + '\n'))
-        return refuse(QStringLiteral("not a checkpoint of this program"));
+        return refuse(Tr("not a checkpoint of this program"));
     const qsizetype end = bytes.indexOf("\n\n");
     if (end < 0)
-        return refuse(QStringLiteral("cut short"));
+        return refuse(Tr("cut short"));
     std::map<QString, QByteArray> fields;
     const QByteArrayList lines = bytes.mid(Magic.size() + 1, end - Magic.size() - 1).split('\n');
     for (const QByteArray& line : lines) {
         const qsizetype eq = line.indexOf('=');
         const QString key = QString::fromLatin1(line.left(eq));
         if (eq < 0 || !Keys.contains(key) || fields.count(key))
-            return refuse(QStringLiteral("a line that is no field: \"%1\"")
-                              .arg(QString::fromLatin1(line.left(40))));
+            return refuse(
+                Tr("a line that is no field: \"%1\"").arg(QString::fromLatin1(line.left(40))));
         fields[key] = line.mid(eq + 1);
     }
     if (fields.size() != std::size_t(Keys.size()))
-        return refuse(QStringLiteral("fields are missing"));
+        return refuse(Tr("fields are missing"));
     Checkpoint point;
     const auto chapter = number(fields["chapter"], 0, Epilogue);
     const auto line = number(fields["line"], 1, std::numeric_limits<int>::max());
     const auto replay = number(fields["replay"], 0, 1);
     const auto size = number(fields["picture"], 0, Slot_size_limit);
     if (!chapter || !line || !replay || !size)
-        return refuse(QStringLiteral("a chapter, line, replay flag or picture size out of range"));
+        return refuse(Tr("a chapter, line, replay flag or picture size out of range"));
     point.chapter = std::int16_t(*chapter);
     point.line = int(*line);
     point.replay = std::int16_t(*replay);
@@ -158,7 +168,7 @@ std::optional<Checkpoint> Checkpoint_parse(const QByteArray& bytes, QString* pro
     if (point.digest.size() != 16
         || !std::all_of(point.digest.begin(), point.digest.end(),
             [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
-        return refuse(QStringLiteral("a bad digest"));
+        return refuse(Tr("a bad digest"));
     const auto name = decoded(fields["name"]);
     const auto message = decoded(fields["message"]);
     const auto speaker = decoded(fields["speaker"]);
@@ -169,12 +179,12 @@ std::optional<Checkpoint> Checkpoint_parse(const QByteArray& bytes, QString* pro
     const auto after = decoded_list(fields["after"], Checkpoint::Around);
     if (!name || name->isEmpty() || !message || !speaker || !first || !caption || !note
         || note->size() > Checkpoint::Note_limit || !before || !after)
-        return refuse(QStringLiteral("a text that is not UTF-8 or too long"));
+        return refuse(Tr("a text that is not UTF-8 or too long"));
     point.date = QDateTime::fromString(QString::fromLatin1(fields["date"]), Qt::ISODate);
     if (!point.date.isValid() || !fields["date"].endsWith('Z'))
-        return refuse(QStringLiteral("a bad date"));
+        return refuse(Tr("a bad date"));
     if (bytes.size() - end - 2 != *size)
-        return refuse(QStringLiteral("the picture is cut short"));
+        return refuse(Tr("the picture is cut short"));
     point.name = *name;
     point.message = *message;
     point.speaker = *speaker;
@@ -213,10 +223,10 @@ QString Slot_path(Slot slot)
 QString Slot_shown(Slot slot)
 {
     if (slot.is_quick())
-        return QStringLiteral("quick slot");
+        return Tr("quick slot");
     if (slot.is_automatic())
-        return QStringLiteral("automatic slot");
-    return QStringLiteral("slot %1-%2").arg(slot.page).arg(slot.place);
+        return Tr("automatic slot");
+    return Tr("slot %1-%2").arg(slot.page).arg(slot.place);
 }
 
 SlotRead Slot_read(Slot slot)
@@ -230,9 +240,9 @@ SlotRead Slot_read(Slot slot)
     read.kind = SlotRead::Damaged;
     std::optional<QByteArray> bytes;
     if (kind != FileKind::Regular)
-        read.problem = QStringLiteral("not a regular file");
+        read.problem = Tr("not a regular file");
     else if (size > Slot_size_limit)
-        read.problem = QStringLiteral("over 4 MB");
+        read.problem = Tr("over 4 MB");
     else
         bytes = File_read(File_native(path), &read.problem, Slot_size_limit);
     if (bytes) {
@@ -248,8 +258,7 @@ SlotRead Slot_read(Slot slot)
         if (File_kind(bad) == FileKind::None)
             File_write_new(bad, *bytes, &why);
     }
-    read.problem
-        = QStringLiteral("%1: damaged (%2)").arg(QDir::toNativeSeparators(path), read.problem);
+    read.problem = Tr("%1: damaged (%2)").arg(QDir::toNativeSeparators(path), read.problem);
     return read;
 }
 
@@ -258,11 +267,11 @@ bool Slot_write(Slot slot, const Checkpoint& point)
     const QString path = Slot_path(slot);
     QString problem;
     if (!QDir().mkpath(Saves_folder()))
-        problem = QStringLiteral("cannot make its folder");
+        problem = Tr("cannot make its folder");
     else if (File_write_atomic(path, Checkpoint_bytes(point), &problem))
         return true;
     Reader_report_once(QStringLiteral("Saves"),
-        QStringLiteral("%1: cannot save (%2); the slot keeps what it held")
+        Tr("%1: cannot save (%2); the slot keeps what it held")
             .arg(QDir::toNativeSeparators(path), problem));
     return false;
 }
@@ -282,8 +291,7 @@ PlaceFound Place_find(const Checkpoint& point, const QByteArray& bytes, const QB
     if (digest == point.digest) {
         if (Waiting_message_at(file, point.line))
             return {point.line, {}, {}};
-        return {0, {},
-            QStringLiteral("%1 has no waiting message at line %2").arg(shown).arg(point.line)};
+        return {0, {}, Tr("%1 has no waiting message at line %2").arg(shown).arg(point.line)};
     }
     std::vector<QString> lines;
     while (!file.at_end())
@@ -308,9 +316,9 @@ PlaceFound Place_find(const Checkpoint& point, const QByteArray& bytes, const QB
         }
         candidates.push_back({int(i) + 1, matching});
     }
-    const QString changed = QStringLiteral("%1 changed since this save").arg(shown);
+    const QString changed = Tr("%1 changed since this save").arg(shown);
     if (candidates.empty())
-        return {0, {}, changed + QStringLiteral("; the message is no longer in it")};
+        return {0, {}, changed + Tr("; the message is no longer in it")};
     int best = -1;
     int best_count = 0;
     for (const Candidate& c : candidates) {
@@ -324,14 +332,13 @@ PlaceFound Place_find(const Checkpoint& point, const QByteArray& bytes, const QB
     if (best_count > 1)
         return {0, {},
             changed
-                + QStringLiteral("; the message is in it %1 times, and the lines around it do "
-                                 "not tell which")
+                + Tr("; the message is in it %1 times, and the lines around it do "
+                     "not tell which")
                       .arg(best_count)};
     for (const Candidate& c : candidates)
         if (c.matching == best)
-            return {c.line,
-                changed + QStringLiteral("; the message was found again at line %1").arg(c.line),
-                {}};
+            return {
+                c.line, changed + Tr("; the message was found again at line %1").arg(c.line), {}};
     return {};
 }
 
@@ -343,6 +350,6 @@ std::optional<ChapterBytes> Chapter_bytes(int chapter, QString* problem)
         if (std::optional<QByteArray> bytes = File_read(found.path, &why))
             return ChapterBytes{*bytes, ChapterFile::Digest(*bytes), found.shown};
     }
-    *problem = QStringLiteral("%1: cannot be read: %2").arg(found.shown, why);
+    *problem = Tr("%1: cannot be read: %2").arg(found.shown, why);
     return std::nullopt;
 }

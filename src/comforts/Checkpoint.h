@@ -38,6 +38,9 @@ struct Checkpoint {
 
 // The caption a checkpoint of `chapter` is shown with: "Prologue", "Chapter 3", "Epilogue".
 QString Checkpoint_caption(int chapter);
+// The same in the program's language, as the save panel shows it: the slot's file keeps the
+// English, whatever the language it was saved in.
+QString Checkpoint_caption_shown(int chapter);
 
 // The file's bytes, and back. Parse is safe on any bytes: nullopt, with `problem` set, for
 // anything the program never writes.

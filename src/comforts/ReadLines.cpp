@@ -3,6 +3,7 @@
 
 #include "comforts/ReaderFlags.h"
 #include "toolkit/Files.h"
+#include "toolkit/Language.h"
 
 #include <QDir>
 #include <QSet>
@@ -192,37 +193,36 @@ std::optional<ReadLines> ReadLines::Parse(const QByteArray& text, QString* probl
 {
     const auto fail = [problem](int line, const QString& why) -> std::optional<ReadLines> {
         if (problem)
-            *problem = QStringLiteral("line %1: %2").arg(line).arg(why);
+            *problem = Tr("line %1: %2").arg(line).arg(why);
         return std::nullopt;
     };
     QList<QByteArray> lines = text.split('\n');
     if (lines.first() != Header)
-        return fail(1,
-            (Header + '\n').startsWith(text) ? QStringLiteral("cut short")
-                                             : QStringLiteral("not a file of lines read"));
+        return fail(
+            1, (Header + '\n').startsWith(text) ? Tr("cut short") : Tr("not a file of lines read"));
     if (!lines.last().isEmpty())
-        return fail(int(lines.size()), QStringLiteral("cut short"));
+        return fail(int(lines.size()), Tr("cut short"));
     lines.removeLast();
     if (lines.size() < 2 || lines.last() != Footer)
-        return fail(int(lines.size()) + 1, QStringLiteral("cut short"));
+        return fail(int(lines.size()) + 1, Tr("cut short"));
     if (lines.size() - 2 > Versions_limit)
-        return fail(Versions_limit + 2, QStringLiteral("more chapters than nemori keeps"));
+        return fail(Versions_limit + 2, Tr("more chapters than nemori keeps"));
     ReadLines result;
     QSet<QByteArray> seen; // name and digest
     for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
         const int at = int(i) + 1;
         const QList<QByteArray> fields = lines[i].split(' ');
         if (fields.size() != 3)
-            return fail(at, QStringLiteral("not a chapter, a digest and lines"));
+            return fail(at, Tr("not a chapter, a digest and lines"));
         const QString name = QString::fromUtf8(fields[0]);
         if (name.isEmpty() || name.size() > 255 || name.contains(QChar::ReplacementCharacter)
             || std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 32; }))
-            return fail(at, QStringLiteral("not a chapter name"));
+            return fail(at, Tr("not a chapter name"));
         if (!is_digest(fields[1]))
-            return fail(at, QStringLiteral("not a digest"));
+            return fail(at, Tr("not a digest"));
         const QByteArray key = fields[0] + ' ' + fields[1];
         if (seen.contains(key))
-            return fail(at, QStringLiteral("the chapter is there twice"));
+            return fail(at, Tr("the chapter is there twice"));
         seen.insert(key);
         Version version{name, fields[1], {}};
         qint64 previous = 0;
@@ -233,7 +233,7 @@ std::optional<ReadLines> ReadLines::Parse(const QByteArray& text, QString* probl
             const std::optional<int> last
                 = dash < 0 ? first : line_number(QByteArrayView(range).sliced(dash + 1));
             if (!first || !last || *last < *first || *first <= previous)
-                return fail(at, QStringLiteral("not lines in order"));
+                return fail(at, Tr("not lines in order"));
             previous = *last;
             range_add(version.ranges, *first, *last);
         }
@@ -251,18 +251,17 @@ QString ReadLines::read_file()
         return {};
     if (kind != FileKind::Regular) {
         file_refused_ = true;
-        return QStringLiteral("%1: not a regular file; the lines read are not kept")
-            .arg(shown_path());
+        return Tr("%1: not a regular file; the lines read are not kept").arg(shown_path());
     }
     QString problem;
     std::optional<QByteArray> bytes;
     if (size > Size_limit)
-        problem = QStringLiteral("over 8 MB");
+        problem = Tr("over 8 MB");
     else
         bytes = File_read(File_native(path), &problem, Size_limit);
     if (!bytes && size <= Size_limit) {
         file_refused_ = true; // it may be fine, only unreadable now: never written over
-        return QStringLiteral("%1: cannot read the lines read (%2); they are not kept")
+        return Tr("%1: cannot read the lines read (%2); they are not kept")
             .arg(shown_path(), problem);
     }
     std::optional<ReadLines> stored = bytes ? Parse(*bytes, &problem) : std::nullopt;
@@ -289,7 +288,7 @@ void ReadLines::save()
     QString problem;
     QString damage; // of the file found, told once the lock is let go: its box waits for a click
     if (!QDir().mkpath(QDir::cleanPath(path + QStringLiteral("/.."))))
-        problem = QStringLiteral("cannot make its folder");
+        problem = Tr("cannot make its folder");
     bool refused = false;
     if (problem.isEmpty()) {
         // Another nemori saving between the read below and the rename over the file would
@@ -314,8 +313,8 @@ void ReadLines::save()
     if (refused)
         return;
     if (!problem.isEmpty()) {
-        Reader_report_once(Save_key,
-            QStringLiteral("%1: cannot save the lines read (%2)").arg(shown_path(), problem));
+        Reader_report_once(
+            Save_key, Tr("%1: cannot save the lines read (%2)").arg(shown_path(), problem));
         return;
     }
     changed_ = false;

@@ -91,12 +91,12 @@ void Resume::Chapter_opened(int n)
     const ResumePoint point = *std::exchange(point_, std::nullopt);
     if (stamp_ != point.stamp) {
         // Changed between the menu and the reading: the place may be another now.
-        Report(QStringLiteral("%1: changed since you left it; %2 is read from its start")
+        Report(Tr("%1: changed since you left it; %2 is read from its start")
                    .arg(found.shown, chapter_named(n)));
         return;
     }
     if (!game_.Run_to(point.line)) {
-        Resume_damaged(point, QStringLiteral("a waiting message of ") + found.shown);
+        Resume_damaged(point, Tr("a waiting message of %1").arg(found.shown));
         Resume_clear();
     }
 }
@@ -174,7 +174,7 @@ ResumeOffer Resume_offer()
         looked = {found.path, point->stamp, point->line, Waiting_message_at(file, point->line)};
     }
     if (!looked.waiting) {
-        Resume_damaged(*point, QStringLiteral("a waiting message of ") + found.shown);
+        Resume_damaged(*point, Tr("a waiting message of %1").arg(found.shown));
         return {};
     }
     return {point, {}, {}};

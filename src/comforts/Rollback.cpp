@@ -3,6 +3,7 @@
 
 #include "comforts/Backlog.h"
 #include "player/Form1.h"
+#include "toolkit/Language.h"
 #include "toolkit/Report.h"
 #include "toolkit/Text.h"
 
@@ -83,7 +84,7 @@ bool Rollback::return_to(qsizetype entry)
         return true;
     reopening_.reset();
     backlog_.uncut();
-    Report(QStringLiteral("dat/n%1: changed since it was read; line %2 is no message to return to")
+    Report(Tr("dat/n%1: changed since it was read; line %2 is no message to return to")
                .arg(NN(place.chapter))
                .arg(place.line));
     return false;

@@ -5,6 +5,7 @@
 #include "desktop/GamepadKeys.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Language.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,10 +70,10 @@ protected:
                 p.fillRect(thumb, QColor(20, 20, 28));
                 p.setPen(QColor(200, 200, 210));
                 p.setFont(bold);
-                p.drawText(thumb, Qt::AlignCenter, QStringLiteral("Automatic"));
-                line(Checkpoint_caption(s.automatic->chapter), bold, Qt::white);
-                line(QStringLiteral("where the game window closed"), text, QColor(236, 236, 236));
-                line(QStringLiteral("line %1").arg(s.automatic->line), text, QColor(180, 180, 200));
+                p.drawText(thumb, Qt::AlignCenter, Tr("Automatic"));
+                line(Checkpoint_caption_shown(s.automatic->chapter), bold, Qt::white);
+                line(Tr("where the game window closed"), text, QColor(236, 236, 236));
+                line(Tr("line %1").arg(s.automatic->line), text, QColor(180, 180, 200));
                 continue;
             }
             if (!s.refused.isEmpty() && !s.read.point) {
@@ -84,14 +85,14 @@ protected:
                 p.fillRect(thumb, QColor(20, 20, 28));
                 p.setPen(QColor(120, 120, 130));
                 p.setFont(text);
-                p.drawText(thumb, Qt::AlignCenter, QStringLiteral("Empty"));
+                p.drawText(thumb, Qt::AlignCenter, Tr("Empty"));
                 continue;
             }
             if (s.read.kind == SlotRead::Damaged) {
                 p.fillRect(thumb, QColor(60, 20, 20));
                 p.setPen(QColor(255, 160, 160));
                 p.setFont(bold);
-                p.drawText(thumb, Qt::AlignCenter, QStringLiteral("Damaged"));
+                p.drawText(thumb, Qt::AlignCenter, Tr("Damaged"));
                 line(s.read.problem, text, Qt::white);
                 continue;
             }
@@ -102,7 +103,7 @@ protected:
                 p.drawImage(thumb, s.picture);
             if (grey)
                 p.fillRect(thumb, QColor(0, 0, 0, 150));
-            line(c.caption, bold, Qt::white);
+            line(Checkpoint_caption_shown(c.chapter), bold, Qt::white);
             line(c.speaker.isEmpty() ? c.first : c.speaker + QStringLiteral(": ") + c.first, text,
                 QColor(236, 236, 236));
             line(locale.toString(c.date.toLocalTime(), QLocale::ShortFormat), text,
@@ -152,7 +153,7 @@ SavePanel::SavePanel(PanelMode mode, std::optional<Checkpoint> here, QWidget* pa
     , title_(new QLabel(this))
     , status_(new QLabel(this))
 {
-    setWindowTitle(mode == PanelMode::Save ? QStringLiteral("Save") : QStringLiteral("Load"));
+    setWindowTitle(mode == PanelMode::Save ? Tr("Save") : Tr("Load"));
     setFixedSize(Size);
     Gamepad_b_closes(this);
     QPalette pal = palette();
@@ -163,7 +164,7 @@ SavePanel::SavePanel(PanelMode mode, std::optional<Checkpoint> here, QWidget* pa
     status_->setFont(Font_make(Font_pgothic, 9.75));
     status_->setWordWrap(true);
     note->setMaxLength(Checkpoint::Note_limit);
-    note->setPlaceholderText(QStringLiteral("Note (Tab to write, Enter to keep)"));
+    note->setPlaceholderText(Tr("Note (Tab to write, Enter to keep)"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 12, 18, 12);
     layout->addWidget(title_);
@@ -219,13 +220,12 @@ void SavePanel::page_show(int page)
         const std::optional<ChapterBytes>& file = found->second;
         const PlaceFound place = file
             ? Place_find(*s.read.point, file->bytes, file->digest, file->shown)
-            : PlaceFound{0, {}, QStringLiteral("its chapter file cannot be read")};
+            : PlaceFound{0, {}, Tr("its chapter file cannot be read")};
         s.refused = place.problem;
     }
-    const QString mode = mode_ == PanelMode::Save ? QStringLiteral("Save") : QStringLiteral("Load");
-    title_->setText(page_ == 0
-            ? mode + QStringLiteral(" — the quick slot (F5, F9) and the automatic one")
-            : QStringLiteral("%1 — page %2 of %3").arg(mode).arg(page_).arg(Slot_pages));
+    const QString mode = mode_ == PanelMode::Save ? Tr("Save") : Tr("Load");
+    title_->setText(page_ == 0 ? mode + Tr(" — the quick slot (F5, F9) and the automatic one")
+                               : Tr("%1 — page %2 of %3").arg(mode).arg(page_).arg(Slot_pages));
     select(selected_);
 }
 
@@ -245,13 +245,12 @@ void SavePanel::status_show()
 {
     const Shown& s = shown_[std::size_t(selected_)];
     QString text = mode_ == PanelMode::Save
-        ? QStringLiteral(
-            "Enter saves here · Delete deletes · Page Up/Down turn pages · Escape closes")
-        : QStringLiteral("Enter loads · Delete deletes · Page Up/Down turn pages · Escape closes");
+        ? Tr("Enter saves here · Delete deletes · Page Up/Down turn pages · Escape closes")
+        : Tr("Enter loads · Delete deletes · Page Up/Down turn pages · Escape closes");
     if (s.read.kind == SlotRead::Damaged)
-        text = s.read.problem + QStringLiteral(" — a copy is kept beside it as .bad");
+        text = s.read.problem + Tr(" — a copy is kept beside it as .bad");
     else if (!s.refused.isEmpty())
-        text = QStringLiteral("Cannot load: ") + s.refused;
+        text = Tr("Cannot load: %1").arg(s.refused);
     status_->setText(text);
 }
 
@@ -287,8 +286,7 @@ void SavePanel::choose()
     }
     if (!here_)
         return;
-    if (s.read.kind != SlotRead::Empty
-        && !ask(QStringLiteral("Overwrite %1?").arg(Slot_shown(slot))))
+    if (s.read.kind != SlotRead::Empty && !ask(Tr("Overwrite %1?").arg(Slot_shown(slot))))
         return;
     Checkpoint point = *here_;
     point.note = note->text().left(Checkpoint::Note_limit);
@@ -302,9 +300,8 @@ void SavePanel::remove()
 {
     const Shown& s = shown_[std::size_t(selected_)];
     const Slot slot = slot_at(selected_);
-    const QString shown = s.automatic ? QStringLiteral("the automatic slot") : Slot_shown(slot);
-    if ((s.read.kind == SlotRead::Empty && !s.automatic)
-        || !ask(QStringLiteral("Delete %1?").arg(shown)))
+    const QString shown = s.automatic ? Tr("the automatic slot") : Slot_shown(slot);
+    if ((s.read.kind == SlotRead::Empty && !s.automatic) || !ask(Tr("Delete %1?").arg(shown)))
         return;
     if (s.automatic)
         Resume_clear();

@@ -10,6 +10,7 @@
 #include "toolkit/Controls.h"
 #include "toolkit/Files.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/Language.h"
 #include "toolkit/Report.h"
 #include "toolkit/Surface.h"
 #include "toolkit/Text.h"
@@ -70,8 +71,7 @@ void Saves::Chapter_opened(int, const QString& shown, const QByteArray& digest)
         return;
     const auto [line, wanted] = *std::exchange(place_, std::nullopt);
     if (digest != wanted) {
-        Report(QStringLiteral("%1: changed since the slot was chosen; it is read from its start")
-                   .arg(shown));
+        Report(Tr("%1: changed since the slot was chosen; it is read from its start").arg(shown));
         return;
     }
     game_.Run_to(line);
@@ -104,9 +104,8 @@ void Saves::reopen(const Checkpoint& point)
     if (!reopen_at(point.chapter, offer.found.line, point.replay, point.name)) {
         if (moving)
             moving(false);
-        Report(QStringLiteral("dat/n%1 cannot be read to line %2")
-                   .arg(NN(point.chapter))
-                   .arg(offer.found.line));
+        Report(
+            Tr("dat/n%1 cannot be read to line %2").arg(NN(point.chapter)).arg(offer.found.line));
         return;
     }
     if (!offer.found.note.isEmpty())
@@ -121,13 +120,13 @@ void Saves::set_place(int line, const QByteArray& digest)
 std::optional<Checkpoint> Saves::here(QString* problem) const
 {
     if (line_ == 0) {
-        *problem = QStringLiteral("Nothing to save yet");
+        *problem = Tr("Nothing to save yet");
         return std::nullopt;
     }
     QString why;
     const std::optional<ChapterBytes> file = Chapter_bytes(Game_state.Chapter_no, &why);
     if (!file || file->digest != digest_) {
-        *problem = QStringLiteral("%1 changed while it was read: nothing saved").arg(shown_);
+        *problem = Tr("%1 changed while it was read: nothing saved").arg(shown_);
         return std::nullopt;
     }
     Checkpoint point;
@@ -174,9 +173,8 @@ void Saves::quick_save()
     }
     Slot_read(Slot::quick()); // a damaged one is kept beside before it is replaced
     // A failure is reported once in a process; the note says it at every key.
-    note(Slot_write(Slot::quick(), *point)
-            ? QStringLiteral("Saved to the quick slot")
-            : QStringLiteral("Not saved: the quick slot keeps what it held"));
+    note(Slot_write(Slot::quick(), *point) ? Tr("Saved to the quick slot")
+                                           : Tr("Not saved: the quick slot keeps what it held"));
 }
 
 void Saves::keep_automatic()
@@ -191,7 +189,7 @@ void Saves::quick_load()
 {
     const SlotRead read = Slot_read(Slot::quick());
     if (read.kind == SlotRead::Empty) {
-        note(QStringLiteral("No quick save yet"));
+        note(Tr("No quick save yet"));
         return;
     }
     if (!read.point) {
@@ -224,7 +222,7 @@ void Saves::save_panel()
         game_.resume_reading();
     }
     if (saved)
-        note(QStringLiteral("Saved to ") + Slot_shown(*saved));
+        note(Tr("Saved to %1").arg(Slot_shown(*saved)));
 }
 
 void Saves::load_panel()
@@ -271,8 +269,8 @@ void Saves::Menu_entries_add(QMenu* menu)
             [this, act] { QMetaObject::invokeMethod(this, act, Qt::QueuedConnection); });
     };
     menu->addSeparator();
-    entry(QStringLiteral("Save…\tF2"), &Saves::save_panel);
-    entry(QStringLiteral("Load…\tF3"), &Saves::load_panel);
+    entry(Tr("Save…") + QStringLiteral("\tF2"), &Saves::save_panel);
+    entry(Tr("Load…") + QStringLiteral("\tF3"), &Saves::load_panel);
 }
 
 bool Saves::eventFilter(QObject* watched, QEvent* event)
@@ -361,6 +359,6 @@ bool Load_panel_play(Services& services, QWidget* parent)
 
 void Load_entry_add(QMenu* menu, QObject* context, std::function<void()> choose)
 {
-    QObject::connect(menu->addAction(QStringLiteral("Load…")), &QAction::triggered, context,
+    QObject::connect(menu->addAction(Tr("Load…")), &QAction::triggered, context,
         [context, choose] { QMetaObject::invokeMethod(context, choose, Qt::QueuedConnection); });
 }

@@ -21,8 +21,8 @@ void Story_language_start(const std::optional<QString>& language)
         = language ? language : Reader_settings.text(Story_language_key);
     const QString wanted = chosen.value_or(QString()).trimmed();
     if (!Translation_choose(wanted))
-        Report(QStringLiteral("\"%1\" is no translation's name (tl/LANG/ beside dat/); showing "
-                              "the original")
+        Report(Tr("\"%1\" is no translation's name (tl/LANG/ beside dat/); showing "
+                  "the original")
                    .arg(wanted));
 }
 

@@ -2,6 +2,7 @@
 #include "desktop/Screenshot.h"
 
 #include "toolkit/Files.h"
+#include "toolkit/Language.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -29,14 +30,14 @@ std::optional<QString> Screenshot_save(const QImage& image, QString* problem)
     const QString pictures = pictures_folder();
     const QString folder = pictures + QStringLiteral("/nemori");
     if (pictures.isEmpty() || !QDir().mkpath(folder) || !QFileInfo(folder).isDir()) {
-        *problem = QStringLiteral("%1: cannot make the folder for screenshots")
+        *problem = Tr("%1: cannot make the folder for screenshots")
                        .arg(QDir::toNativeSeparators(folder));
         return std::nullopt;
     }
     QByteArray png;
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        *problem = QStringLiteral("%1: cannot save the screenshot (the picture cannot be made)")
+        *problem = Tr("%1: cannot save the screenshot (the picture cannot be made)")
                        .arg(QDir::toNativeSeparators(folder));
         return std::nullopt;
     }
@@ -56,12 +57,12 @@ std::optional<QString> Screenshot_save(const QImage& image, QString* problem)
         case FileCreated::Taken:
             continue;
         case FileCreated::Failed:
-            *problem = QStringLiteral("%1: cannot save the screenshot (%2)")
+            *problem = Tr("%1: cannot save the screenshot (%2)")
                            .arg(QDir::toNativeSeparators(path), why);
             return std::nullopt;
         }
     }
-    *problem = QStringLiteral("%1: cannot save the screenshot (%2 names taken this second)")
+    *problem = Tr("%1: cannot save the screenshot (%2 names taken this second)")
                    .arg(QDir::toNativeSeparators(stem + QStringLiteral(".png")))
                    .arg(Names_per_second);
     return std::nullopt;

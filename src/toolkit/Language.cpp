@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/Language.h"
 
+#include "toolkit/Report.h"
 #include "toolkit/SettingsGroup.h"
 
-#include <QHash>
 #include <QLocale>
+#include <QTranslator>
 
 namespace {
 
@@ -17,14 +18,6 @@ std::optional<Language> desktop_fixed;
 std::optional<Language> program;
 
 } // namespace
-
-// The table, in Translations.cpp.
-struct Translation {
-    const char* english;
-    const char* japanese;
-};
-extern const Translation Translations[];
-extern const int Translations_count;
 
 std::optional<LanguageChoice> Language_choice_parse(const QString& text)
 {
@@ -89,7 +82,15 @@ void Language_reset()
 Language Language_program()
 {
     if (!program) {
-        switch (Language_choice()) {
+        // The report of a damaged choice asks for the language while the choice is read: it is
+        // told in the desktop's.
+        static bool choosing = false;
+        if (choosing)
+            return Language_desktop();
+        choosing = true;
+        const LanguageChoice choice = Language_choice();
+        choosing = false;
+        switch (choice) {
         case LanguageChoice::English:
             program = Language::English;
             break;
@@ -104,21 +105,36 @@ Language Language_program()
     return *program;
 }
 
-const char* Translation_japanese(const char* english)
+namespace {
+
+// Loaded at the first Japanese text only: an English reader never reads the file. The resource
+// is stored uncompressed, so the translator reads it where it lies in the binary. Never freed:
+// a text may still be translated as the program ends.
+const QTranslator& japanese()
 {
-    static const QHash<QByteArray, const char*> table = [] {
-        QHash<QByteArray, const char*> t;
-        for (int i = 0; i < Translations_count; ++i)
-            t.insert(QByteArray(Translations[i].english), Translations[i].japanese);
+    static const QTranslator* const translator = [] {
+        auto* t = new QTranslator;
+        if (!t->load(QStringLiteral(":/translations/nemori_ja.qm")))
+            Report(QStringLiteral("the Japanese of nemori's own texts is missing from the binary: "
+                                  "they are shown in English"));
         return t;
     }();
-    return table.value(QByteArray::fromRawData(english, int(qstrlen(english))), nullptr);
+    return *translator;
+}
+
+} // namespace
+
+QString Translation_japanese(const char* english)
+{
+    return japanese().translate("nemori", english);
 }
 
 QString Tr(const char* english)
 {
-    if (Language_program() == Language::Japanese)
-        if (const char* japanese = Translation_japanese(english))
-            return QString::fromUtf8(japanese);
+    if (Language_program() == Language::Japanese) {
+        QString japanese = Translation_japanese(english);
+        if (!japanese.isEmpty())
+            return japanese;
+    }
     return QString::fromUtf8(english);
 }

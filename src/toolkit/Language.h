@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The language of nemori's own texts (its menus, notes, settings window and the reports of what
-// it adds): English, or Japanese from a table of its own (toolkit/Translations.cpp). The desktop's
-// language chooses unless the reader chose one ([reader] Program_language). The game's own texts
-// are the game's and never go through here.
+// it adds): English, or Japanese through Qt's translation system (translations/nemori_ja.ts, built
+// into the binary by the build). The desktop's language chooses unless the reader chose one
+// ([reader] Program_language). The game's own texts are the game's and never go through here.
 #pragma once
 
 #include <QString>
@@ -28,12 +28,12 @@ void Language_desktop_set(std::optional<Language> fixed);
 // Forgets what was read, so that the next use reads the store again.
 void Language_reset();
 
-// `english` in the program's language. `english` must be a text of the table: tests/
-// check_translations.py finds every Tr("…") and Tr_mark("…") of the sources and fails when one
-// has no Japanese.
+// `english` in the program's language. `english` must be a message of translations/
+// nemori_ja.ts (context "nemori"): tests/check_translations.py finds every Tr("…") and
+// Tr_mark("…") of the sources and fails when one has no finished Japanese.
 QString Tr(const char* english);
 // Marks a text kept in a table to be given to Tr() later, as it is shown.
 #define Tr_mark(text) text
 
-// The Japanese of `english`, or nullptr when the table has none (for the tests).
-const char* Translation_japanese(const char* english);
+// The Japanese of `english`, or an empty text when there is none (for the tests).
+QString Translation_japanese(const char* english);

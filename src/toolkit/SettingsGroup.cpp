@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "toolkit/SettingsGroup.h"
 
+#include "toolkit/Language.h"
 #include "toolkit/Report.h"
 #include "toolkit/Store.h"
 
@@ -76,7 +77,7 @@ bool SettingsGroup::write_flag(const QString& key, bool on) const
 QString SettingsGroup::damaged(
     const QString& key, const QString& value, const QString& wanted) const
 {
-    return QStringLiteral("%1: [%2] %3=\"%4\" is not %5; using the default")
+    return Tr("%1: [%2] %3=\"%4\" is not %5; using the default")
         .arg(Store_path(), name_, key, value, wanted);
 }
 
