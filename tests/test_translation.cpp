@@ -343,7 +343,7 @@ void TestTranslation::a_file_that_cannot_be_read_is_reported_once()
     QCOMPARE(box.reports,
         QStringList({"tl/xx/program.po:3: cut short", "tl/xx/n00.po:3: cut short",
             "tl/xx/n01.po:3: cut short",
-            "tl/xx/n01.po: 1 more problem; nemori --check --lang xx lists them"}));
+            "tl/xx/n01.po: 1 more problem; nemori --check --lang xx lists it"}));
     Translation_set_reader(nullptr);
     Translation_choose(QString());
 }

@@ -1183,5 +1183,13 @@
         <source>up and down from choice to choice, left and right change one, A ticks or presses; B and Start close the window</source>
         <translation>上下で項目を移り、左右で値を変え、A で印を付けるか押す。B と Start でウィンドウを閉じる</translation>
     </message>
+    <message>
+        <source>%1: 1 more problem; nemori --check --lang %2 lists it</source>
+        <translation>%1: ほかに問題が 1 件あります。nemori --check --lang %2 で一覧できます</translation>
+    </message>
+    <message>
+        <source>%1: %3 more problems; nemori --check --lang %2 lists them</source>
+        <translation>%1: ほかに問題が %3 件あります。nemori --check --lang %2 で一覧できます</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 #include "player/Translation.h"
 
 #include "toolkit/Files.h"
+#include "toolkit/Language.h"
 #include "toolkit/Po.h"
 #include "toolkit/Report.h"
 #include "voice/Speech.h"
@@ -51,13 +52,11 @@ TranslationTable table_read(const QString& file)
         l.said.insert(shown);
         for (qsizetype i = 0; i < std::min<qsizetype>(problems.size(), Problems_said); ++i)
             Report(problems[i]);
-        if (problems.size() > Problems_said)
-            Report(QStringLiteral("%1: %2 more %3; nemori --check --lang %4 lists them")
-                       .arg(shown)
-                       .arg(problems.size() - Problems_said)
-                       .arg(QLatin1String(
-                           problems.size() - Problems_said == 1 ? "problem" : "problems"))
-                       .arg(l.language));
+        const qsizetype more = problems.size() - Problems_said;
+        if (more > 0)
+            Report((more == 1 ? Tr("%1: 1 more problem; nemori --check --lang %2 lists it")
+                              : Tr("%1: %3 more problems; nemori --check --lang %2 lists them"))
+                       .arg(shown, l.language, QString::number(more)));
     }
     return table;
 }
