@@ -168,20 +168,31 @@ struct Counts {
 // Where the windows draw the program's texts, by context and original.
 using Places = QHash<PoKeyRef, std::vector<const TextPlace*>>;
 
-void check_file(const QString& shown, const PoFile& po, const QString& lang,
-    const std::vector<PoEntry>& source, bool messages, const QString& hero, const Places& places,
-    Findings& findings, Counts& counts)
-{
-    QHash<PoKeyRef, size_t> wanted; // the source entries by their keys
-    wanted.reserve(qsizetype(source.size()));
-    std::vector<size_t> first(source.size()); // the first source entry with the same key
-    for (size_t i = 0; i < source.size(); ++i) {
-        if (source[i].is_header())
-            continue;
-        const PoKeyRef key(source[i]);
-        const auto known = wanted.constFind(key);
-        first[i] = known == wanted.constEnd() ? *wanted.insert(key, i) : *known;
+// The source entries by their keys, made while the translation file is still being read.
+struct Wanted {
+    QHash<PoKeyRef, size_t> at;
+    std::vector<size_t> first; // the first source entry with the same key
+
+    explicit Wanted(const std::vector<PoEntry>& source)
+        : first(source.size())
+    {
+        at.reserve(qsizetype(source.size()));
+        for (size_t i = 0; i < source.size(); ++i) {
+            if (source[i].is_header())
+                continue;
+            const PoKeyRef key(source[i]);
+            const auto known = at.constFind(key);
+            first[i] = known == at.constEnd() ? *at.insert(key, i) : *known;
+        }
     }
+};
+
+void check_file(const QString& shown, const PoFile& po, const QString& lang,
+    const std::vector<PoEntry>& source, const Wanted& sources, bool messages, const QString& hero,
+    const Places& places, Findings& findings, Counts& counts)
+{
+    const QHash<PoKeyRef, size_t>& wanted = sources.at;
+    const std::vector<size_t>& first = sources.first;
     for (const QString& problem : po.problems) {
         // "tl/en/n02.po:12: what" or "tl/en/n02.po: what": the line is in the text already.
         const QString rest = problem.mid(shown.size() + 1);
@@ -319,9 +330,11 @@ void Check_translation(const QString& lang, bool quiet, CheckResult& result,
             findings.add(false, 0,
                 QStringLiteral("%1: no such file; nemori --export-po %2 writes it")
                     .arg(shown, lang));
-        else
-            check_file(shown, po.get(), lang, source, messages, hero, messages ? no_places : places,
-                findings, counts);
+        else {
+            const Wanted wanted(source);
+            check_file(shown, po.get(), lang, source, wanted, messages, hero,
+                messages ? no_places : places, findings, counts);
+        }
         ++result.translation_files;
         result.errors += findings.errors;
         result.warnings += findings.warnings;
