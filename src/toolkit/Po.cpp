@@ -189,6 +189,10 @@ public:
         keyword(body, obsolete);
     }
 
+    // Every key read, true for one only obsolete entries hold: for the parts read after this
+    // one to find their repeats in.
+    QHash<PoKeyRef, bool> take_keys() { return std::move(keys_); }
+
     void end()
     {
         const bool complete = state_ == State::Str || state_ == State::PluralStr;
@@ -587,15 +591,39 @@ void parse_lines(
     parser.end();
 }
 
-PoFile parse_part(const QByteArray& bytes, qsizetype from, qsizetype to, int number,
+struct Part {
+    PoFile file;
+    QHash<PoKeyRef, bool> keys; // as the parser keeps them, views of the file's entries
+};
+
+Part parse_part(const QByteArray& bytes, qsizetype from, qsizetype to, int number,
     const QString& shown, PoKeep keep)
 {
-    PoFile part;
+    Part part;
     // A file of 5,000 entries has some 40,000 lines: about one entry in 500 bytes.
-    part.entries.reserve(size_t((to - from) / 500));
-    Parser parser(shown, part, keep, qsizetype(part.entries.capacity()));
+    part.file.entries.reserve(size_t((to - from) / 500));
+    Parser parser(shown, part.file, keep, qsizetype(part.file.entries.capacity()));
     parse_lines(bytes, from, to, number, keep, parser);
+    part.keys = parser.take_keys();
     return part;
+}
+
+// The entries of parts[k] that repeat a live entry of an earlier part, which a reading from the
+// start would have left out.
+std::vector<bool> repeats_in(const std::vector<Part>& parts, size_t k)
+{
+    const std::vector<PoEntry>& entries = parts[k].file.entries;
+    std::vector<bool> repeated(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].obsolete)
+            continue;
+        const PoKeyRef key(entries[i]);
+        for (size_t j = 0; j < k && !repeated[i]; ++j) {
+            const auto seen = parts[j].keys.constFind(key);
+            repeated[i] = seen != parts[j].keys.constEnd() && !*seen;
+        }
+    }
+    return repeated;
 }
 
 int problem_line(const QString& problem, const QString& shown)
@@ -637,52 +665,59 @@ PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep k
                 bytes.constData() + starts[k - 1], bytes.constData() + starts[k], '\n')));
     const auto end_of
         = [&](size_t k) { return k + 1 < starts.size() ? starts[k + 1] : bytes.size(); };
-    std::vector<std::future<PoFile>> later;
+    std::vector<std::future<Part>> later;
     for (size_t k = 1; k < starts.size(); ++k)
         later.push_back(std::async(std::launch::async | std::launch::deferred,
             [&, k] { return parse_part(bytes, starts[k], end_of(k), numbers[k], shown, keep); }));
-    PoFile file = parse_part(bytes, starts[0], end_of(0), 0, shown, keep);
-    if (!later.empty()) {
-        QHash<PoKeyRef, bool> keys; // as the parser keeps them: true for only obsolete entries
-        keys.reserve(qsizetype(file.entries.size()) * qsizetype(starts.size()));
-        for (const PoEntry& e : file.entries) {
-            const auto seen = keys.constFind(PoKeyRef(e));
-            if (seen == keys.constEnd() || !e.obsolete)
-                keys.insert(PoKeyRef(e), e.obsolete);
-        }
-        for (std::future<PoFile>& pending : later) {
-            PoFile part = pending.get();
-            QStringList repeated; // the part's entries that repeat an earlier part's
-            qint64 repeats = 0;
-            for (PoEntry& e : part.entries) {
-                const PoKeyRef key(e);
-                const auto seen = keys.constFind(key);
-                if (seen != keys.constEnd() && !e.obsolete && !*seen) {
-                    ++repeats;
-                    repeated << QStringLiteral("%1:%2: a second entry for \"%3\"")
-                                    .arg(shown)
-                                    .arg(e.line)
-                                    .arg(e.id.left(40));
+    std::vector<Part> read;
+    read.push_back(parse_part(bytes, starts[0], end_of(0), 0, shown, keep));
+    for (std::future<Part>& pending : later)
+        read.push_back(pending.get());
+    PoFile file = std::move(read[0].file);
+    if (read.size() > 1) {
+        // Each part looks for its repeats in the keys of the parts before it, all at once.
+        std::vector<std::future<std::vector<bool>>> finding;
+        for (size_t k = 1; k < read.size(); ++k)
+            finding.push_back(std::async(std::launch::async | std::launch::deferred,
+                [&, k] { return repeats_in(read, k); }));
+        std::vector<std::vector<bool>> repeats;
+        for (auto& pending : finding)
+            repeats.push_back(pending.get());
+        size_t total = file.entries.size();
+        for (size_t k = 1; k < read.size(); ++k)
+            total += read[k].file.entries.size();
+        file.entries.reserve(total);
+        for (size_t k = 1; k < read.size(); ++k) {
+            PoFile& part = read[k].file;
+            const std::vector<bool>& repeated = repeats[k - 1];
+            QStringList repeated_problems; // the part's entries that repeat an earlier part's
+            qint64 count = 0;
+            for (size_t i = 0; i < part.entries.size(); ++i) {
+                PoEntry& e = part.entries[i];
+                if (repeated[i]) {
+                    ++count;
+                    repeated_problems << QStringLiteral("%1:%2: a second entry for \"%3\"")
+                                             .arg(shown)
+                                             .arg(e.line)
+                                             .arg(e.id.left(40));
                     continue;
                 }
-                if (seen == keys.constEnd() || !e.obsolete)
-                    keys.insert(key, e.obsolete);
                 file.entries.push_back(std::move(e));
             }
             // The part's problems and its repeats, in the order of their lines.
             QStringList merged;
             qsizetype i = 0, j = 0;
-            while (i < part.problems.size() || j < repeated.size()) {
-                const bool take_part = j >= repeated.size()
+            while (i < part.problems.size() || j < repeated_problems.size()) {
+                const bool take_part = j >= repeated_problems.size()
                     || (i < part.problems.size()
                         && problem_line(part.problems[i], shown)
-                            <= problem_line(repeated[j], shown));
-                merged << (take_part ? part.problems[i++] : repeated[j++]);
+                            <= problem_line(repeated_problems[j], shown));
+                merged << (take_part ? part.problems[i++] : repeated_problems[j++]);
             }
             for (const QString& problem : merged)
                 if (file.problems.size() < Po_problems_kept)
                     file.problems << problem;
-            file.problem_count += part.problem_count + repeats;
+            file.problem_count += part.problem_count + count;
         }
         file.header.clear();
         for (const PoEntry& e : file.entries)
