@@ -78,51 +78,54 @@ public:
     const QFont& font() const { return font_; }
     const QFontMetricsF& metrics() const { return metrics_; }
 
-    float advance(char16_t c)
+    // The advance in 64ths of a pixel, as the font engine counts: sums of these are exact.
+    qint32 advance64(char16_t c)
     {
         auto& page = pages_[c >> 8];
         if (!page) {
-            page = std::make_unique<std::array<float, 256>>();
+            page = std::make_unique<std::array<qint32, 256>>();
             page->fill(Unknown_width);
         }
-        float& w = (*page)[c & 0xff];
-        if (std::isnan(w))
-            w = float(metrics_.horizontalAdvance(QString(QChar(c))));
+        qint32& w = (*page)[c & 0xff];
+        if (w == Unknown_width)
+            w = qint32(std::lround(metrics_.horizontalAdvance(QString(QChar(c))) * 64));
         return w;
     }
 
-    float pair(char16_t a, char16_t b)
+    // The adjustment between `a` and `b`, in 64ths of a pixel.
+    qint32 pair64(char16_t a, char16_t b)
     {
         if (a < 128 && b < 128) {
             qint16& k = pairs_ascii_[size_t(a) * 128 + b];
             if (k == Unknown)
-                k = qint16(std::lround(measure_pair(a, b) * 64));
-            return float(k) / 64;
+                k = qint16(measure_pair(a, b));
+            return k;
         }
         const quint32 at = (quint32(a) << 16) | b;
         const auto found = pairs_.constFind(at);
         if (found != pairs_.constEnd())
             return *found;
-        const float k = measure_pair(a, b);
+        const qint32 k = measure_pair(a, b);
         pairs_.insert(at, k);
         return k;
     }
 
 private:
     static constexpr qint16 Unknown = INT16_MIN;
-    static constexpr float Unknown_width = std::numeric_limits<float>::quiet_NaN();
+    static constexpr qint32 Unknown_width = INT32_MIN;
 
-    float measure_pair(char16_t a, char16_t b)
+    qint32 measure_pair(char16_t a, char16_t b)
     {
         const QChar both[2] = {QChar(a), QChar(b)};
-        return float(metrics_.horizontalAdvance(QString(both, 2)) - (advance(a) + advance(b)));
+        return qint32(std::lround(metrics_.horizontalAdvance(QString(both, 2)) * 64))
+            - (advance64(a) + advance64(b));
     }
 
     QFont font_;
     QFontMetricsF metrics_;
-    std::array<std::unique_ptr<std::array<float, 256>>, 256> pages_;
+    std::array<std::unique_ptr<std::array<qint32, 256>>, 256> pages_;
     std::array<qint16, 128 * 128> pairs_ascii_;
-    QHash<quint32, float> pairs_;
+    QHash<quint32, qint32> pairs_;
 };
 
 // The fonts text was laid out in, the last used first: the box's and a window's or two.
@@ -145,9 +148,9 @@ Widths& widths_of(const QFont& font)
 // Where the lines of one paragraph end: wraps at the last run of spaces that keeps a line within
 // the width (the spaces at a break are dropped), else between characters. `measure(from, to)` is
 // the width of the paragraph's text in [from, to); `next(at)` the end of the character at `at`.
-template <typename Measure, typename Next, typename Line>
+template <typename Width, typename Measure, typename Next, typename Line>
 void wrap(
-    QStringView paragraph, qreal width, const Measure& measure, const Next& next, const Line& line)
+    QStringView paragraph, Width width, const Measure& measure, const Next& next, const Line& line)
 {
     qsizetype from = 0;
     const qsizetype size = paragraph.size();
@@ -208,9 +211,9 @@ void lay_out(
     QStringView text, const QFont& font, int width, TextMeasuring measuring, const Line& line)
 {
     Widths& widths = widths_of(font);
-    // The width of the paragraph up to each character, and the pair adjustment before each:
-    // kept from call to call, as a check lays out one message after another.
-    static std::vector<double> at, pair_before;
+    // The width of the paragraph up to each character, and the pair adjustment before each, in
+    // 64ths of a pixel: kept from call to call, as a check lays out one message after another.
+    static std::vector<qint64> at, pair_before;
     qsizetype start = 0;
     for (;;) {
         qsizetype stop = text.indexOf(u'\n', start);
@@ -230,29 +233,29 @@ void lay_out(
                 at.resize(n + 1);
                 pair_before.resize(n + 1);
             }
-            at[0] = 0;
-            pair_before[0] = 0;
-            char16_t previous = 0;
+            qint64* const sum = at.data();
+            qint64* const kerns = pair_before.data();
+            const char16_t* const chars = paragraph.utf16();
+            sum[0] = 0;
+            kerns[0] = 0;
             for (size_t i = 0; i < n; ++i) {
-                const char16_t c = paragraph[qsizetype(i)].unicode();
-                const double kern = i > 0 ? widths.pair(previous, c) : 0;
-                pair_before[i] = kern;
-                at[i + 1] = at[i] + kern + widths.advance(c);
-                previous = c;
+                const char16_t c = chars[i];
+                const qint64 kern = i > 0 ? widths.pair64(chars[i - 1], c) : 0;
+                kerns[i] = kern;
+                sum[i + 1] = sum[i] + kern + widths.advance64(c);
             }
+            const qint64 room = qint64(width) * 64;
             wrap(
-                paragraph, width,
+                paragraph, room,
                 [&](qsizetype from, qsizetype to) {
-                    return to <= from
-                        ? 0.0
-                        : at[size_t(to)] - at[size_t(from)] - pair_before[size_t(from)];
+                    return to <= from ? qint64(0) : sum[to] - sum[from] - kerns[from];
                 },
                 [&](qsizetype i) { return i < paragraph.size() ? i + 1 : qsizetype(-1); }, emit);
         } else {
             const QString whole = paragraph.toString();
             QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, whole);
             wrap(
-                paragraph, width,
+                paragraph, qreal(width),
                 [&](qsizetype from, qsizetype to) {
                     return widths.metrics().horizontalAdvance(whole.mid(from, to - from));
                 },
