@@ -24,6 +24,7 @@
 #include <array>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -103,6 +104,18 @@ public:
         return known == 1;
     }
 
+    // The same from the answers kept, asking nothing: nullopt where the answer is not kept.
+    std::optional<bool> draws_known(char32_t c) const
+    {
+        if (c > 0xffff) {
+            const auto it = astral_.constFind(c);
+            return it == astral_.constEnd() ? std::nullopt : std::optional<bool>(*it);
+        }
+        const auto& page = pages_[c >> 8];
+        const quint8 known = page ? (*page)[c & 0xff] : 0;
+        return known == 0 ? std::nullopt : std::optional<bool>(known == 1);
+    }
+
 private:
     bool ask(char32_t c) const
     {
@@ -123,18 +136,25 @@ private:
     QHash<char32_t, bool> astral_;
 };
 
-Coverage& coverage_of(const QFont& font)
+std::unique_ptr<Coverage>& coverage_last()
 {
     static std::unique_ptr<Coverage> last;
+    return last;
+}
+
+Coverage& coverage_of(const QFont& font)
+{
+    std::unique_ptr<Coverage>& last = coverage_last();
     if (!last || !(last->font() == font))
         last = std::make_unique<Coverage>(font);
     return *last;
 }
 
-// The characters of `text` that no installed font draws, as "\"X\" (U+XXXX)".
-QString undrawable(const QString& text, const QFont& font)
+// The characters of `text` that no installed font draws, as "\"X\" (U+XXXX)", by `draws(c)`;
+// nullopt when it does not know of one.
+template <typename Draws>
+std::optional<QString> undrawable_by(const QString& text, const Draws& draws)
 {
-    Coverage& coverage = coverage_of(font);
     QStringList seen;
     for (qsizetype i = 0; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
@@ -146,7 +166,12 @@ QString undrawable(const QString& text, const QFont& font)
         const qsizetype start = i;
         i += length - 1;
         // Line breaks and spaces are laid out, not drawn.
-        if (c == U'\n' || QChar::isSpace(c) || coverage.draws(c))
+        if (c == U'\n' || QChar::isSpace(c))
+            continue;
+        const std::optional<bool> drawn = draws(c);
+        if (!drawn)
+            return std::nullopt;
+        if (*drawn)
             continue;
         const QString shown
             = QStringLiteral("\"%1\" (U+%2)")
@@ -156,8 +181,23 @@ QString undrawable(const QString& text, const QFont& font)
             seen << shown;
     }
     if (seen.isEmpty())
-        return {};
+        return QString();
     return QStringLiteral("no installed font draws ") + seen.join(QStringLiteral(", "));
+}
+
+QString undrawable(const QString& text, const QFont& font)
+{
+    Coverage& coverage = coverage_of(font);
+    return *undrawable_by(text, [&](char32_t c) { return std::optional<bool>(coverage.draws(c)); });
+}
+
+// The same from the answers kept for `font`, asking nothing, so that threads may ask at once.
+std::optional<QString> undrawable_known(const QString& text, const QFont& font)
+{
+    const Coverage* const coverage = coverage_last().get();
+    if (!coverage || !(coverage->font() == font))
+        return std::nullopt;
+    return undrawable_by(text, [&](char32_t c) { return coverage->draws_known(c); });
 }
 
 struct Counts {
@@ -209,7 +249,60 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang,
 
     std::vector<bool> seen(source.size()); // by the source entries' places
     const QString at = QStringLiteral("%1:%2: %3");
-    for (const PoEntry& e : po.entries) {
+    const QFont& font = Box_text_font();
+    const auto is_speaker
+        = [](const PoEntry& e) { return e.has_context && e.context == QLatin1String("speaker"); };
+    const auto box_text = [&](const PoEntry& e) {
+        return e.str.contains(QChar(Name_placeholder))
+            ? QString(e.str).replace(QChar(Name_placeholder), hero)
+            : e.str;
+    };
+
+    // A large file's entries are looked up, laid out and looked over for characters no font
+    // draws on threads at once, from the widths and answers the first ones measured; what needs
+    // a width or an answer not kept yet is left to the listing below, which measures it.
+    struct Worked {
+        qint64 source = -2; // the source entry's index, -1 for none, -2 not looked up
+        std::optional<TextFit> fit;
+        std::optional<QString> missing;
+    };
+    std::vector<Worked> worked;
+    constexpr size_t Worked_alone = 2000, Worked_from = 8000;
+    if (messages && po.entries.size() >= Worked_from) {
+        worked.resize(po.entries.size());
+        const auto work = [&](size_t i, bool known) {
+            const PoEntry& e = po.entries[i];
+            if (e.is_header() || e.obsolete)
+                return;
+            Worked& w = worked[i];
+            const auto found = wanted.constFind(PoKeyRef(e));
+            w.source = found == wanted.constEnd() ? -1 : qint64(*found);
+            if (w.source < 0 || !e.translated())
+                return;
+            if (!is_speaker(e))
+                w.fit = known ? Box_fit_known(box_text(e)) : Box_fit(box_text(e));
+            w.missing = known ? undrawable_known(e.str, font) : undrawable(e.str, font);
+        };
+        for (size_t i = 0; i < Worked_alone; ++i)
+            work(i, false);
+        constexpr size_t Threads = 4;
+        const size_t rest = po.entries.size() - Worked_alone;
+        const auto chunk = [&](size_t k) {
+            for (size_t i = Worked_alone + rest * k / Threads;
+                 i < Worked_alone + rest * (k + 1) / Threads; ++i)
+                work(i, true);
+        };
+        std::vector<std::future<void>> others;
+        for (size_t k = 1; k < Threads; ++k)
+            others.push_back(std::async(std::launch::async | std::launch::deferred, chunk, k));
+        chunk(0);
+        for (std::future<void>& other : others)
+            other.get();
+    }
+
+    for (size_t i = 0; i < po.entries.size(); ++i) {
+        const PoEntry& e = po.entries[i];
+        Worked* const w = worked.empty() ? nullptr : &worked[i];
         if (e.is_header())
             continue;
         if (e.obsolete) {
@@ -217,15 +310,19 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang,
             continue;
         }
         const PoKeyRef key(e);
-        const auto source_entry = wanted.constFind(key);
-        if (source_entry == wanted.constEnd()) {
+        qint64 source_entry = w ? w->source : -2;
+        if (source_entry == -2) {
+            const auto found = wanted.constFind(key);
+            source_entry = found == wanted.constEnd() ? -1 : qint64(*found);
+        }
+        if (source_entry < 0) {
             findings.add(false, e.line,
                 at.arg(shown).arg(e.line).arg(
                     QStringLiteral("nothing shows this text any more; export again to mark "
                                    "it obsolete")));
             continue;
         }
-        seen[*source_entry] = true;
+        seen[size_t(source_entry)] = true;
         ++counts.messages;
         if (e.fuzzy)
             ++counts.fuzzy;
@@ -235,8 +332,7 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang,
             ++counts.translated;
         if (!e.translated())
             continue; // the player shows the original
-        const bool speaker = e.has_context && e.context == QLatin1String("speaker");
-        if (messages && !speaker) {
+        if (messages && !is_speaker(e)) {
             const auto placeholders
                 = [](const QString& s) { return s.count(QChar(Name_placeholder)); };
             if (placeholders(e.id) != placeholders(e.str))
@@ -247,9 +343,7 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang,
                                             "translation %2")
                                  .arg(placeholders(e.id))
                                  .arg(placeholders(e.str))));
-            const TextFit fit = Box_fit(e.str.contains(QChar(Name_placeholder))
-                    ? QString(e.str).replace(QChar(Name_placeholder), hero)
-                    : e.str);
+            const TextFit fit = w && w->fit ? *w->fit : Box_fit(box_text(e));
             if (!fit.fits)
                 findings.add(false, e.str_line,
                     at.arg(shown)
@@ -270,7 +364,7 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang,
                                      .arg(place->where)
                                      .arg(fit.limit)));
             }
-        const QString missing = undrawable(e.str, Box_text_font());
+        const QString missing = w && w->missing ? *w->missing : undrawable(e.str, font);
         if (!missing.isEmpty())
             findings.add(false, e.str_line, at.arg(shown).arg(e.str_line).arg(missing));
     }

@@ -110,6 +110,28 @@ public:
         return k;
     }
 
+    // The same from what is measured already, changing nothing: false where something is not.
+    bool advance64_known(char16_t c, qint32* w) const
+    {
+        const auto& page = pages_[c >> 8];
+        if (!page)
+            return false;
+        *w = (*page)[c & 0xff];
+        return *w != Unknown_width;
+    }
+    bool pair64_known(char16_t a, char16_t b, qint32* k) const
+    {
+        if (a < 128 && b < 128) {
+            *k = pairs_ascii_[size_t(a) * 128 + b];
+            return *k != Unknown;
+        }
+        const auto found = pairs_.constFind((quint32(a) << 16) | b);
+        if (found == pairs_.constEnd())
+            return false;
+        *k = *found;
+        return true;
+    }
+
 private:
     static constexpr qint16 Unknown = INT16_MIN;
     static constexpr qint32 Unknown_width = INT32_MIN;
@@ -129,9 +151,15 @@ private:
 };
 
 // The fonts text was laid out in, the last used first: the box's and a window's or two.
-Widths& widths_of(const QFont& font)
+std::vector<std::unique_ptr<Widths>>& widths_kept()
 {
     static std::vector<std::unique_ptr<Widths>> known;
+    return known;
+}
+
+Widths& widths_of(const QFont& font)
+{
+    auto& known = widths_kept();
     for (size_t i = 0; i < known.size(); ++i)
         if (known[i]->font() == font) {
             if (i != 0)
@@ -143,6 +171,15 @@ Widths& widths_of(const QFont& font)
         known.pop_back();
     known.insert(known.begin(), std::make_unique<Widths>(font));
     return *known[0];
+}
+
+// A font's widths as they are, found without reordering; null when none are kept.
+const Widths* widths_found(const QFont& font)
+{
+    for (const auto& w : widths_kept())
+        if (w->font() == font)
+            return w.get();
+    return nullptr;
 }
 
 // Where the lines of one paragraph end: wraps at the last run of spaces that keeps a line within
@@ -205,15 +242,20 @@ void wrap(
 }
 
 // Calls `line(paragraph, from, to)` for every line of `text` as laid out, trailing empty lines
-// included.
-template <typename Line>
-void lay_out(
+// included. Known: only from widths already measured, changing nothing, so that threads may lay
+// out at once; false (with some lines given) where the text needs a width not measured yet or
+// is measured whole.
+template <bool Known = false, typename Line>
+bool lay_out(
     QStringView text, const QFont& font, int width, TextMeasuring measuring, const Line& line)
 {
-    Widths& widths = widths_of(font);
+    const Widths* const found = Known ? widths_found(font) : nullptr;
+    if (Known && !found)
+        return false;
+    Widths& widths = Known ? const_cast<Widths&>(*found) : widths_of(font);
     // The width of the paragraph up to each character, and the pair adjustment before each, in
     // 64ths of a pixel: kept from call to call, as a check lays out one message after another.
-    static std::vector<qint64> at, pair_before;
+    thread_local std::vector<qint64> at, pair_before;
     qsizetype start = 0;
     for (;;) {
         qsizetype stop = text.indexOf(u'\n', start);
@@ -225,6 +267,8 @@ void lay_out(
         bool alone = measuring == TextMeasuring::Cached;
         for (qsizetype i = 0; alone && i < paragraph.size(); ++i)
             alone = shaped_alone(paragraph[i].unicode());
+        if (Known && !alone)
+            return false;
         if (alone) {
             // A line [from, to) is as wide as at[to] - at[from], less the pair across `from`
             // (the line does not hold it); every value counts 64ths of a pixel, so exactly.
@@ -240,9 +284,17 @@ void lay_out(
             kerns[0] = 0;
             for (size_t i = 0; i < n; ++i) {
                 const char16_t c = chars[i];
-                const qint64 kern = i > 0 ? widths.pair64(chars[i - 1], c) : 0;
+                qint32 kern = 0, advance = 0;
+                if constexpr (Known) {
+                    if ((i > 0 && !found->pair64_known(chars[i - 1], c, &kern))
+                        || !found->advance64_known(c, &advance))
+                        return false;
+                } else {
+                    kern = i > 0 ? widths.pair64(chars[i - 1], c) : 0;
+                    advance = widths.advance64(c);
+                }
                 kerns[i] = kern;
-                sum[i + 1] = sum[i] + kern + widths.advance64(c);
+                sum[i + 1] = sum[i] + kern + advance;
             }
             const qint64 room = qint64(width) * 64;
             wrap(
@@ -269,6 +321,7 @@ void lay_out(
             break;
         start = stop + 1;
     }
+    return true;
 }
 
 } // namespace
@@ -301,6 +354,28 @@ TextFit Text_fit(const QString& text, const QFont& font, int width, int line_lim
         });
     fit.fits = fit.needed <= line_limit;
     return fit;
+}
+
+std::optional<TextFit> Text_fit_known(
+    QStringView text, const QFont& font, int width, int line_limit)
+{
+    TextFit fit;
+    fit.limit = line_limit;
+    int lines = 0;
+    if (!lay_out<true>(text, font, width, TextMeasuring::Cached,
+            [&](QStringView, qsizetype from, qsizetype to) {
+                ++lines;
+                if (to > from)
+                    fit.needed = lines;
+            }))
+        return std::nullopt;
+    fit.fits = fit.needed <= line_limit;
+    return fit;
+}
+
+std::optional<TextFit> Box_fit_known(QStringView text)
+{
+    return Text_fit_known(text, Box_text_font(), Box_width, Box_lines);
 }
 
 TextLayout Box_layout(const QString& text)

@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QStringList>
 
+#include <optional>
+
 // The width a translated line may take: the 35 cells the original's lines have.
 constexpr int Box_width = Box_cells * Box_pen_step;
 
@@ -44,6 +46,13 @@ TextFit Text_fit(const QString& text, const QFont& font, int width, int line_lim
 // in place of "＠".
 TextLayout Box_layout(const QString& text);
 TextFit Box_fit(const QString& text);
+
+// Text_fit and Box_fit from the widths earlier layouts measured, nullopt where the text needs one
+// not measured yet or is measured whole. They change nothing, so threads may call them at once
+// while no other layout runs (and after one Box_fit, which makes the box's font).
+std::optional<TextFit> Text_fit_known(
+    QStringView text, const QFont& font, int width, int line_limit);
+std::optional<TextFit> Box_fit_known(QStringView text);
 
 // A text of the program where a window draws it: the font and the room, from the window's own
 // places, for the check of a translation's program.po.
