@@ -21,6 +21,7 @@ private Q_SLOTS:
     void the_box_shows_its_lines();
     void kept_widths_lay_out_as_shaping_does_data();
     void kept_widths_lay_out_as_shaping_does();
+    void known_widths_answer_only_once_measured();
 };
 
 void TestTextLayout::wraps_within_the_width_data()
@@ -147,7 +148,31 @@ void TestTextLayout::kept_widths_lay_out_as_shaping_does()
         const TextFit fit = Text_fit(text, font, width, 4);
         QCOMPARE(fit.needed, whole.needed);
         QCOMPARE(fit.fits, whole.fits);
+        // What was just measured answers alike from the kept widths alone.
+        if (const auto known = Text_fit_known(text, font, width, 4)) {
+            QCOMPARE(known->needed, fit.needed);
+            QCOMPARE(known->fits, fit.fits);
+        }
     }
+}
+
+void TestTextLayout::known_widths_answer_only_once_measured()
+{
+    // A font nothing was laid out in yet, then a character and a pair it has not measured.
+    const QFont font(QStringLiteral("DejaVu Sans"), 29);
+    const QString text = QStringLiteral("Bells ring");
+    QVERIFY(!Text_fit_known(text, font, 100, 4));
+    const TextFit fit = Text_fit(text, font, 100, 4);
+    const auto known = Text_fit_known(text, font, 100, 4);
+    QVERIFY(known);
+    QCOMPARE(known->needed, fit.needed);
+    QCOMPARE(known->fits, fit.fits);
+    QVERIFY(!Text_fit_known(QStringLiteral("Bells rang"), font, 100, 4)); // "a" and "an"
+    QVERIFY(Text_fit_known(QStringLiteral("Bells rin"), font, 100, 4)); // all in "Bells ring"
+    // Text with a mark is measured whole, never from kept widths.
+    const QString marked = QStringLiteral("Bells\u0301 ring");
+    Text_fit(marked, font, 100, 4);
+    QVERIFY(!Text_fit_known(marked, font, 100, 4));
 }
 
 QTEST_MAIN(TestTextLayout)

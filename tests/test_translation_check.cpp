@@ -17,6 +17,7 @@
 #include "toolkit/Files.h"
 #include "toolkit/Po.h"
 
+#include <QMap>
 #include <QTest>
 
 class TestTranslationCheck : public QObject {
@@ -25,6 +26,7 @@ private Q_SLOTS:
     void findings_data();
     void findings();
     void counts_and_exit_status();
+    void a_large_translation_finds_the_same();
     void program_texts_fit_their_places_data();
     void program_texts_fit_their_places();
     void every_program_text_has_its_place();
@@ -212,6 +214,52 @@ void TestTranslationCheck::counts_and_exit_status()
     QCOMPARE(Check_folder(sandbox.folder(), {.quiet = true, .print = {}, .lang = "de"}).status, 2);
     QCOMPARE(
         Check_folder(sandbox.folder(), {.quiet = true, .print = {}, .lang = "../en"}).status, 2);
+}
+
+void TestTranslationCheck::a_large_translation_finds_the_same()
+{
+    // Enough messages for their entries to be worked out on threads, with findings among the
+    // first ones (measured one by one) and among the later ones, where a character no earlier
+    // entry had must still be measured and asked of the fonts.
+    constexpr int Messages = 9000;
+    QStringList lines;
+    for (int i = 0; i < Messages; ++i)
+        lines << QStringLiteral("9,0,,%1番目の＠の話").arg(i);
+    Sandbox sandbox;
+    sandbox.write_chapter(0, lines);
+    for (int n = 1; n <= 5; ++n)
+        sandbox.write_chapter(n, {});
+    const auto number = [](const PoEntry& e) { return e.id.section(QStringLiteral("番"), 0, 0); };
+    const QMap<int, QString> odd{
+        {10, QStringList(4, Line35).join(u'\n') + QStringLiteral("\n＠")}, // five lines
+        {20, QStringLiteral("Story 20 without the name")}, // a dropped ＠
+        {4000, QStringLiteral("Story ＠\nof\nfive\nlines\nhere")},
+        {5000, QStringLiteral("Story ＠ \U000F0002")}, // no font draws it
+        {6000, QStringLiteral("Story ＠ ǅ, ꙮ")}, // characters no other entry has
+        {8999, QStringLiteral("＠, ＠")}, // an added ＠
+    };
+    translate(sandbox, [&](const PoEntry& e) {
+        const int n = number(e).toInt();
+        return odd.value(n, QStringLiteral("Story %1 of ＠").arg(n));
+    });
+    QMap<int, int> str_line;
+    for (const PoEntry& e : Po_read(File_native(path_of(sandbox, "n00.po")), "n00.po").entries)
+        if (!e.is_header())
+            str_line[number(e).toInt()] = e.str_line;
+    const auto at = [&](int n, const QString& what) {
+        return QStringLiteral("tl/en/n00.po:%1: %2").arg(str_line[n]).arg(what);
+    };
+    const QString five = QStringLiteral("needs 5 lines, the box shows 4");
+    const QStringList expected{at(10, five),
+        at(20, QStringLiteral("the original has 1 \"＠\" (the hero's name), the translation 0")),
+        at(4000, five),
+        at(5000, QStringLiteral("no installed font draws \"\U000F0002\" (U+F0002)")),
+        at(8999, QStringLiteral("the original has 1 \"＠\" (the hero's name), the translation 2"))};
+
+    CheckOptions options;
+    options.lang = QStringLiteral("en");
+    const CheckResult result = Check_folder(sandbox.folder(), options);
+    QCOMPARE(warnings_of(result, QStringLiteral("tl/en/n00.po")), expected);
 }
 
 void TestTranslationCheck::program_texts_fit_their_places_data()
