@@ -626,6 +626,40 @@ std::vector<bool> repeats_in(const std::vector<Part>& parts, size_t k)
     return repeated;
 }
 
+// Where the first blank line ("\n\n" or "\n\r\n") at or past `from` ends; -1 for none. Found
+// line by line, as one is never far in a file of entries.
+qsizetype after_blank_line(const QByteArray& bytes, qsizetype from)
+{
+    const char* const data = bytes.constData();
+    const char* const end = data + bytes.size();
+    for (const char* at = data + from; at < end; ++at) {
+        at = static_cast<const char*>(memchr(at, '\n', size_t(end - at)));
+        if (!at)
+            break;
+        if (at + 1 < end && at[1] == '\n')
+            return at + 2 - data;
+        if (at + 2 < end && at[1] == '\r' && at[2] == '\n')
+            return at + 3 - data;
+    }
+    return -1;
+}
+
+// The line ends in [from, to), counted in blocks the compiler makes vector code of.
+qsizetype lines_in(const char* from, const char* to)
+{
+    qsizetype lines = 0;
+    constexpr qsizetype Block = 4096;
+    for (; to - from >= Block; from += Block) {
+        unsigned in_block = 0;
+        for (qsizetype i = 0; i < Block; ++i)
+            in_block += from[i] == '\n';
+        lines += in_block;
+    }
+    for (; from < to; ++from)
+        lines += *from == '\n';
+    return lines;
+}
+
 int problem_line(const QString& problem, const QString& shown)
 {
     const QStringView rest = QStringView(problem).mid(shown.size() + 1);
@@ -648,11 +682,8 @@ PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep k
     const qsizetype first = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     std::vector<qsizetype> starts{first};
     for (int k = 1; k < parts; ++k) {
-        const qsizetype want = std::max(starts.back(), bytes.size() * k / parts);
-        qsizetype at = bytes.indexOf("\n\n", want);
-        qsizetype after = at < 0 ? -1 : at + 2;
-        if (const qsizetype cr = bytes.indexOf("\n\r\n", want); cr >= 0 && (at < 0 || cr < at))
-            after = cr + 3;
+        const qsizetype after
+            = after_blank_line(bytes, std::max(starts.back(), bytes.size() * k / parts));
         if (after < 0 || after >= bytes.size())
             break;
         if (after > starts.back())
@@ -661,8 +692,7 @@ PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep k
     std::vector<int> numbers{0}; // the line before each part
     for (size_t k = 1; k < starts.size(); ++k)
         numbers.push_back(numbers.back()
-            + int(std::count(
-                bytes.constData() + starts[k - 1], bytes.constData() + starts[k], '\n')));
+            + int(lines_in(bytes.constData() + starts[k - 1], bytes.constData() + starts[k])));
     const auto end_of
         = [&](size_t k) { return k + 1 < starts.size() ? starts[k + 1] : bytes.size(); };
     std::vector<std::future<Part>> later;
