@@ -90,8 +90,8 @@ PoEntry Po_header_new(const QString& lang, const QString& project)
     return h;
 }
 
-std::optional<std::vector<PoEntry>> Po_chapter_entries(
-    int n, const QString& lang, QString* shown, QString* problem, PoKeep keep)
+std::optional<std::vector<PoEntry>> Po_chapter_entries(int n, const QString& lang, QString* shown,
+    QString* problem, PoKeep keep, QHash<PoKeyRef, size_t>* keys)
 {
     ChapterFile file;
     if (!Chapter_file_open(file, n, shown, problem))
@@ -144,6 +144,8 @@ std::optional<std::vector<PoEntry>> Po_chapter_entries(
             e.references << reference;
         before = key.id;
     }
+    if (keys)
+        *keys = std::move(at);
     return entries;
 }
 

@@ -5,6 +5,8 @@
 
 #include "toolkit/Po.h"
 
+#include <QHash>
+
 #include <QString>
 #include <QStringList>
 
@@ -21,9 +23,10 @@ PoEntry Po_header_new(const QString& lang, const QString& project);
 // order the chapter first shows them: a speaker's name, then each distinct message. Nullopt, with
 // `problem` set, when the chapter cannot be read. `shown` gets its name, "dat/n02". With
 // PoKeep::Strings the entries have no extracted comments and only their first reference: what a
-// check compares needs no more.
-std::optional<std::vector<PoEntry>> Po_chapter_entries(
-    int n, const QString& lang, QString* shown, QString* problem, PoKeep keep = PoKeep::Everything);
+// check compares needs no more. `keys`, when given, gets every entry's index but the header's by
+// its context and id, views of the entries' own strings (each key is there once).
+std::optional<std::vector<PoEntry>> Po_chapter_entries(int n, const QString& lang, QString* shown,
+    QString* problem, PoKeep keep = PoKeep::Everything, QHash<PoKeyRef, size_t>* keys = nullptr);
 
 // The entries of program.po.
 std::vector<PoEntry> Po_program_entries(const QString& lang);

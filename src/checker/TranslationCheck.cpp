@@ -213,6 +213,15 @@ struct Wanted {
     QHash<PoKeyRef, size_t> at;
     std::vector<size_t> first; // the first source entry with the same key
 
+    // From the keys of source entries each of which has a key of its own.
+    Wanted(const std::vector<PoEntry>& source, QHash<PoKeyRef, size_t> keys)
+        : at(std::move(keys))
+        , first(source.size())
+    {
+        for (size_t i = 0; i < source.size(); ++i)
+            first[i] = i;
+    }
+
     explicit Wanted(const std::vector<PoEntry>& source)
         : first(source.size())
     {
@@ -415,8 +424,10 @@ void Check_translation(const QString& lang, bool quiet, CheckResult& result,
         places[PoKeyRef(place.context, true, place.id)].push_back(&place);
     const Places no_places;
 
+    // `keys`: the source entries' own, when the chapter's reading made them.
     const auto check = [&](const QString& name, std::future<PoFile> po,
-                           const std::vector<PoEntry>& source, bool messages, const QString& hero) {
+                           const std::vector<PoEntry>& source, bool messages, const QString& hero,
+                           std::optional<QHash<PoKeyRef, size_t>> keys) {
         const QString shown = relative + QLatin1Char('/') + name;
         Findings findings(shown);
         Counts counts;
@@ -425,7 +436,7 @@ void Check_translation(const QString& lang, bool quiet, CheckResult& result,
                 QStringLiteral("%1: no such file; nemori --export-po %2 writes it")
                     .arg(shown, lang));
         else {
-            const Wanted wanted(source);
+            const Wanted wanted = keys ? Wanted(source, std::move(*keys)) : Wanted(source);
             check_file(shown, po.get(), lang, source, wanted, messages, hero,
                 messages ? no_places : places, findings, counts);
         }
@@ -456,11 +467,12 @@ void Check_translation(const QString& lang, bool quiet, CheckResult& result,
     for (int n = 0; n <= Epilogue; ++n) {
         std::future<PoFile> po = read_ahead(Translation_file(n));
         QString shown, problem;
-        const auto source = Po_chapter_entries(n, lang, &shown, &problem, PoKeep::Strings);
+        QHash<PoKeyRef, size_t> keys;
+        const auto source = Po_chapter_entries(n, lang, &shown, &problem, PoKeep::Strings, &keys);
         if (!source)
             continue; // the chapter check reports the chapter
-        check(Translation_file(n), std::move(po), *source, true, hero);
+        check(Translation_file(n), std::move(po), *source, true, hero, std::move(keys));
     }
     check(Program_translation_file, read_ahead(Program_translation_file), Po_program_entries(lang),
-        false, hero);
+        false, hero, std::nullopt);
 }
