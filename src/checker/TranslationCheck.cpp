@@ -272,9 +272,11 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang,
     // a width or an answer not kept yet is left to the listing below, which measures it.
     struct Worked {
         qint64 source = -2; // the source entry's index, -1 for none, -2 not looked up
+        bool names_differ = false; // the counts of "＠" in the original and the translation
         std::optional<TextFit> fit;
         std::optional<QString> missing;
     };
+    const auto placeholders = [](const QString& s) { return s.count(QChar(Name_placeholder)); };
     std::vector<Worked> worked;
     constexpr size_t Worked_alone = 2000, Worked_from = 8000;
     if (messages && po.entries.size() >= Worked_from) {
@@ -288,8 +290,10 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang,
             w.source = found == wanted.constEnd() ? -1 : qint64(*found);
             if (w.source < 0 || !e.translated())
                 return;
-            if (!is_speaker(e))
+            if (!is_speaker(e)) {
+                w.names_differ = placeholders(e.id) != placeholders(e.str);
                 w.fit = known ? Box_fit_known(box_text(e)) : Box_fit(box_text(e));
+            }
             w.missing = known ? undrawable_known(e.str, font) : undrawable(e.str, font);
         };
         for (size_t i = 0; i < Worked_alone; ++i)
@@ -342,9 +346,7 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang,
         if (!e.translated())
             continue; // the player shows the original
         if (messages && !is_speaker(e)) {
-            const auto placeholders
-                = [](const QString& s) { return s.count(QChar(Name_placeholder)); };
-            if (placeholders(e.id) != placeholders(e.str))
+            if (w ? w->names_differ : placeholders(e.id) != placeholders(e.str))
                 findings.add(false, e.str_line,
                     at.arg(shown)
                         .arg(e.str_line)
