@@ -142,8 +142,8 @@ struct Playing : QObject {
     }
 };
 
-// The virtual button down to Enter delivered to the window.
-void BM_pad_A_to_key(benchmark::State& state)
+// The virtual button down to the moment `until` of Playing.
+void pad_A_until(benchmark::State& state, Steady::time_point Playing::*until)
 {
     Playing p;
     if (!p.ready(state))
@@ -151,25 +151,22 @@ void BM_pad_A_to_key(benchmark::State& state)
     for (auto _ : state) {
         const Steady::time_point t0 = Steady::now();
         p.pad.set(PadButton::A, true);
-        p.time(state, t0, p.key_at);
+        p.time(state, t0, p.*until);
         if (!p.next(state))
             return;
     }
 }
 
+// The virtual button down to Enter delivered to the window.
+void BM_pad_A_to_key(benchmark::State& state)
+{
+    pad_A_until(state, &Playing::key_at);
+}
+
 // The virtual button down to the next message begun.
 void BM_pad_A_to_message(benchmark::State& state)
 {
-    Playing p;
-    if (!p.ready(state))
-        return;
-    for (auto _ : state) {
-        const Steady::time_point t0 = Steady::now();
-        p.pad.set(PadButton::A, true);
-        p.time(state, t0, p.begun_at);
-        if (!p.next(state))
-            return;
-    }
+    pad_A_until(state, &Playing::begun_at);
 }
 
 // The same, the press read when the event loop wakes on a file made ready.
