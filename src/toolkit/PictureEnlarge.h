@@ -58,7 +58,10 @@ public:
     static void Across_use(Across way);
     // Into how many bands of rows a large part is split, each on a thread of its own (kept
     // waiting between parts); 1 does it all on the calling thread. The pixels are the same.
-    static constexpr int Bands_default = 3;
+    // One by default: three bands make the enlargement alone 2.5 times as fast, but a whole
+    // changed stage to screen no faster, as the picture they make is then copied out of the
+    // other processors' caches (docs/performance.md).
+    static constexpr int Bands_default = 1;
     static void Bands_use(int count);
 
 private:
