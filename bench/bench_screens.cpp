@@ -132,6 +132,22 @@ void BM_stage_change_fill_1366x768(benchmark::State& state)
     stage_change_fullscreen(state, Screen_laptop, FillMode::Fill);
 }
 
+// The same with the enlargement split into the argument's bands of rows, each on a thread (1: all
+// on this thread, as before the bands).
+void BM_stage_change_fill_1280x800_bands(benchmark::State& state)
+{
+    PictureEnlarge::Bands_use(int(state.range(0)));
+    stage_change_fullscreen(state, Screen_handheld, FillMode::Fill);
+    PictureEnlarge::Bands_use(PictureEnlarge::Bands_default);
+}
+
+void BM_stage_change_fill_1366x768_bands(benchmark::State& state)
+{
+    PictureEnlarge::Bands_use(int(state.range(0)));
+    stage_change_fullscreen(state, Screen_laptop, FillMode::Fill);
+    PictureEnlarge::Bands_use(PictureEnlarge::Bands_default);
+}
+
 // A character typed on a filled handheld screen: a few pixels of the content change, and only
 // their part is drawn and reduced again.
 void BM_character_fill_1280x800(benchmark::State& state)
@@ -183,6 +199,7 @@ void BM_picture_reduce_1280x800(benchmark::State& state)
 // vector way where the processor has it and the plain way.
 void picture_enlarge(benchmark::State& state, QSize screen, PictureEnlarge::Across way)
 {
+    PictureEnlarge::Bands_use(int(state.range(0)));
     QImage content(Form1::Window_size, QImage::Format_RGB32);
     for (int y = 0; y < content.height(); ++y)
         for (int x = 0; x < content.width(); ++x)
@@ -197,6 +214,7 @@ void picture_enlarge(benchmark::State& state, QSize screen, PictureEnlarge::Acro
         benchmark::ClobberMemory();
     }
     PictureEnlarge::Across_use(PictureEnlarge::Across::Best);
+    PictureEnlarge::Bands_use(PictureEnlarge::Bands_default);
 }
 
 void BM_picture_enlarge_1280x800(benchmark::State& state)
@@ -219,13 +237,39 @@ BENCHMARK(BM_stage_change_3x)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_memcpy_screen_4k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_stage_change_fullscreen_4k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_memcpy_screen_1280x800)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_stage_change_fill_1280x800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stage_change_fill_1280x800)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stage_change_fill_1280x800_bands)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_memcpy_screen_1366x768)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_stage_change_fill_1366x768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stage_change_fill_1366x768)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_stage_change_fill_1366x768_bands)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_picture_reduce_1280x800)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_picture_enlarge_1280x800)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_picture_enlarge_1280x800_plain)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_picture_enlarge_1366x768)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_picture_enlarge_1280x800)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_picture_enlarge_1280x800_plain)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_picture_enlarge_1366x768)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_character_fill_1280x800)->Unit(benchmark::kMicrosecond);
 
 } // namespace

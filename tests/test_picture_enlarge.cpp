@@ -2,7 +2,8 @@
 // Pictures enlarged sharply to any size: every old pixel one block of its own colour inside,
 // blended with its neighbour only along its edge; at whole factors the nearest pixels exactly;
 // near what averaging the nearest-enlarged picture down gives; a part as the whole makes it; and
-// the vector way the same as the plain one.
+// the vector way the same as the plain one; and split into bands of rows on threads, the same as
+// on one.
 
 #include "toolkit/PictureEnlarge.h"
 #include "toolkit/PictureReduce.h"
@@ -49,6 +50,11 @@ std::pair<int, int> inside(int i, int from, int to)
     return {first, end};
 }
 
+struct Bands {
+    explicit Bands(int count) { PictureEnlarge::Bands_use(count); }
+    ~Bands() { PictureEnlarge::Bands_use(PictureEnlarge::Bands_default); }
+};
+
 struct Way {
     explicit Way(PictureEnlarge::Across way) { PictureEnlarge::Across_use(way); }
     ~Way() { PictureEnlarge::Across_use(PictureEnlarge::Across::Best); }
@@ -70,6 +76,8 @@ private Q_SLOTS:
     void every_way_makes_the_same_picture_data() { sizes_data(); }
     void every_way_makes_the_same_picture();
     void every_old_pixel_is_one_block_data() { sizes_data(); }
+    void bands_make_what_one_thread_makes_data() { sizes_data(); }
+    void bands_make_what_one_thread_makes();
 };
 
 void TestPictureEnlarge::sizes_data()
@@ -211,6 +219,33 @@ void TestPictureEnlarge::every_way_makes_the_same_picture()
     for (const auto way : {PictureEnlarge::Across::Narrow, PictureEnlarge::Across::Plain}) {
         const Way use(way);
         QCOMPARE(enlarge(source), best);
+    }
+}
+
+void TestPictureEnlarge::bands_make_what_one_thread_makes()
+{
+    QFETCH(QSize, from);
+    QFETCH(QSize, to);
+    const QImage source = pattern(from, 6);
+    const PictureEnlarge enlarge(from, to);
+    // The whole, and a part that starts and ends off the bands' edges, drawn over another
+    // picture: nothing outside the part may change.
+    const QRect part
+        = QRect(QPoint(3, to.height() / 5), QSize(to.width() - 5, to.height() * 3 / 4 + 1))
+              .intersected(QRect(QPoint(), to));
+    const QImage under = enlarge(pattern(from, 7));
+    QImage one_whole, one_part = under;
+    {
+        const Bands one(1);
+        one_whole = enlarge(source);
+        enlarge.part(source, one_part, part);
+    }
+    for (const int count : {2, 3, 4, 7}) {
+        const Bands use(count);
+        QCOMPARE(enlarge(source), one_whole);
+        QImage banded = under;
+        enlarge.part(source, banded, part);
+        QCOMPARE(banded, one_part);
     }
 }
 

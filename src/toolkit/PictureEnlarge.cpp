@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -291,14 +295,106 @@ PictureEnlarge::PictureEnlarge(QSize from, QSize to)
     down_ = side_make(from.height(), to.height());
 }
 
-void PictureEnlarge::part(const QImage& source, QImage& target, QRect part) const
+namespace {
+
+// A few threads kept waiting for bands of one enlargement: each band writes its own rows of the
+// target and reads only the source and the tables, so the pixels are the same however many run.
+class Bands {
+public:
+    static Bands& shared()
+    {
+        static Bands bands;
+        return bands;
+    }
+
+    // job(0) to job(count - 1), the first on the calling thread, returning when all are done.
+    // A second caller at the same time (no such caller today) does its bands itself.
+    void run(int count, const std::function<void(int)>& job)
+    {
+        std::unique_lock<std::mutex> one(running_, std::try_to_lock);
+        if (!one.owns_lock() || count <= 1) {
+            for (int band = 0; band < count; ++band)
+                job(band);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            while (int(workers_.size()) < count - 1) {
+                const int band = int(workers_.size()) + 1;
+                workers_.emplace_back([this, band] { work(band); });
+            }
+            job_ = &job;
+            count_ = count;
+            left_ = count - 1;
+            ++round_;
+        }
+        wake_.notify_all();
+        job(0);
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return left_ == 0; });
+        job_ = nullptr;
+    }
+
+    ~Bands()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& worker : workers_)
+            worker.join();
+    }
+
+private:
+    Bands() = default;
+
+    void work(int band)
+    {
+        std::uint64_t seen = 0;
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || round_ != seen; });
+            if (stop_)
+                return;
+            seen = round_;
+            if (band >= count_)
+                continue;
+            const std::function<void(int)>* job = job_;
+            lock.unlock();
+            (*job)(band);
+            lock.lock();
+            if (--left_ == 0)
+                done_.notify_one();
+        }
+    }
+
+    std::mutex running_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> workers_;
+    const std::function<void(int)>* job_ = nullptr;
+    int count_ = 0, left_ = 0;
+    std::uint64_t round_ = 0;
+    bool stop_ = false;
+};
+
+std::atomic<int> bands_wanted{PictureEnlarge::Bands_default};
+
+// Below this many new pixels a part is done on one thread: waking the others costs more than
+// they would save (a typed character is a few hundred).
+constexpr std::int64_t Band_least = 64 * 1024;
+
+} // namespace
+
+void PictureEnlarge::Bands_use(int count)
 {
-    if (!valid() || source.size() != from_ || target.size() != to_
-        || target.format() != QImage::Format_RGB32 || source.format() != QImage::Format_RGB32)
-        return;
-    part = part.intersected(target.rect());
-    if (part.isEmpty())
-        return;
+    bands_wanted.store(std::clamp(count, 1, 8), std::memory_order_relaxed);
+}
+
+void PictureEnlarge::rows(const std::uint8_t* source, qsizetype source_stride, std::uint8_t* target,
+    qsizetype target_stride, QRect part) const
+{
     const int x0 = part.left(), x1 = part.right() + 1, width = part.width();
     // The old rows blended across, kept for the new rows after: each old row lies under two or
     // more new ones. One that has a new row wholly inside it is blended straight into that row,
@@ -306,8 +402,9 @@ void PictureEnlarge::part(const QImage& source, QImage& target, QRect part) cons
     std::vector<std::uint32_t> kept(std::size_t(width) * 2);
     int kept_row[2] = {-1, -1};
     const std::uint32_t* kept_at[2] = {nullptr, nullptr};
-    const auto line_of
-        = [&](int y) { return reinterpret_cast<std::uint32_t*>(target.scanLine(y)) + x0; };
+    const auto line_of = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(target + qsizetype(y) * target_stride) + x0;
+    };
     const auto across_row = [&](int y) -> const std::uint32_t* {
         const int slot = y & 1;
         if (kept_row[slot] != y) {
@@ -315,8 +412,9 @@ void PictureEnlarge::part(const QImage& source, QImage& target, QRect part) cons
             std::uint32_t* row = inside >= part.top() && inside <= part.bottom()
                 ? line_of(inside)
                 : kept.data() + std::size_t(slot) * std::size_t(width);
-            row_across(reinterpret_cast<const std::uint32_t*>(source.constScanLine(y)), across_, x0,
-                x1, row);
+            row_across(
+                reinterpret_cast<const std::uint32_t*>(source + qsizetype(y) * source_stride),
+                across_, x0, x1, row);
             kept_row[slot] = y;
             kept_at[slot] = row;
         }
@@ -336,6 +434,34 @@ void PictureEnlarge::part(const QImage& source, QImage& target, QRect part) cons
             reinterpret_cast<const std::uint8_t*>(across_row(down_.second[at])), weight, width,
             reinterpret_cast<std::uint8_t*>(line));
     }
+}
+
+void PictureEnlarge::part(const QImage& source, QImage& target, QRect part) const
+{
+    if (!valid() || source.size() != from_ || target.size() != to_
+        || target.format() != QImage::Format_RGB32 || source.format() != QImage::Format_RGB32)
+        return;
+    part = part.intersected(target.rect());
+    if (part.isEmpty())
+        return;
+    // The pixels' addresses taken here, once: the bands must not detach the image each.
+    const std::uint8_t* from = source.constBits();
+    std::uint8_t* to = target.bits();
+    const qsizetype from_stride = source.bytesPerLine(), to_stride = target.bytesPerLine();
+    int count = bands_wanted.load(std::memory_order_relaxed);
+    if (std::int64_t(part.width()) * part.height() < Band_least)
+        count = 1;
+    count = std::min(count, part.height());
+    if (count <= 1) {
+        rows(from, from_stride, to, to_stride, part);
+        return;
+    }
+    Bands::shared().run(count, [&](int band) {
+        const int top = part.top() + part.height() * band / count;
+        const int bottom = part.top() + part.height() * (band + 1) / count - 1;
+        rows(from, from_stride, to, to_stride,
+            QRect(QPoint(part.left(), top), QPoint(part.right(), bottom)));
+    });
 }
 
 QImage PictureEnlarge::operator()(const QImage& source) const

@@ -56,8 +56,19 @@ public:
     // All give the same pixels.
     enum class Across { Best, Narrow, Plain };
     static void Across_use(Across way);
+    // Into how many bands of rows a large part is split, each on a thread of its own (kept
+    // waiting between parts); 1 does it all on the calling thread. The pixels are the same.
+    // One by default: three bands make the enlargement alone 2.5 times as fast, but a whole
+    // changed stage to screen no faster, as the picture they make is then copied out of the
+    // other processors' caches (docs/performance.md).
+    static constexpr int Bands_default = 1;
+    static void Bands_use(int count);
 
 private:
+    // `part` of the target from the source, as raw rows of RGB32, on the calling thread.
+    void rows(const std::uint8_t* source, qsizetype source_stride, std::uint8_t* target,
+        qsizetype target_stride, QRect part) const;
+
     QSize from_, to_;
     Side across_, down_;
 };
