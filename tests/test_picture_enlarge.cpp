@@ -90,6 +90,8 @@ void TestPictureEnlarge::sizes_data()
     QTest::newRow("1920x1080") << QSize(605, 521) << QSize(1254, 1080);
     QTest::newRow("2560x1600") << QSize(605, 521) << QSize(1858, 1600);
     QTest::newRow("barely larger") << QSize(37, 23) << QSize(38, 25);
+    // New pixels that take a sliver of an old one, too little to count in 256ths.
+    QTest::newRow("slivers") << QSize(1000, 3) << QSize(1001, 4);
     QTest::newRow("odd") << QSize(7, 5) << QSize(19, 11);
     QTest::newRow("one column") << QSize(1, 3) << QSize(4, 7);
     QTest::newRow("same size") << QSize(9, 4) << QSize(9, 4);

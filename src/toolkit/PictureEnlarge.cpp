@@ -28,14 +28,22 @@ PictureEnlarge::Side side_make(int from, int to)
     side.inside.assign(std::size_t(from), -1);
     for (int i = 0; i < to; ++i) {
         const std::int64_t start = std::int64_t(i) * from, end = start + from;
-        const int first = int(start / to);
+        int first = int(start / to);
         const std::int64_t covered = std::min(std::int64_t(first + 1) * to, end) - start;
         // In 256ths, rounded; all of it where the new pixel lies inside one old one.
-        const auto weight = std::uint16_t((covered * 256 + from / 2) / from);
+        auto weight = std::uint16_t((covered * 256 + from / 2) / from);
+        int second = std::min(first + 1, from - 1);
+        // Nothing of the first is all of the second, which keeps the vector ways' weight of the
+        // second below 256.
+        if (weight == 0) {
+            first = second;
+            weight = 256;
+        }
         side.first[std::size_t(i)] = first;
-        side.second[std::size_t(i)] = weight == 256 ? first : std::min(first + 1, from - 1);
+        side.second[std::size_t(i)] = weight == 256 ? first : second;
         side.weight[std::size_t(i)] = weight;
-        std::fill_n(side.lanes.begin() + std::ptrdiff_t(i) * 4, 4, weight);
+        std::fill_n(
+            side.lanes.begin() + std::ptrdiff_t(i) * 4, 4, std::uint16_t((256 - weight) * 128));
         if (weight == 256 && side.inside[std::size_t(first)] < 0)
             side.inside[std::size_t(first)] = i;
     }
@@ -58,6 +66,28 @@ PictureEnlarge::Side side_make(int from, int to)
                     = std::uint8_t((side.second[std::size_t(x + k)] - base) * 4 + c);
             }
     }
+    // Eights: eight old pixels loaded from where the eight new ones begin (or the row's last
+    // eight), each new one's first and second picked from them by index.
+    const int eights = to / 8;
+    side.base8.assign(std::size_t(eights), -1);
+    side.index8.assign(std::size_t(eights) * 16, 0);
+    side.lanes8.assign(std::size_t(eights) * 32, 0);
+    for (int g = 0; g < eights && from >= 8; ++g) {
+        const int x = g * 8;
+        const int base = std::min(side.first[std::size_t(x)], from - 8);
+        if (side.second[std::size_t(x + 7)] - base > 7)
+            continue;
+        side.base8[std::size_t(g)] = base;
+        std::int32_t* index = side.index8.data() + std::size_t(g) * 16;
+        for (int k = 0; k < 8; ++k) {
+            index[k] = side.first[std::size_t(x + k)] - base;
+            index[8 + k] = side.second[std::size_t(x + k)] - base;
+        }
+        // In the order the lanes are unpacked in: new pixels 0, 1 | 4, 5, then 2, 3 | 6, 7.
+        std::uint16_t* lanes = side.lanes8.data() + std::size_t(g) * 32;
+        for (const int k : {0, 1, 4, 5, 2, 3, 6, 7})
+            lanes = std::copy_n(side.lanes.begin() + std::ptrdiff_t(x + k) * 4, 4, lanes);
+    }
     return side;
 }
 
@@ -74,14 +104,20 @@ inline std::uint32_t blend(std::uint32_t a, std::uint32_t b, std::uint32_t w)
 }
 
 #ifdef NEMORI_ENLARGE_SSSE3
+// Channels a and b in 16-bit lanes, `v` the weight of b in 256ths times 128 (below 256):
+// a + ((b - a) * v + 128) / 256 rounded down, which is blend()'s (a * w + b * v + 128) / 256, in
+// one multiply that rounds and keeps the high half.
+__attribute__((target("ssse3"))) inline __m128i blended(__m128i a, __m128i b, __m128i v)
+{
+    return _mm_add_epi16(a, _mm_mulhrs_epi16(_mm_sub_epi16(b, a), v));
+}
+
 // Four new pixels at a time: the old ones under them gathered by byte shuffles from one load,
 // then blended in 16-bit lanes exactly as blend() does.
 __attribute__((target("ssse3"))) void row_ssse3(const std::uint32_t* row,
     const PictureEnlarge::Side& across, int x0, int x1, std::uint32_t* out)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i whole = _mm_set1_epi16(256);
-    const __m128i half = _mm_set1_epi16(128);
     int x = x0;
     const auto plain_to = [&](int end) {
         for (; x < end; ++x)
@@ -105,71 +141,72 @@ __attribute__((target("ssse3"))) void row_ssse3(const std::uint32_t* row,
         const __m128i b = _mm_shuffle_epi8(old, _mm_loadu_si128(gather + 1));
         const auto* lanes
             = reinterpret_cast<const __m128i*>(across.lanes.data() + std::size_t(x) * 4);
-        const __m128i w_lo = _mm_loadu_si128(lanes), w_hi = _mm_loadu_si128(lanes + 1);
-        const __m128i lo = _mm_srli_epi16(
-            _mm_add_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w_lo),
-                    _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), _mm_sub_epi16(whole, w_lo))),
-                half),
-            8);
-        const __m128i hi = _mm_srli_epi16(
-            _mm_add_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), w_hi),
-                    _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), _mm_sub_epi16(whole, w_hi))),
-                half),
-            8);
+        const __m128i lo = blended(
+            _mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_loadu_si128(lanes));
+        const __m128i hi = blended(
+            _mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_loadu_si128(lanes + 1));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x - x0)), _mm_packus_epi16(lo, hi));
     }
     plain_to(x1);
 }
 
-// Two 16-byte loads, one in each half.
-__attribute__((target("avx2"))) inline __m256i two(const void* lo, const void* hi)
+__attribute__((target("avx2"))) inline __m256i blended(__m256i a, __m256i b, __m256i v)
 {
-    return _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(lo))),
-        _mm_loadu_si128(static_cast<const __m128i*>(hi)), 1);
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_sub_epi16(b, a), v));
 }
 
-__attribute__((target("avx2"))) inline __m256i blended(__m256i a, __m256i b, __m256i w)
+// Eight new pixels from a multiple of eight whose old pixels lie within eight (base8 not -1).
+__attribute__((target("avx2"))) inline __m256i eight(
+    const std::uint32_t* row, const PictureEnlarge::Side& across, std::size_t g)
 {
-    const __m256i v = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
-    return _mm256_srli_epi16(
-        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, w), _mm256_mullo_epi16(b, v)),
-            _mm256_set1_epi16(128)),
-        8);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + across.base8[g]));
+    const auto* index = reinterpret_cast<const __m256i*>(across.index8.data() + g * 16);
+    const __m256i a = _mm256_permutevar8x32_epi32(old, _mm256_loadu_si256(index));
+    const __m256i b = _mm256_permutevar8x32_epi32(old, _mm256_loadu_si256(index + 1));
+    const auto* lanes = reinterpret_cast<const __m256i*>(across.lanes8.data() + g * 32);
+    const __m256i lo = blended(
+        _mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), _mm256_loadu_si256(lanes));
+    const __m256i hi = blended(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
+        _mm256_loadu_si256(lanes + 1));
+    return _mm256_packus_epi16(lo, hi);
 }
 
-// Eight at a time: two fours side by side, one in each half of the register, as the shuffles
-// and the unpacking work within halves.
+// New pixels `from` to `to` inside one eight, written from out[from - x0] on: their part of the
+// whole eight where it can be made at once.
+__attribute__((target("avx2"))) void some_of_eight(const std::uint32_t* row,
+    const PictureEnlarge::Side& across, int x0, int from, int to, std::uint32_t* out)
+{
+    const std::size_t g = std::size_t(from) / 8;
+    if (g >= across.base8.size() || across.base8[g] < 0) {
+        row_ssse3(row, across, from, to, out + (from - x0));
+        return;
+    }
+    alignas(32) std::uint32_t all[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(all), eight(row, across, g));
+    std::memcpy(out + (from - x0), all + (from - int(g) * 8), std::size_t(to - from) * 4);
+}
+
+// Eight at a time; a run that starts or ends inside an eight takes its part of the whole eight.
 __attribute__((target("avx2"))) void row_avx2(const std::uint32_t* row,
     const PictureEnlarge::Side& across, int x0, int x1, std::uint32_t* out)
 {
-    const __m256i zero = _mm256_setzero_si256();
     int x = x0;
-    const int start = std::min(x1, (x0 + 7) / 8 * 8);
-    row_ssse3(row, across, x, start, out);
-    x = start;
+    if (x % 8) {
+        const int end = std::min(x1, (x / 8 + 1) * 8);
+        some_of_eight(row, across, x0, x, end, out);
+        x = end;
+    }
     for (; x + 8 <= x1; x += 8) {
-        const std::size_t g = std::size_t(x) / 4;
-        if (!across.fits[g] || !across.fits[g + 1]) {
+        const std::size_t g = std::size_t(x) / 8;
+        if (across.base8[g] < 0) {
             row_ssse3(row, across, x, x + 8, out + (x - x0));
             continue;
         }
-        const __m256i old
-            = two(row + across.first[std::size_t(x)], row + across.first[std::size_t(x + 4)]);
-        const std::uint8_t* gather = across.gather.data() + g * 32;
-        const __m256i a = _mm256_shuffle_epi8(old, two(gather, gather + 32));
-        const __m256i b = _mm256_shuffle_epi8(old, two(gather + 16, gather + 48));
-        const std::uint16_t* lanes = across.lanes.data() + std::size_t(x) * 4;
-        const __m256i lo = blended(
-            _mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), two(lanes, lanes + 16));
-        const __m256i hi = blended(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero),
-            two(lanes + 8, lanes + 24));
-        _mm256_storeu_si256(
-            reinterpret_cast<__m256i*>(out + (x - x0)), _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + (x - x0)), eight(row, across, g));
     }
-    row_ssse3(row, across, x, x1, out + (x - x0));
+    if (x < x1)
+        some_of_eight(row, across, x0, x, x1, out);
 }
 
 bool have_ssse3()
@@ -229,14 +266,30 @@ void rows_down_16(
     NEMORI_ROWS_DOWN(Bytes16, Lanes16)
 }
 
+#undef NEMORI_ROWS_DOWN
+
 #ifdef NEMORI_ENLARGE_SSSE3
+// As blended() across: the lanes unpacked and packed again within each half of the register,
+// so the bytes come out in their order.
 __attribute__((target("avx2"))) void rows_down_avx2(
     const std::uint8_t* p, const std::uint8_t* q, std::uint32_t weight, int count, std::uint8_t* o)
 {
-    NEMORI_ROWS_DOWN(Bytes32, Lanes32)
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i v = _mm256_set1_epi16(std::int16_t((256 - weight) * 128));
+    const int n = count * 4;
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + i));
+        const __m256i lo = blended(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), v);
+        const __m256i hi = blended(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + i), _mm256_packus_epi16(lo, hi));
+    }
+    const std::uint32_t w = weight, u = 256 - weight;
+    for (; i < n; ++i)
+        o[i] = std::uint8_t((p[i] * w + q[i] * u + 128) >> 8);
 }
 #endif
-#undef NEMORI_ROWS_DOWN
 
 void rows_down(
     const std::uint8_t* p, const std::uint8_t* q, std::uint32_t weight, int count, std::uint8_t* o)

@@ -42,11 +42,18 @@ public:
         std::vector<int> inside; // per old pixel: the first new one wholly inside it, or -1
         // For the vector way, per four new pixels from a multiple of four: whether their old
         // pixels lie within four from the first one's (and inside the row), and the byte
-        // shuffles that gather the first and the second old pixels of each; each new pixel's
-        // weight once per channel.
+        // shuffles that gather the first and the second old pixels of each; the second's weight
+        // times 128, once per channel of each new pixel.
         std::vector<std::uint8_t> fits;
         std::vector<std::uint8_t> gather; // 32 bytes per four: the first's, then the second's
         std::vector<std::uint16_t> lanes; // 4 per new pixel
+        // The widest way, per eight new pixels from a multiple of eight: where the eight old
+        // pixels that hold theirs begin (-1 where they do not lie within eight), the index of
+        // each one's first and second among them, and the weights as `lanes` has them, in the
+        // order they are unpacked in.
+        std::vector<int> base8;
+        std::vector<std::int32_t> index8; // 16 per eight: the firsts', then the seconds'
+        std::vector<std::uint16_t> lanes8; // 32 per eight
     };
     const Side& across() const { return across_; }
     const Side& down() const { return down_; }
