@@ -63,6 +63,8 @@ private Q_SLOTS:
     void at_a_whole_factor_filling_draws_what_whole_pixels_draw();
     void a_change_drawn_in_its_part_is_what_a_whole_drawing_gives();
     void filling_draws_the_text_at_the_whole_scale();
+    void a_kept_picture_and_the_paint_s_own_pixels_agree_data();
+    void a_kept_picture_and_the_paint_s_own_pixels_agree();
     void the_menu_holds_fullscreen_and_the_scale();
     void a_right_click_opens_the_menu_and_nothing_else();
 };
@@ -349,6 +351,50 @@ void TestFullscreen::filling_draws_the_text_at_the_whole_scale()
         const QRect part = Picture_reduce_covering(fill.content, fill.size, inner);
         QCOMPARE(shown.copy(part.translated(fill.offset)), averaged.copy(part));
     }
+}
+
+void TestFullscreen::a_kept_picture_and_the_paint_s_own_pixels_agree_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("ratio");
+    QTest::newRow("1366x768") << QSize(1366, 768) << 1;
+    QTest::newRow("1280x800 at 2") << QSize(640, 400) << 2;
+    QTest::newRow("1366x768 at 2") << QSize(683, 384) << 2;
+}
+
+void TestFullscreen::a_kept_picture_and_the_paint_s_own_pixels_agree()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, ratio);
+    Sandbox box;
+    box.write_chapter(0, {"8,1,first,ＡＢ", "8,1,second,ＣＤＥ,ＦＧ", "8,1,third,Ｈ"});
+    Game game(box);
+    Pattern_back_show(box, game.form);
+    box.clock.advance(2000);
+    game.form.fullscreen.set_mode(FillMode::Fill);
+    const auto paint = [&](QPaintDevice& on, QRect clip) {
+        QPainter p(&on);
+        if (!clip.isNull())
+            p.setClipRect(clip);
+        game.form.fullscreen.draw(p, screen, ratio);
+    };
+    // Pixels of 24 bits the view does not write itself: it keeps a picture, changes it in parts
+    // and copies it. Those of 32 bits (the window's backing store) it writes straight. Changed in
+    // parts, the first ends as the second draws it whole.
+    QImage kept(screen * ratio, QImage::Format_RGB888);
+    kept.setDevicePixelRatio(ratio);
+    paint(kept, {});
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(&game.form, i == 1 ? Qt::Key_Delete : Qt::Key_Return);
+        box.clock.advance(2000);
+        if (game.form.fullscreen.content_changed())
+            paint(kept, game.form.fullscreen.changed_in_window());
+    }
+    QImage own(screen * ratio, QImage::Format_RGB32);
+    own.setDevicePixelRatio(ratio);
+    own.fill(Qt::red);
+    paint(own, {});
+    QCOMPARE(kept, own.convertToFormat(QImage::Format_RGB888));
 }
 
 void TestFullscreen::the_menu_holds_fullscreen_and_the_scale()

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -33,6 +34,7 @@ void FullscreenView::set_mode(FillMode mode)
         return;
     mode_ = mode;
     shown_ = QImage();
+    painted_ = false;
     if (active_)
         place();
 }
@@ -79,6 +81,7 @@ void FullscreenView::set_active(bool on)
         looked_ = false;
         spare_ = QImage();
         shown_ = QImage();
+        painted_ = false;
         drawn_ = QImage();
         window_->unsetCursor();
     }
@@ -101,6 +104,7 @@ void FullscreenView::place()
     last_ = QImage();
     looked_ = false;
     shown_ = QImage();
+    painted_ = false;
     window_->update();
 }
 
@@ -141,6 +145,61 @@ QRect difference(const QImage& a, const QImage& b)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// The pixels under a painter, where the view can write them itself: a raster image of its own
+// (a window's backing store, or an image drawn into), drawn through a whole scale and shift.
+// Filling the screen, the enlargement then goes straight into the picture that is painted
+// instead of into one of the view's, which was copied to it after: a third of the work.
+struct DevicePixels {
+    QImage* image = nullptr;
+    QPoint origin; // where the painter's (0, 0) lies in the image
+    QRegion region; // what the painter may paint, in the image's pixels
+};
+
+DevicePixels device_pixels(QPainter& p, int ratio)
+{
+    QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return {};
+    auto* image = static_cast<QImage*>(engine->paintDevice());
+    // Opaque pixels of 32 bits whatever the format says of alpha; a shared image would detach
+    // under the painter at the first write.
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+            && format != QImage::Format_ARGB32_Premultiplied)
+        || !image->isDetached() || p.opacity() != 1.0
+        || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return {};
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != ratio || t.m22() != ratio
+        || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return {};
+    DevicePixels pixels;
+    pixels.image = image;
+    pixels.origin = QPoint(int(t.dx()), int(t.dy()));
+    pixels.region = QRegion(image->rect());
+    // The window system's part to paint, in device pixels already; the painter's own in its
+    // logical ones.
+    if (const QRegion system = engine->systemClip(); !system.isEmpty())
+        pixels.region &= system;
+    if (p.hasClipping())
+        pixels.region &= t.map(p.clipRegion());
+    return pixels;
+}
+
+// The content pixels that the new pixels `part` of an enlargement from `from` to `to` are
+// made of.
+QRect enlarged_from(QSize from, QSize to, QRect part)
+{
+    const auto first = [](int i, int f, int t) { return int(std::int64_t(i) * f / t); };
+    const auto last
+        = [](int i, int f, int t) { return int((std::int64_t(i + 1) * f + t - 1) / t) - 1; };
+    return QRect(QPoint(first(part.left(), from.width(), to.width()),
+                     first(part.top(), from.height(), to.height())),
+        QPoint(last(part.right(), from.width(), to.width()),
+            last(part.bottom(), from.height(), to.height())));
+}
+
 bool same_fill(const ScreenFill& a, const ScreenFill& b)
 {
     return a.scale == b.scale && a.size == b.size && a.content == b.content;
@@ -168,7 +227,7 @@ QRect FullscreenView::changed_in_window() const
 {
     // The size the last drawing filled: the window's, but for a drawing elsewhere.
     const QRect all(QPoint(), shown_size_.isEmpty() ? window_->size() : shown_size_);
-    if (shown_.isNull() || fill_.whole() || !same_fill(fill_, shown_fill_) || texts() != texts_)
+    if (!painted_ || fill_.whole() || !same_fill(fill_, shown_fill_) || texts() != texts_)
         return all;
     if (changed_.isEmpty())
         return {};
@@ -226,29 +285,76 @@ void FullscreenView::draw(QPainter& p, QSize size, int ratio)
         content_->render(&at_whole, part.topLeft(), QRegion(part),
             QWidget::DrawWindowBackground | QWidget::DrawChildren);
     };
-    // The text in `text` again, inside the screen pixels `within`: drawn at the whole scale, one
-    // pixel further all round where the pixels along its edge are averaged from, inside `drawn`,
-    // and brought down.
-    const auto text_again = [&](QRect text, QRect drawn, QRect within) {
+    // The text in `text` again, inside the screen pixels `within` of `into`: drawn at the whole
+    // scale, one pixel further all round where the pixels along its edge are averaged from,
+    // inside `drawn`, and brought down.
+    const auto text_again = [&](QImage& into, QRect text, QRect drawn, QRect within) {
         render(text.adjusted(-1, -1, 1, 1).intersected(drawn).intersected(content));
         const QRect at_whole(text.topLeft() * fill_.scale, text.size() * fill_.scale);
-        Picture_reduce_part(drawn_, shown_,
-            Picture_reduce_covering(drawn_.size(), shown_.size(), at_whole).intersected(within));
+        Picture_reduce_part(drawn_, into,
+            Picture_reduce_covering(drawn_.size(), into.size(), at_whole).intersected(within));
     };
     // A paint that no look for changes came before (a test's, the window system's) still shows
     // what the content is now.
     if (!looked_ || last_.size() != content.size())
         content_changed();
     const QVector<QRect> texts_now = texts();
+    if (enlarge_.from() != fill_.content || enlarge_.to() != fill_.size)
+        enlarge_ = PictureEnlarge(fill_.content, fill_.size);
+    const QSize at_whole = fill_.content * fill_.scale;
+    if (texts_now.isEmpty())
+        drawn_ = QImage();
+    else if (drawn_.size() != at_whole)
+        drawn_ = QImage(at_whole, QImage::Format_RGB32);
+    shown_ratio_ = ratio;
+    const QRect all(QPoint(), size);
+    if (const DevicePixels device = device_pixels(p, ratio); device.image
+        && device.image->rect().contains(QRect(device.origin + fill_.offset, fill_.size))) {
+        // What the paint may not reach of what changed is asked for again.
+        const QRect wanted = changed_in_window();
+        // Black around, over whole logical pixels; the content's pixels go over its edge.
+        const QRect placed(fill_.offset, fill_.size);
+        const QRect inner(
+            QPoint((placed.left() + ratio - 1) / ratio, (placed.top() + ratio - 1) / ratio),
+            QPoint((placed.right() + 1) / ratio - 1, (placed.bottom() + 1) / ratio - 1));
+        for (const QRect& around : QRegion(all).subtracted(inner))
+            p.fillRect(around, Qt::black);
+        QImage& image = *device.image;
+        const QPoint at = device.origin + fill_.offset;
+        const qsizetype stride = image.bytesPerLine();
+        QImage view(image.bits() + qsizetype(at.y()) * stride + qsizetype(at.x()) * 4,
+            fill_.size.width(), fill_.size.height(), stride, QImage::Format_RGB32);
+        // Every pixel is made from the content alone, so each part is drawn as the whole would
+        // draw it.
+        for (QRect part : device.region.translated(-at)) {
+            part = part.intersected(view.rect());
+            if (part.isEmpty())
+                continue;
+            enlarge_.part(last_, view, part);
+            const QRect from = enlarged_from(fill_.content, fill_.size, part)
+                                   .adjusted(-1, -1, 1, 1)
+                                   .intersected(content);
+            for (const QRect& text : texts_now)
+                if (text.adjusted(-1, -1, 1, 1).intersects(from))
+                    text_again(view, text, from.adjusted(-1, -1, 1, 1), part);
+        }
+        // The view's own picture is behind now; the next paint it serves is made anew.
+        shown_ = QImage();
+        shown_fill_ = fill_;
+        texts_ = texts_now;
+        painted_ = true;
+        changed_ = QRect();
+        looked_ = false;
+        const QRect wanted_device(wanted.topLeft() * ratio + device.origin, wanted.size() * ratio);
+        if (!wanted.isEmpty() && !device.region.contains(wanted_device))
+            window_->update(wanted);
+        return;
+    }
     if (shown_.isNull() || !same_fill(fill_, shown_fill_) || texts_now != texts_) {
-        if (enlarge_.from() != fill_.content || enlarge_.to() != fill_.size)
-            enlarge_ = PictureEnlarge(fill_.content, fill_.size);
         shown_ = QImage(fill_.size, QImage::Format_RGB32);
         enlarge_.part(last_, shown_, shown_.rect());
-        drawn_ = texts_now.isEmpty() ? QImage()
-                                     : QImage(fill_.content * fill_.scale, QImage::Format_RGB32);
         for (const QRect& text : texts_now)
-            text_again(text, content, shown_.rect());
+            text_again(shown_, text, content, shown_.rect());
         shown_fill_ = fill_;
         texts_ = texts_now;
     } else if (!changed_.isEmpty()) {
@@ -258,15 +364,15 @@ void FullscreenView::draw(QPainter& p, QSize size, int ratio)
         enlarge_.part(last_, shown_, screen_part);
         for (const QRect& text : texts_)
             if (text.adjusted(-1, -1, 1, 1).intersects(part))
-                text_again(text, part.adjusted(-1, -1, 1, 1), screen_part);
+                text_again(shown_, text, part.adjusted(-1, -1, 1, 1), screen_part);
     }
+    painted_ = true;
     changed_ = QRect();
     looked_ = false;
-    shown_ratio_ = ratio;
     // Black around the content only: the content covers the rest (where it lies on whole
     // logical pixels).
     const QRect placed = ratio == 1 ? QRect(fill_.offset, fill_.size) : QRect();
-    for (const QRect& around : QRegion(QRect(QPoint(), size)).subtracted(placed))
+    for (const QRect& around : QRegion(all).subtracted(placed))
         p.fillRect(around, Qt::black);
     shown_.setDevicePixelRatio(ratio);
     p.drawImage(QPointF(fill_.offset) / ratio, shown_);

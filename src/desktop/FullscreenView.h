@@ -42,7 +42,9 @@ public:
     // pictures are enlarged sharply from their own pixels (PictureEnlarge): every picture pixel
     // stays one even block, blended with its neighbour only along its edge. What holds text is
     // drawn at the next whole scale, its text at that resolution, and averaged down to the
-    // screen's, as the pictures' blocks would be.
+    // screen's, as the pictures' blocks would be. Painting into an image of 32-bit pixels (the
+    // window's backing store) through a whole scale, only what the paint may reach is drawn, and
+    // straight into its pixels.
     void draw(QPainter& p, QSize size, int ratio);
     // Whether the hidden content differs from what was drawn last; it is then drawn anew. The
     // next draw() takes the content as this look found it, so that it is not drawn twice
@@ -79,7 +81,10 @@ private:
     // part alone (a typed character is a few pixels of the screen).
     PictureEnlarge enlarge_;
     QImage drawn_; // at the whole scale, kept up to date inside texts_ only
+    // The content as filled, where the paint's own pixels cannot be written (a pixmap, a
+    // transformed painter); else empty, the enlargement going straight into the paint's image.
     QImage shown_;
+    bool painted_ = false; // at shown_fill_, with texts_, so a change needs its part alone
     ScreenFill shown_fill_;
     int shown_ratio_ = 1;
     QSize shown_size_;
