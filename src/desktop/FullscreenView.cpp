@@ -225,9 +225,14 @@ bool FullscreenView::content_changed()
 
 QRect FullscreenView::changed_in_window() const
 {
+    return changed_in_window(texts());
+}
+
+QRect FullscreenView::changed_in_window(const QVector<QRect>& texts_now) const
+{
     // The size the last drawing filled: the window's, but for a drawing elsewhere.
     const QRect all(QPoint(), shown_size_.isEmpty() ? window_->size() : shown_size_);
-    if (!painted_ || fill_.whole() || !same_fill(fill_, shown_fill_) || texts() != texts_)
+    if (!painted_ || fill_.whole() || !same_fill(fill_, shown_fill_) || texts_now != texts_)
         return all;
     if (changed_.isEmpty())
         return {};
@@ -311,7 +316,7 @@ void FullscreenView::draw(QPainter& p, QSize size, int ratio)
     if (const DevicePixels device = device_pixels(p, ratio); device.image
         && device.image->rect().contains(QRect(device.origin + fill_.offset, fill_.size))) {
         // What the paint may not reach of what changed is asked for again.
-        const QRect wanted = changed_in_window();
+        const QRect wanted = changed_in_window(texts_now);
         // Black around, over whole logical pixels; the content's pixels go over its edge.
         const QRect placed(fill_.offset, fill_.size);
         const QRect inner(

@@ -61,6 +61,7 @@ private:
     // Sizes the window to the whole of its screen.
     void fill_screen();
     void place();
+    QRect changed_in_window(const QVector<QRect>& texts_now) const;
 
     bool mouse(QEvent* event);
     // Before the event loop waits: repaints when the hidden content has changed.
