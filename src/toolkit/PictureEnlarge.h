@@ -65,9 +65,9 @@ public:
     static void Across_use(Across way);
     // Into how many bands of rows a large part is split, each on a thread of its own (kept
     // waiting between parts); 1 does it all on the calling thread. The pixels are the same.
-    // One by default: three bands make the enlargement alone 2.5 times as fast, but a whole
-    // changed stage to screen no faster, as the picture they make is then copied out of the
-    // other processors' caches (docs/performance.md).
+    // One by default: bands make the enlargement alone two to three times as fast, but a whole
+    // changed stage to screen was not faster in every run, as waking the threads and reading
+    // what another processor just drew take back much of it (docs/performance.md).
     static constexpr int Bands_default = 1;
     static void Bands_use(int count);
 
