@@ -59,6 +59,7 @@ private Q_SLOTS:
     void show_fills_the_background_first();
     void bundled_pictures_data();
     void bundled_pictures();
+    void a_picture_box_at_whole_scales_shows_its_nearest_pixels();
 };
 
 void TestPicture::decodes_by_content_data()
@@ -255,6 +256,40 @@ void TestPicture::bundled_pictures()
         QCOMPARE(picture.size(), QSize(200, 400));
         QCOMPARE(picture.image.pixel(0, 0), Key);
         QCOMPARE(picture.image.pixel(199, 399), Key);
+    }
+}
+
+void TestPicture::a_picture_box_at_whole_scales_shows_its_nearest_pixels()
+{
+    // A framed box of logical pixels, each of its pixels unlike its neighbours.
+    QWidget window;
+    window.resize(60, 40);
+    Surface box(&window, QSize(41, 27), Qt::white, 2);
+    box.move(5, 3);
+    QImage& picture = box.image();
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 37 % 256, y * 59 % 256, (x * y * 13 + 7) % 256));
+    // Drawn into pixels of 32 bits the box writes them itself; into 24 bits Qt scales it. The
+    // same, whole and in a part, and nothing outside the part.
+    for (const int scale : {2, 3}) {
+        const auto shot = [&](QImage::Format format, const QRegion& part) {
+            QImage image(window.size() * scale, format);
+            image.fill(Qt::red);
+            image.setDevicePixelRatio(scale);
+            window.render(&image, QPoint(), part);
+            return image.convertToFormat(QImage::Format_RGB888);
+        };
+        const QRegion part = QRegion(QRect(9, 6, 17, 9)) + QRect(30, 20, 4, 8);
+        for (const QRegion& drawn : {QRegion(), part}) {
+            const QImage written = shot(QImage::Format_RGB32, drawn);
+            QCOMPARE(written, shot(QImage::Format_RGB888, drawn));
+            if (!drawn.isEmpty()) // the box's last pixel lies outside the part
+                QCOMPARE(written.pixel((5 + 40) * scale, (3 + 26) * scale), qRgb(255, 0, 0));
+        }
+        const QImage whole = shot(QImage::Format_RGB32, QRegion());
+        QCOMPARE(whole.pixel((5 + 2 + 10) * scale + scale - 1, (3 + 2 + 4) * scale),
+            picture.pixel(10, 4));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "desktop/FullscreenView.h"
 
 #include "desktop/WindowSettings.h"
+#include "toolkit/PaintPixels.h"
 #include "toolkit/PictureReduce.h"
 #include "toolkit/ScreenPixels.h"
 #include "toolkit/Surface.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
@@ -145,48 +145,6 @@ QRect difference(const QImage& a, const QImage& b)
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// The pixels under a painter, where the view can write them itself: a raster image of its own
-// (a window's backing store, or an image drawn into), drawn through a whole scale and shift.
-// Filling the screen, the enlargement then goes straight into the picture that is painted
-// instead of into one of the view's, which was copied to it after: a third of the work.
-struct DevicePixels {
-    QImage* image = nullptr;
-    QPoint origin; // where the painter's (0, 0) lies in the image
-    QRegion region; // what the painter may paint, in the image's pixels
-};
-
-DevicePixels device_pixels(QPainter& p, int ratio)
-{
-    QPaintEngine* engine = p.paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
-        || engine->paintDevice()->devType() != QInternal::Image)
-        return {};
-    auto* image = static_cast<QImage*>(engine->paintDevice());
-    // Opaque pixels of 32 bits whatever the format says of alpha; a shared image would detach
-    // under the painter at the first write.
-    const QImage::Format format = image->format();
-    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
-            && format != QImage::Format_ARGB32_Premultiplied)
-        || !image->isDetached() || p.opacity() != 1.0
-        || p.compositionMode() != QPainter::CompositionMode_SourceOver)
-        return {};
-    const QTransform t = p.deviceTransform();
-    if (t.type() > QTransform::TxScale || t.m11() != ratio || t.m22() != ratio
-        || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
-        return {};
-    DevicePixels pixels;
-    pixels.image = image;
-    pixels.origin = QPoint(int(t.dx()), int(t.dy()));
-    pixels.region = QRegion(image->rect());
-    // The window system's part to paint, in device pixels already; the painter's own in its
-    // logical ones.
-    if (const QRegion system = engine->systemClip(); !system.isEmpty())
-        pixels.region &= system;
-    if (p.hasClipping())
-        pixels.region &= t.map(p.clipRegion());
-    return pixels;
-}
-
 // The content pixels that the new pixels `part` of an enlargement from `from` to `to` are
 // made of.
 QRect enlarged_from(QSize from, QSize to, QRect part)
@@ -313,8 +271,10 @@ void FullscreenView::draw(QPainter& p, QSize size, int ratio)
         drawn_ = QImage(at_whole, QImage::Format_RGB32);
     shown_ratio_ = ratio;
     const QRect all(QPoint(), size);
-    if (const DevicePixels device = device_pixels(p, ratio); device.image
-        && device.image->rect().contains(QRect(device.origin + fill_.offset, fill_.size))) {
+    const PaintPixels device = Paint_pixels(p);
+    const QPoint at = device.origin + fill_.offset;
+    if (QImage view = device.scale == ratio ? device.view(at, fill_.size) : QImage();
+        !view.isNull()) {
         // What the paint may not reach of what changed is asked for again.
         const QRect wanted = changed_in_window(texts_now);
         // Black around, over whole logical pixels; the content's pixels go over its edge.
@@ -324,11 +284,6 @@ void FullscreenView::draw(QPainter& p, QSize size, int ratio)
             QPoint((placed.right() + 1) / ratio - 1, (placed.bottom() + 1) / ratio - 1));
         for (const QRect& around : QRegion(all).subtracted(inner))
             p.fillRect(around, Qt::black);
-        QImage& image = *device.image;
-        const QPoint at = device.origin + fill_.offset;
-        const qsizetype stride = image.bytesPerLine();
-        QImage view(image.bits() + qsizetype(at.y()) * stride + qsizetype(at.x()) * 4,
-            fill_.size.width(), fill_.size.height(), stride, QImage::Format_RGB32);
         // Every pixel is made from the content alone, so each part is drawn as the whole would
         // draw it.
         for (QRect part : device.region.translated(-at)) {

@@ -2,6 +2,7 @@
 #include "toolkit/Surface.h"
 
 #include "toolkit/Controls.h"
+#include "toolkit/PaintPixels.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -107,7 +108,7 @@ void Surface::paintEvent(QPaintEvent*)
 {
     image(); // at the window's ratio now, should it have moved
     QPainter p(this);
-    p.drawImage(border_, border_, buffer_.image);
+    picture_draw(p);
     if (border_ > 0) {
         // The sunken frame of a bordered picture box: dark above and left, light below and right.
         // Lines as 1-pixel rectangles, which stay on their pixels at every scale (a line's pen
@@ -127,6 +128,28 @@ void Surface::paintEvent(QPaintEvent*)
             line(w - 2, 1, 1, h - 2, Face_color);
         }
     }
+}
+
+void Surface::picture_draw(QPainter& p)
+{
+    const QImage& image = buffer_.image;
+    const int ratio = qRound(image.devicePixelRatio());
+    // A picture of logical pixels in a window of 2 or 3 device pixels each: its nearest pixels,
+    // written into the paint's own as a copy of whole rows and columns (Qt's scaling steps
+    // through every pixel at about four times a copy's cost).
+    if (const PaintPixels device = Paint_pixels(p); image.format() == QImage::Format_RGB32
+        && device.scale > ratio && device.scale % ratio == 0) {
+        const int factor = device.scale / ratio;
+        const QPoint at = device.origin + QPoint(border_, border_) * device.scale;
+        if (QImage view = device.view(at, image.size() * factor); !view.isNull()) {
+            if (enlarge_.from() != image.size() || enlarge_.to() != view.size())
+                enlarge_ = PictureEnlarge(image.size(), view.size());
+            for (const QRect& part : device.region.translated(-at))
+                enlarge_.part(image, view, part.intersected(view.rect()));
+            return;
+        }
+    }
+    p.drawImage(border_, border_, image);
 }
 
 void Surface::mousePressEvent(QMouseEvent* event)

@@ -4,6 +4,8 @@
 // a Surface is a Buffer on screen.
 #pragma once
 
+#include "toolkit/PictureEnlarge.h"
+
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -83,9 +85,13 @@ protected:
 
 private:
     int device_ratio() const;
+    void picture_draw(QPainter& p);
 
     Buffer buffer_;
     int border_;
     SurfacePixels pixels_;
+    // Its image enlarged by a whole factor (the window's at 2 or 3 for a picture of logical
+    // pixels), kept between paints: its tables depend on the sizes only.
+    PictureEnlarge enlarge_;
     bool pressed_ = false;
 };
