@@ -269,6 +269,7 @@ benchmarks() {
     # name,iterations,real_time,cpu_time,time_unit,bytes_per_second,...: medians in µs and MB/s
     awk -F, '$1 ~ /_median"$/ {
         name = $1; gsub(/"/, "", name); sub(/_median$/, "", name); sub(/^BM_/, "", name)
+        sub(/\/real_time$/, "", name)
         t = $3; u = $5
         us = u == "ns" ? t / 1000 : u == "ms" ? t * 1000 : u == "s" ? t * 1e6 : t
         printf "bench_%s_us %.2f\n", name, us
