@@ -45,6 +45,6 @@ QImage PaintPixels::view(QPoint at, QSize size) const
     if (!image || !image->rect().contains(QRect(at, size)))
         return {};
     const qsizetype stride = image->bytesPerLine();
-    return QImage(image->bits() + qsizetype(at.y()) * stride + qsizetype(at.x()) * 4,
-        size.width(), size.height(), stride, QImage::Format_RGB32);
+    return QImage(image->bits() + qsizetype(at.y()) * stride + qsizetype(at.x()) * 4, size.width(),
+        size.height(), stride, QImage::Format_RGB32);
 }

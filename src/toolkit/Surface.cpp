@@ -134,11 +134,13 @@ void Surface::picture_draw(QPainter& p)
 {
     const QImage& image = buffer_.image;
     const int ratio = qRound(image.devicePixelRatio());
-    // A picture of logical pixels in a window of 2 or 3 device pixels each: its nearest pixels,
-    // written into the paint's own as a copy of whole rows and columns (Qt's scaling steps
-    // through every pixel at about four times a copy's cost).
+    // A picture of logical pixels in a window of 2 or 3 device pixels each: its nearest pixels
+    // (what Qt's scaling gives unless asked to smooth), written into the paint's own as a copy of
+    // whole rows and columns (Qt's scaling steps through every pixel at about four times a copy's
+    // cost).
     if (const PaintPixels device = Paint_pixels(p); image.format() == QImage::Format_RGB32
-        && device.scale > ratio && device.scale % ratio == 0) {
+        && device.scale > ratio && device.scale % ratio == 0
+        && !p.testRenderHint(QPainter::SmoothPixmapTransform)) {
         const int factor = device.scale / ratio;
         const QPoint at = device.origin + QPoint(border_, border_) * device.scale;
         if (QImage view = device.view(at, image.size() * factor); !view.isNull()) {
