@@ -239,35 +239,23 @@ BENCHMARK(BM_stage_change_fullscreen_4k)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_memcpy_screen_1280x800)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_stage_change_fill_1280x800)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_stage_change_fill_1280x800_bands)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(4)
+    ->DenseRange(1, 4)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_memcpy_screen_1366x768)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_stage_change_fill_1366x768)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_stage_change_fill_1366x768_bands)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(4)
+    ->DenseRange(1, 4)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_picture_reduce_1280x800)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_picture_enlarge_1280x800)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(4)
+    ->DenseRange(1, 4)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_picture_enlarge_1280x800_plain)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_picture_enlarge_1366x768)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Arg(4)
+    ->DenseRange(1, 4)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_character_fill_1280x800)->Unit(benchmark::kMicrosecond);
