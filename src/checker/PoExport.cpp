@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <future>
-#include <thread>
 
 namespace {
 
@@ -216,8 +215,7 @@ KeysPart keys_part(QByteArray bytes)
 ChapterKeys Po_chapter_keys_of(const QByteArray& bytes, const QString& shown, int parts)
 {
     if (parts <= 0) {
-        const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-        parts = int(std::clamp<qsizetype>(bytes.size() / Po_chapter_part_bytes, 1, threads));
+        parts = int(std::clamp<qsizetype>(bytes.size() / Po_chapter_part_bytes, 1, Po_threads()));
     }
     // A line ends at a CR (and the LF after it), which is never part of a code page 932
     // character: the parts begin after one, read at once, each its own keys; then merged in

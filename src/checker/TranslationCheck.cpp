@@ -300,7 +300,7 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang, con
         };
         for (size_t i = 0; i < Worked_alone; ++i)
             work(i, false);
-        constexpr size_t Threads = 4;
+        const size_t Threads = size_t(Po_threads());
         const size_t rest = po.entries.size() - Worked_alone;
         const auto chunk = [&](size_t k) {
             for (size_t i = Worked_alone + rest * k / Threads;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <future>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -668,10 +669,16 @@ int problem_line(const QString& problem, const QString& shown)
 
 } // namespace
 
+int Po_threads()
+{
+    static const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return threads;
+}
+
 PoFile Po_parse(const QByteArray& bytes, const QString& shown, PoKeep keep)
 {
-    return Po_parse_in_parts(
-        bytes, shown, keep, int(std::clamp<qsizetype>(bytes.size() / Po_part_bytes, 1, 4)));
+    return Po_parse_in_parts(bytes, shown, keep,
+        int(std::clamp<qsizetype>(bytes.size() / Po_part_bytes, 1, Po_threads())));
 }
 
 PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep keep, int parts)
