@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -19,6 +20,7 @@
 #include <fcntl.h>
 #include <future>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -167,6 +169,17 @@ QString Folder_problem(const QString& folder, const QString& sub)
     return {};
 }
 
+void Memory_large_pages(void* data, qsizetype size)
+{
+    // Only whole large pages inside the range can be given so.
+    constexpr std::uintptr_t Large = std::uintptr_t(2) << 20;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + Large - 1) & ~(Large - 1);
+    const std::uintptr_t to
+        = (reinterpret_cast<std::uintptr_t>(data) + std::uintptr_t(size)) & ~(Large - 1);
+    if (size > 0 && to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 std::optional<QByteArray> File_read(const QByteArray& path, QString* problem, qint64 limit)
 {
     auto fail = [problem](QString why) -> std::optional<QByteArray> {
@@ -197,6 +210,7 @@ std::optional<QByteArray> File_read(const QByteArray& path, QString* problem, qi
     // changes meanwhile is read again from its start, as it is then.
     const qsizetype size = qsizetype(st.st_size);
     QByteArray bytes(size, Qt::Uninitialized);
+    Memory_large_pages(bytes.data(), size);
     const auto read_at = [fd](char* to, qsizetype length, qsizetype at) -> qsizetype {
         qsizetype done = 0;
         while (done < length) {

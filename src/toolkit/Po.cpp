@@ -138,6 +138,28 @@ std::optional<QString> unquote(QStringView text, QString* why)
     return out;
 }
 
+// A key with its hash, worked out once: a part's keys are looked up in the table of every part
+// before it.
+struct HashedKey {
+    PoKeyRef key;
+    size_t hash;
+    explicit HashedKey(const PoEntry& e)
+        : key(e)
+        , hash(qHash(key))
+    {
+    }
+    HashedKey(const PoEntry& e, size_t hash_)
+        : key(e)
+        , hash(hash_)
+    {
+    }
+    friend bool operator==(const HashedKey& a, const HashedKey& b)
+    {
+        return a.hash == b.hash && a.key == b.key;
+    }
+    friend size_t qHash(const HashedKey& k, size_t seed) { return k.hash ^ seed; }
+};
+
 class Parser {
 public:
     Parser(const QString& shown, PoFile& file, PoKeep keep, qsizetype entries)
@@ -192,7 +214,9 @@ public:
 
     // Every key read, true for one only obsolete entries hold: for the parts read after this
     // one to find their repeats in.
-    QHash<PoKeyRef, bool> take_keys() { return std::move(keys_); }
+    QHash<HashedKey, bool> take_keys() { return std::move(keys_); }
+    // The hash of each entry's key, in the order of the entries.
+    std::vector<size_t> take_hashes() { return std::move(hashes_); }
 
     void end()
     {
@@ -420,7 +444,7 @@ private:
         if (!complete && !entry_bad_ && state_ != State::Comments)
             problem(QStringLiteral("the entry has no msgstr"));
         if (complete && !entry_bad_) {
-            const PoKeyRef key(entry_);
+            const HashedKey key(entry_);
             const auto seen = keys_.constFind(key);
             if (seen != keys_.constEnd() && !entry_.obsolete && !*seen) {
                 problem(QStringLiteral("a second entry for \"%1\"").arg(entry_.id.left(40)),
@@ -431,6 +455,7 @@ private:
                 if (entry_.is_header() && file_.header.isEmpty())
                     file_.header = entry_.str;
                 file_.entries.push_back(std::move(entry_));
+                hashes_.push_back(key.hash);
             }
         }
         state_ = State::None;
@@ -448,7 +473,8 @@ private:
     bool skipping_ = false;
     bool previous_open_ = false;
     const bool everything_; // false: the comments are read, not kept
-    QHash<PoKeyRef, bool> keys_; // every key read, true for one only obsolete entries hold
+    QHash<HashedKey, bool> keys_; // every key read, true for one only obsolete entries hold
+    std::vector<size_t> hashes_;
 };
 
 // A string as gettext writes it: quoted, escaped, split after each "\n".
@@ -594,18 +620,25 @@ void parse_lines(
 
 struct Part {
     PoFile file;
-    QHash<PoKeyRef, bool> keys; // as the parser keeps them, views of the file's entries
+    QHash<HashedKey, bool> keys; // as the parser keeps them, views of the file's entries
+    std::vector<size_t> hashes; // of the entries' keys
 };
 
+// `room`: the bytes to make room for entries for (the whole file's, for the first part, which
+// the others are then moved into).
 Part parse_part(const QByteArray& bytes, qsizetype from, qsizetype to, int number,
-    const QString& shown, PoKeep keep)
+    const QString& shown, PoKeep keep, qsizetype room)
 {
     Part part;
-    // A file of 5,000 entries has some 40,000 lines: about one entry in 500 bytes.
-    part.file.entries.reserve(size_t((to - from) / 500));
-    Parser parser(shown, part.file, keep, qsizetype(part.file.entries.capacity()));
+    // A file of 5,000 entries has some 40,000 lines: about one entry in 500 bytes, rarely in
+    // less than 200. Room not filled costs no page, where a vector grown costs a copy.
+    part.file.entries.reserve(size_t(room / 200));
+    Memory_large_pages(
+        part.file.entries.data(), qsizetype(part.file.entries.capacity() * sizeof(PoEntry)));
+    Parser parser(shown, part.file, keep, qsizetype((to - from) / 400));
     parse_lines(bytes, from, to, number, keep, parser);
     part.keys = parser.take_keys();
+    part.hashes = parser.take_hashes();
     return part;
 }
 
@@ -618,7 +651,7 @@ std::vector<bool> repeats_in(const std::vector<Part>& parts, size_t k)
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].obsolete)
             continue;
-        const PoKeyRef key(entries[i]);
+        const HashedKey key(entries[i], parts[k].hashes[i]);
         for (size_t j = 0; j < k && !repeated[i]; ++j) {
             const auto seen = parts[j].keys.constFind(key);
             repeated[i] = seen != parts[j].keys.constEnd() && !*seen;
@@ -704,10 +737,12 @@ PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep k
         = [&](size_t k) { return k + 1 < starts.size() ? starts[k + 1] : bytes.size(); };
     std::vector<std::future<Part>> later;
     for (size_t k = 1; k < starts.size(); ++k)
-        later.push_back(std::async(std::launch::async | std::launch::deferred,
-            [&, k] { return parse_part(bytes, starts[k], end_of(k), numbers[k], shown, keep); }));
+        later.push_back(std::async(std::launch::async | std::launch::deferred, [&, k] {
+            return parse_part(
+                bytes, starts[k], end_of(k), numbers[k], shown, keep, end_of(k) - starts[k]);
+        }));
     std::vector<Part> read;
-    read.push_back(parse_part(bytes, starts[0], end_of(0), 0, shown, keep));
+    read.push_back(parse_part(bytes, starts[0], end_of(0), 0, shown, keep, bytes.size()));
     for (std::future<Part>& pending : later)
         read.push_back(pending.get());
     PoFile file = std::move(read[0].file);
@@ -720,27 +755,23 @@ PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep k
         std::vector<std::vector<bool>> repeats;
         for (auto& pending : finding)
             repeats.push_back(pending.get());
-        size_t total = file.entries.size();
-        for (size_t k = 1; k < read.size(); ++k)
-            total += read[k].file.entries.size();
-        file.entries.reserve(total);
+        std::vector<size_t> at{file.entries.size()}; // where each later part's entries go
         for (size_t k = 1; k < read.size(); ++k) {
             PoFile& part = read[k].file;
             const std::vector<bool>& repeated = repeats[k - 1];
             QStringList repeated_problems; // the part's entries that repeat an earlier part's
             qint64 count = 0;
             for (size_t i = 0; i < part.entries.size(); ++i) {
-                PoEntry& e = part.entries[i];
-                if (repeated[i]) {
-                    ++count;
-                    repeated_problems << QStringLiteral("%1:%2: a second entry for \"%3\"")
-                                             .arg(shown)
-                                             .arg(e.line)
-                                             .arg(e.id.left(40));
+                if (!repeated[i])
                     continue;
-                }
-                file.entries.push_back(std::move(e));
+                const PoEntry& e = part.entries[i];
+                ++count;
+                repeated_problems << QStringLiteral("%1:%2: a second entry for \"%3\"")
+                                         .arg(shown)
+                                         .arg(e.line)
+                                         .arg(e.id.left(40));
             }
+            at.push_back(at.back() + part.entries.size() - size_t(count));
             // The part's problems and its repeats, in the order of their lines.
             QStringList merged;
             qsizetype i = 0, j = 0;
@@ -756,6 +787,22 @@ PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep k
                     file.problems << problem;
             file.problem_count += part.problem_count + count;
         }
+        // Then the parts' entries are moved to their places all at once, and what is left of
+        // each part is freed on the thread that moved it.
+        file.entries.resize(at.back());
+        std::vector<std::future<void>> moving;
+        for (size_t k = 1; k < read.size(); ++k)
+            moving.push_back(std::async(std::launch::async | std::launch::deferred, [&, k] {
+                std::vector<PoEntry>& entries = read[k].file.entries;
+                const std::vector<bool>& repeated = repeats[k - 1];
+                size_t to = at[k - 1];
+                for (size_t i = 0; i < entries.size(); ++i)
+                    if (!repeated[i])
+                        file.entries[to++] = std::move(entries[i]);
+                read[k] = Part();
+            }));
+        for (std::future<void>& pending : moving)
+            pending.get();
         file.header.clear();
         for (const PoEntry& e : file.entries)
             if (e.is_header()) {
