@@ -200,6 +200,29 @@ std::optional<QString> undrawable_known(const QString& text, const QFont& font)
     return undrawable_by(text, [&](char32_t c) { return coverage->draws_known(c); });
 }
 
+// Past this many entries, a file's entries are checked on threads at once.
+constexpr size_t Worked_from = 8000;
+
+// Frees a large file's entries on threads at once: their strings were made on as many threads,
+// and freed one after the other they took as long as a third of the check.
+void free_at_once(PoFile file)
+{
+    std::vector<PoEntry>& entries = file.entries;
+    if (entries.size() < Worked_from)
+        return;
+    const size_t threads = size_t(Po_threads());
+    const auto chunk = [&](size_t k) {
+        for (size_t i = entries.size() * k / threads; i < entries.size() * (k + 1) / threads; ++i)
+            entries[i] = PoEntry();
+    };
+    std::vector<std::future<void>> others;
+    for (size_t k = 1; k < threads; ++k)
+        others.push_back(std::async(std::launch::async | std::launch::deferred, chunk, k));
+    chunk(0);
+    for (std::future<void>& other : others)
+        other.get();
+}
+
 struct Counts {
     qint64 messages = 0, translated = 0, fuzzy = 0, untranslated = 0, obsolete = 0;
 };
@@ -280,7 +303,7 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang, con
     };
     const auto placeholders = [](const QString& s) { return s.count(QChar(Name_placeholder)); };
     std::vector<Worked> worked;
-    constexpr size_t Worked_alone = 2000, Worked_from = 8000;
+    constexpr size_t Worked_alone = 500;
     if (messages && po.entries.size() >= Worked_from) {
         worked.resize(po.entries.size());
         const auto work = [&](size_t i, bool known) {
@@ -440,9 +463,12 @@ void Check_translation(const QString& lang, bool quiet, CheckResult& result,
             findings.add(false, 0,
                 QStringLiteral("%1: no such file; nemori --export-po %2 writes it")
                     .arg(shown, lang));
-        else
-            check_file(shown, po.get(), lang, wanted, messages, hero, messages ? no_places : places,
+        else {
+            PoFile file = po.get();
+            check_file(shown, file, lang, wanted, messages, hero, messages ? no_places : places,
                 findings, counts);
+            free_at_once(std::move(file));
+        }
         ++result.translation_files;
         result.errors += findings.errors;
         result.warnings += findings.warnings;

@@ -729,10 +729,18 @@ PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep k
         if (after > starts.back())
             starts.push_back(after);
     }
-    std::vector<int> numbers{0}; // the line before each part
-    for (size_t k = 1; k < starts.size(); ++k)
-        numbers.push_back(numbers.back()
-            + int(lines_in(bytes.constData() + starts[k - 1], bytes.constData() + starts[k])));
+    // The line before each part, its lines counted on threads at once as well.
+    std::vector<std::future<qsizetype>> counting;
+    for (size_t k = 1; k + 1 < starts.size(); ++k)
+        counting.push_back(std::async(std::launch::async | std::launch::deferred, [&, k] {
+            return lines_in(bytes.constData() + starts[k], bytes.constData() + starts[k + 1]);
+        }));
+    std::vector<int> numbers{0};
+    if (starts.size() > 1)
+        numbers.push_back(
+            int(lines_in(bytes.constData() + starts[0], bytes.constData() + starts[1])));
+    for (std::future<qsizetype>& pending : counting)
+        numbers.push_back(numbers.back() + int(pending.get()));
     const auto end_of
         = [&](size_t k) { return k + 1 < starts.size() ? starts[k + 1] : bytes.size(); };
     std::vector<std::future<Part>> later;
