@@ -26,16 +26,21 @@ QString key_of(const PoEntry& e)
     return key_of(e.context, e.has_context, e.id);
 }
 
-// The string of one PO string line, `text` starting at its opening quote; nullopt, with `why`
-// set, for a bad escape or a missing closing quote.
-std::optional<QString> unquote(QStringView text, QString* why)
+// Appends the string of one PO string line, `text` starting at its opening quote, to `out`, where
+// the lines of an entry's string gather: no string is made per line. False, with `why` set, for a
+// bad escape or a missing closing quote; `out` then keeps only what it had.
+bool unquote_into(QStringView text, QString& out, QString* why)
 {
-    if (text.isEmpty() || text[0] != QLatin1Char('"')) {
-        *why = QStringLiteral("a string must start with \"");
-        return std::nullopt;
-    }
-    QString out;
-    out.reserve(text.size());
+    const qsizetype kept = out.size();
+    const auto fail = [&](QString what) {
+        *why = std::move(what);
+        out.truncate(kept);
+        return false;
+    };
+    if (text.isEmpty() || text[0] != QLatin1Char('"'))
+        return fail(QStringLiteral("a string must start with \""));
+    if (out.isNull())
+        out.reserve(text.size());
     qsizetype i = 1;
     for (; i < text.size(); ++i) {
         // The characters up to the next quote, backslash or NUL go over at once.
@@ -50,14 +55,10 @@ std::optional<QString> unquote(QStringView text, QString* why)
         const QChar c = text[i];
         if (c == QLatin1Char('"'))
             break;
-        if (c.isNull()) {
-            *why = QStringLiteral("a NUL character in a string");
-            return std::nullopt;
-        }
-        if (++i >= text.size()) {
-            *why = QStringLiteral("the string is not closed");
-            return std::nullopt;
-        }
+        if (c.isNull())
+            return fail(QStringLiteral("a NUL character in a string"));
+        if (++i >= text.size())
+            return fail(QStringLiteral("the string is not closed"));
         const char16_t e = text[i].unicode();
         switch (e) {
         case u'n':
@@ -102,10 +103,8 @@ std::optional<QString> unquote(QStringView text, QString* why)
                 ++digits;
                 ++i;
             }
-            if (digits == 0 || v == 0) {
-                *why = QStringLiteral("bad escape \"\\x\"");
-                return std::nullopt;
-            }
+            if (digits == 0 || v == 0)
+                return fail(QStringLiteral("bad escape \"\\x\""));
             out += QChar(char16_t(v));
             break;
         }
@@ -116,26 +115,19 @@ std::optional<QString> unquote(QStringView text, QString* why)
                      && text[i + 1] <= u'7';
                      ++digits)
                     v = v * 8 + (text[++i].unicode() - u'0');
-                if (v == 0 || v > 0xff) {
-                    *why = QStringLiteral("bad escape \"\\%1\"").arg(QChar(e));
-                    return std::nullopt;
-                }
+                if (v == 0 || v > 0xff)
+                    return fail(QStringLiteral("bad escape \"\\%1\"").arg(QChar(e)));
                 out += QChar(char16_t(v));
                 break;
             }
-            *why = QStringLiteral("bad escape \"\\%1\"").arg(QChar(e));
-            return std::nullopt;
+            return fail(QStringLiteral("bad escape \"\\%1\"").arg(QChar(e)));
         }
     }
-    if (i >= text.size()) {
-        *why = QStringLiteral("the string is not closed");
-        return std::nullopt;
-    }
-    if (!text.mid(i + 1).trimmed().isEmpty()) {
-        *why = QStringLiteral("text after the closing \"");
-        return std::nullopt;
-    }
-    return out;
+    if (i >= text.size())
+        return fail(QStringLiteral("the string is not closed"));
+    if (!text.mid(i + 1).trimmed().isEmpty())
+        return fail(QStringLiteral("text after the closing \""));
+    return true;
 }
 
 // A key with its hash, worked out once: a part's keys are looked up in the table of every part
@@ -296,14 +288,10 @@ private:
         QString why;
         if (rest.startsWith(u"msgid ")) {
             previous_open_ = true;
-            if (const auto s = unquote(rest.mid(6).trimmed(), &why))
-                entry_.previous += *s;
-            else
+            if (!unquote_into(rest.mid(6).trimmed(), entry_.previous, &why))
                 entry_bad_ = entry_bad_ ? entry_bad_ : problem(why);
         } else if (rest.startsWith(u'"') && previous_open_) {
-            if (const auto s = unquote(rest, &why))
-                entry_.previous += *s;
-            else
+            if (!unquote_into(rest, entry_.previous, &why))
                 entry_bad_ = entry_bad_ ? entry_bad_ : problem(why);
         }
         // "#| msgctxt" and "#| msgid_plural" are not kept: nothing here uses them.
@@ -398,34 +386,26 @@ private:
 
     void string(QStringView value)
     {
+        QString ignored;
+        QString* const to = [&] {
+            switch (state_) {
+            case State::Context:
+                return &entry_.context;
+            case State::Id:
+                return &entry_.id;
+            case State::Plural:
+                return &entry_.plural;
+            case State::Str:
+                return &entry_.str;
+            case State::PluralStr:
+                return entry_.plural_strs.isEmpty() ? &entry_.str : &entry_.plural_strs.last();
+            default:
+                return &ignored;
+            }
+        }();
         QString why;
-        const auto s = unquote(value, &why);
-        if (!s) {
+        if (!unquote_into(value, *to, &why))
             entry_bad_ = entry_bad_ ? entry_bad_ : problem(why);
-            return;
-        }
-        switch (state_) {
-        case State::Context:
-            entry_.context += *s;
-            break;
-        case State::Id:
-            entry_.id += *s;
-            break;
-        case State::Plural:
-            entry_.plural += *s;
-            break;
-        case State::Str:
-            entry_.str += *s;
-            break;
-        case State::PluralStr:
-            if (entry_.plural_strs.isEmpty())
-                entry_.str += *s;
-            else
-                entry_.plural_strs.last() += *s;
-            break;
-        default:
-            break;
-        }
     }
 
     void begin()
