@@ -33,6 +33,8 @@ private Q_SLOTS:
     void lookup_reports_an_unreadable_folder();
     void atomic_write_data();
     void atomic_write();
+    void read_gives_the_whole_file_data();
+    void read_gives_the_whole_file();
 };
 
 void TestFiles::lookup_ignores_case_and_takes_backslashes()
@@ -220,6 +222,49 @@ void TestFiles::atomic_write()
     QVERIFY(QFile::exists(fresh));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(),
         before == QLatin1String("link") ? 3 : 2);
+}
+
+void TestFiles::read_gives_the_whole_file_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<qint64>("limit");
+    const qint64 none = qint64(1) << 40;
+    const qsizetype mb = qsizetype(1) << 20;
+    QTest::newRow("empty") << qsizetype(0) << none;
+    QTest::newRow("one byte") << qsizetype(1) << none;
+    QTest::newRow("past a read's buffer") << qsizetype(65536 + 3) << none;
+    QTest::newRow("one piece") << 8 * mb - 1 << none;
+    QTest::newRow("two pieces") << 8 * mb + 3 << none;
+    QTest::newRow("three pieces, uneven") << 12 * mb + 7 << none;
+    QTest::newRow("four pieces") << 17 * mb + 5 << none;
+    QTest::newRow("at the limit") << 9 * mb << qint64(9 * mb);
+    QTest::newRow("past the limit") << 9 * mb + 1 << qint64(9 * mb);
+}
+
+void TestFiles::read_gives_the_whole_file()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(qint64, limit);
+    // Every byte from its place, so that a piece read to the wrong place shows.
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char((quint64(i) * 2654435761u) >> 13);
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("file")));
+    QFile out(QFile::decodeName(path));
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(bytes), qint64(size));
+    out.close();
+    QString problem;
+    const std::optional<QByteArray> read = File_read(path, &problem, limit);
+    if (size > limit) {
+        QVERIFY(!read);
+        QCOMPARE(problem, QStringLiteral("file too large"));
+        return;
+    }
+    QVERIFY2(read, qPrintable(problem));
+    QCOMPARE(read->size(), size);
+    QVERIFY(*read == bytes);
 }
 
 QTEST_MAIN(TestFiles)

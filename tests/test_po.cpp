@@ -230,7 +230,7 @@ void TestPo::a_file_read_in_parts_reads_as_one()
         const PoFile whole = Po_parse_in_parts(bytes, QStringLiteral("x.po"), keep, 1);
         QVERIFY(whole.problem_count > Po_problems_kept);
         QVERIFY(whole.problems.filter(QStringLiteral("a second entry")).size() > 10);
-        for (const int parts : {2, 3, 4}) {
+        for (const int parts : {2, 3, 4, 5, 8}) {
             const PoFile read = Po_parse_in_parts(bytes, QStringLiteral("x.po"), keep, parts);
             QCOMPARE(read.problems, whole.problems);
             QCOMPARE(read.problem_count, whole.problem_count);

@@ -4,6 +4,7 @@
 
 #include "Testing.h"
 
+#include "checker/Checker.h"
 #include "checker/PoExport.h"
 #include "player/Translatable.h"
 #include "toolkit/Files.h"
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void the_bundled_translation_is_up_to_date();
     void exporting_again_keeps_the_translations();
     void what_cannot_be_exported_is_refused();
+    void a_check_reads_the_same_keys_in_parts_data();
+    void a_check_reads_the_same_keys_in_parts();
 };
 
 namespace {
@@ -246,6 +249,71 @@ void TestPoExport::what_cannot_be_exported_is_refused()
     QCOMPARE(
         *File_read(File_native(sandbox.folder() + QStringLiteral("/tl/en/n01.po")), &why), damaged);
     QVERIFY(read_po(sandbox, QStringLiteral("n02.po")).entries.size() == 2);
+}
+
+void TestPoExport::a_check_reads_the_same_keys_in_parts_data()
+{
+    QTest::addColumn<QByteArray>("chapter");
+
+    // Texts that come back far apart, so that the parts' borders fall between a text and its
+    // repeats, and between a speaker and the next of the speaker's lines.
+    QByteArray repeats;
+    for (int i = 0; i < 60; ++i) {
+        const QString text = i % 7 == 0 ? QStringLiteral("同じ話%1").arg(i % 3)
+                                        : QStringLiteral("話%1です。,二行め").arg(i);
+        repeats += Cp932(i % 2 ? QStringLiteral("8,1,ミナ,%1\r\n").arg(text)
+                               : QStringLiteral("9,0,,%1\r\n").arg(text));
+        if (i % 5 == 0)
+            repeats += Cp932(QStringLiteral("E\r\n8,2,＠,＠の話%1\r\n").arg(i % 2));
+    }
+    QTest::newRow("repeats across the parts") << repeats;
+    QTest::newRow("a damaged line among them") << repeats.left(repeats.size() / 2)
+            + QByteArray("9,0,,\x85\x40!\r\n") + repeats.mid(repeats.size() / 2)
+            + QByteArray("8,1,\x85\x40,\x85\x40!\r\n");
+    QTest::newRow("lone CRs, LFs inside lines, no last line end")
+        << Cp932(QStringLiteral("9,0,,一\r9,0,,二\n三\r\n\r\n9,0,,一\r8,1,ミナ,四\r"
+                                "8,1,ミナ,一\r\n9,0,,一"));
+    QTest::newRow("no line ends") << Cp932(QStringLiteral("9,0,,一\n9,0,,二\n"));
+    QTest::newRow("no messages") << Cp932(QStringLiteral("E\r\n8\r\nC\r\n"));
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestPoExport::a_check_reads_the_same_keys_in_parts()
+{
+    QFETCH(QByteArray, chapter);
+    Sandbox sandbox;
+    sandbox.write_file(QStringLiteral("dat/n00"), chapter);
+    const AppFolderGuard folder(sandbox.folder());
+    QString shown, problem;
+    const auto entries = Po_chapter_entries(0, QStringLiteral("en"), &shown, &problem);
+    QVERIFY(entries);
+    QStringList wanted; // "context|id|first reference"
+    for (const PoEntry& e : *entries)
+        if (!e.is_header())
+            wanted << QStringLiteral("%1|%2|%3")
+                          .arg(e.has_context ? e.context : QStringLiteral("-"), e.id,
+                              e.references.first());
+    const auto described = [](const ChapterKeys& keys) {
+        QStringList got;
+        for (size_t i = 0; i < keys.keys.size(); ++i) {
+            const PoKeyRef& key = keys.keys[i];
+            got << QStringLiteral("%1|%2|%3:%4")
+                       .arg(key.has_context ? key.context.toString() : QStringLiteral("-"),
+                           key.id.toString(), keys.shown)
+                       .arg(keys.lines[i]);
+            if (keys.at.value(key, size_t(-1)) != i)
+                got << QStringLiteral("not found by its key");
+        }
+        return got;
+    };
+    const auto read = Po_chapter_keys(0, &shown, &problem);
+    QVERIFY(read);
+    QCOMPARE(described(*read), wanted);
+    for (int parts = 1; parts <= 9; ++parts) {
+        const ChapterKeys keys = Po_chapter_keys_of(chapter, shown, parts);
+        QVERIFY2(described(keys) == wanted, qPrintable(QStringLiteral("%1 parts").arg(parts)));
+        QCOMPARE(qsizetype(keys.keys.size()), keys.at.size());
+    }
 }
 
 QTEST_MAIN(TestPoExport)

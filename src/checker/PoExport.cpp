@@ -14,6 +14,9 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <future>
+
 namespace {
 
 // The plural rule gettext gives a language, for the header; entries here have no plurals, but
@@ -90,8 +93,8 @@ PoEntry Po_header_new(const QString& lang, const QString& project)
     return h;
 }
 
-std::optional<std::vector<PoEntry>> Po_chapter_entries(int n, const QString& lang, QString* shown,
-    QString* problem, PoKeep keep, QHash<PoKeyRef, size_t>* keys)
+std::optional<std::vector<PoEntry>> Po_chapter_entries(
+    int n, const QString& lang, QString* shown, QString* problem, PoKeep keep)
 {
     ChapterFile file;
     if (!Chapter_file_open(file, n, shown, problem))
@@ -144,9 +147,135 @@ std::optional<std::vector<PoEntry>> Po_chapter_entries(int n, const QString& lan
             e.references << reference;
         before = key.id;
     }
-    if (keys)
-        *keys = std::move(at);
     return entries;
+}
+
+QStringView KeptText::keep(QStringView text)
+{
+    if (text.isEmpty())
+        return {};
+    if (text.size() > left_) {
+        constexpr qsizetype Block = qsizetype(1) << 16;
+        const qsizetype size = std::max(Block, text.size());
+        blocks_.push_back(std::make_unique_for_overwrite<QChar[]>(size_t(size)));
+        free_ = blocks_.back().get();
+        left_ = size;
+    }
+    QChar* const at = free_;
+    std::copy(text.begin(), text.end(), at);
+    free_ += text.size();
+    left_ -= text.size();
+    return QStringView(at, text.size());
+}
+
+namespace {
+
+// One part of a chapter's keys, read as Po_chapter_entries reads the whole, its lines counted
+// from the part's first.
+struct KeysPart {
+    std::unique_ptr<KeptText> text = std::make_unique<KeptText>();
+    std::vector<PoKeyRef> keys;
+    std::vector<int> lines;
+    int line_count = 0;
+};
+
+KeysPart keys_part(QByteArray bytes)
+{
+    KeysPart part;
+    // About one message in 80 bytes.
+    const qsizetype expected = bytes.size() / 80 + 16;
+    part.keys.reserve(size_t(expected));
+    part.lines.reserve(size_t(expected));
+    QHash<PoKeyRef, bool> known;
+    known.reserve(expected);
+    ChapterFile file;
+    file.open_bytes(std::move(bytes));
+    const auto add = [&](const TranslationKey& key) {
+        if (known.contains(PoKeyRef(key.context, key.has_context, key.id)))
+            return;
+        const PoKeyRef kept(part.text->keep(key.context), key.has_context, part.text->keep(key.id));
+        known.insert(kept, true);
+        part.keys.push_back(kept);
+        part.lines.push_back(file.line_number());
+    };
+    while (!file.at_end()) {
+        const ScriptLine line = Line_parse(file.read_line());
+        if (line.op != Op::Message && line.op != Op::Message_wait)
+            continue;
+        if (const auto speaker = Speaker_key(line.message.name))
+            add(*speaker);
+        add(Message_key(line.message));
+    }
+    part.line_count = file.line_number();
+    return part;
+}
+
+} // namespace
+
+ChapterKeys Po_chapter_keys_of(const QByteArray& bytes, const QString& shown, int parts)
+{
+    if (parts <= 0) {
+        parts = int(std::clamp<qsizetype>(bytes.size() / Po_chapter_part_bytes, 1, Po_threads()));
+    }
+    // A line ends at a CR (and the LF after it), which is never part of a code page 932
+    // character: the parts begin after one, read at once, each its own keys; then merged in
+    // order, the keys an earlier part has already left out, so the keys, their order and their
+    // first lines are those of one reading from the start. The merge runs while the translation
+    // file is still being read.
+    std::vector<qsizetype> starts{0};
+    for (int k = 1; k < parts; ++k) {
+        const qsizetype cr = bytes.indexOf('\r', std::max(starts.back(), bytes.size() * k / parts));
+        if (cr < 0)
+            break;
+        qsizetype next = cr + 1;
+        if (next < bytes.size() && bytes[next] == '\n')
+            ++next;
+        if (next >= bytes.size())
+            break;
+        starts.push_back(next);
+    }
+    const auto part_bytes = [&](size_t k) {
+        const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : bytes.size();
+        return bytes.sliced(starts[k], end - starts[k]);
+    };
+    std::vector<std::future<KeysPart>> later;
+    for (size_t k = 1; k < starts.size(); ++k)
+        later.push_back(std::async(std::launch::async | std::launch::deferred,
+            [&, k] { return keys_part(part_bytes(k)); }));
+    std::vector<KeysPart> read;
+    read.push_back(keys_part(starts.size() == 1 ? bytes : part_bytes(0)));
+    for (std::future<KeysPart>& pending : later)
+        read.push_back(pending.get());
+
+    ChapterKeys keys;
+    keys.shown = shown;
+    size_t total = 0;
+    for (const KeysPart& part : read)
+        total += part.keys.size();
+    keys.keys.reserve(total);
+    keys.lines.reserve(total);
+    keys.at.reserve(qsizetype(total));
+    int before = 0; // the lines of the parts before
+    for (KeysPart& part : read) {
+        for (size_t i = 0; i < part.keys.size(); ++i) {
+            if (keys.at.contains(part.keys[i]))
+                continue;
+            keys.at.insert(part.keys[i], keys.keys.size());
+            keys.keys.push_back(part.keys[i]);
+            keys.lines.push_back(before + part.lines[i]);
+        }
+        before += part.line_count;
+        keys.text.push_back(std::move(part.text));
+    }
+    return keys;
+}
+
+std::optional<ChapterKeys> Po_chapter_keys(int n, QString* shown, QString* problem)
+{
+    const std::optional<QByteArray> bytes = Chapter_bytes(n, shown, problem);
+    if (!bytes)
+        return std::nullopt;
+    return Po_chapter_keys_of(*bytes, *shown);
 }
 
 std::vector<PoEntry> Po_program_entries(const QString& lang)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 // Whether `lang` can name a translation: a language code as gettext takes it ("en", "pt_BR",
@@ -23,10 +25,41 @@ PoEntry Po_header_new(const QString& lang, const QString& project);
 // order the chapter first shows them: a speaker's name, then each distinct message. Nullopt, with
 // `problem` set, when the chapter cannot be read. `shown` gets its name, "dat/n02". With
 // PoKeep::Strings the entries have no extracted comments and only their first reference: what a
-// check compares needs no more. `keys`, when given, gets every entry's index but the header's by
-// its context and id, views of the entries' own strings (each key is there once).
-std::optional<std::vector<PoEntry>> Po_chapter_entries(int n, const QString& lang, QString* shown,
-    QString* problem, PoKeep keep = PoKeep::Everything, QHash<PoKeyRef, size_t>* keys = nullptr);
+// check compares needs no more.
+std::optional<std::vector<PoEntry>> Po_chapter_entries(
+    int n, const QString& lang, QString* shown, QString* problem, PoKeep keep = PoKeep::Everything);
+
+// Text kept in blocks that never move, so that views of it stay valid: one allocation for many
+// short strings, where a string each would cost as many to make and to free.
+class KeptText {
+public:
+    QStringView keep(QStringView text);
+
+private:
+    std::vector<std::unique_ptr<QChar[]>> blocks_;
+    QChar* free_ = nullptr;
+    qsizetype left_ = 0;
+};
+
+// What a check compares a chapter's translation with: the keys of Po_chapter_entries's entries,
+// the header left out, in the same order, each once, with the line of its first reference.
+// Views of text kept here, no string per entry.
+struct ChapterKeys {
+    QString shown; // "dat/n02"
+    std::vector<PoKeyRef> keys;
+    std::vector<int> lines; // from 1
+    QHash<PoKeyRef, size_t> at; // each key's index
+    std::vector<std::unique_ptr<KeptText>> text;
+};
+
+// The keys of chapter `n` of the game in the application folder; nullopt, with `problem` set,
+// when it cannot be read, as Po_chapter_entries.
+std::optional<ChapterKeys> Po_chapter_keys(int n, QString* shown, QString* problem);
+
+// The keys of a chapter of `bytes`. Past Po_chapter_part_bytes it is read in parts on threads
+// at once (`parts` 0), or in `parts` parts (for the tests; fewer when it has fewer lines).
+constexpr qsizetype Po_chapter_part_bytes = qsizetype(1) << 20;
+ChapterKeys Po_chapter_keys_of(const QByteArray& bytes, const QString& shown, int parts = 0);
 
 // The entries of program.po.
 std::vector<PoEntry> Po_program_entries(const QString& lang);

@@ -200,6 +200,29 @@ std::optional<QString> undrawable_known(const QString& text, const QFont& font)
     return undrawable_by(text, [&](char32_t c) { return coverage->draws_known(c); });
 }
 
+// Past this many entries, a file's entries are checked on threads at once.
+constexpr size_t Worked_from = 8000;
+
+// Frees a large file's entries on threads at once: their strings were made on as many threads,
+// and freed one after the other they took as long as a third of the check.
+void free_at_once(PoFile file)
+{
+    std::vector<PoEntry>& entries = file.entries;
+    if (entries.size() < Worked_from)
+        return;
+    const size_t threads = size_t(Po_threads());
+    const auto chunk = [&](size_t k) {
+        for (size_t i = entries.size() * k / threads; i < entries.size() * (k + 1) / threads; ++i)
+            entries[i] = PoEntry();
+    };
+    std::vector<std::future<void>> others;
+    for (size_t k = 1; k < threads; ++k)
+        others.push_back(std::async(std::launch::async | std::launch::deferred, chunk, k));
+    chunk(0);
+    for (std::future<void>& other : others)
+        other.get();
+}
+
 struct Counts {
     qint64 messages = 0, translated = 0, fuzzy = 0, untranslated = 0, obsolete = 0;
 };
@@ -208,39 +231,41 @@ struct Counts {
 // Where the windows draw the program's texts, by context and original.
 using Places = QHash<PoKeyRef, std::vector<const TextPlace*>>;
 
-// The source entries by their keys, made while the translation file is still being read.
+// The keys a translation file is checked against: a chapter's, or the program texts' entries.
 struct Wanted {
-    QHash<PoKeyRef, size_t> at;
-    std::vector<size_t> first; // the first source entry with the same key
+    ChapterKeys source;
+    std::vector<size_t> first; // the first key the same as each
 
-    // From the keys of source entries each of which has a key of its own.
-    Wanted(const std::vector<PoEntry>& source, QHash<PoKeyRef, size_t> keys)
-        : at(std::move(keys))
-        , first(source.size())
+    explicit Wanted(ChapterKeys keys)
+        : source(std::move(keys))
+        , first(source.keys.size())
     {
-        for (size_t i = 0; i < source.size(); ++i)
+        for (size_t i = 0; i < first.size(); ++i)
             first[i] = i;
     }
 
-    explicit Wanted(const std::vector<PoEntry>& source)
-        : first(source.size())
+    // Views of `entries`' strings, which outlive it; none of them has a reference.
+    explicit Wanted(const std::vector<PoEntry>& entries)
     {
-        at.reserve(qsizetype(source.size()));
-        for (size_t i = 0; i < source.size(); ++i) {
-            if (source[i].is_header())
+        source.at.reserve(qsizetype(entries.size()));
+        for (const PoEntry& e : entries) {
+            if (e.is_header())
                 continue;
-            const PoKeyRef key(source[i]);
-            const auto known = at.constFind(key);
-            first[i] = known == at.constEnd() ? *at.insert(key, i) : *known;
+            const PoKeyRef key(e);
+            const auto known = source.at.constFind(key);
+            first.push_back(
+                known == source.at.constEnd() ? *source.at.insert(key, first.size()) : *known);
+            source.keys.push_back(key);
+            source.lines.push_back(0);
         }
     }
 };
 
-void check_file(const QString& shown, const PoFile& po, const QString& lang,
-    const std::vector<PoEntry>& source, const Wanted& sources, bool messages, const QString& hero,
-    const Places& places, Findings& findings, Counts& counts)
+void check_file(const QString& shown, const PoFile& po, const QString& lang, const Wanted& sources,
+    bool messages, const QString& hero, const Places& places, Findings& findings, Counts& counts)
 {
-    const QHash<PoKeyRef, size_t>& wanted = sources.at;
+    const ChapterKeys& source = sources.source;
+    const QHash<PoKeyRef, size_t>& wanted = source.at;
     const std::vector<size_t>& first = sources.first;
     for (const QString& problem : po.problems) {
         // "tl/en/n02.po:12: what" or "tl/en/n02.po: what": the line is in the text already.
@@ -256,7 +281,7 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang,
             QStringLiteral("%1:1: the header names the language \"%2\", the folder \"%3\"")
                 .arg(shown, language, lang));
 
-    std::vector<bool> seen(source.size()); // by the source entries' places
+    std::vector<bool> seen(source.keys.size()); // by the source entries' places
     const QString at = QStringLiteral("%1:%2: %3");
     const QFont& font = Box_text_font();
     const auto is_speaker
@@ -278,7 +303,7 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang,
     };
     const auto placeholders = [](const QString& s) { return s.count(QChar(Name_placeholder)); };
     std::vector<Worked> worked;
-    constexpr size_t Worked_alone = 2000, Worked_from = 8000;
+    constexpr size_t Worked_alone = 500;
     if (messages && po.entries.size() >= Worked_from) {
         worked.resize(po.entries.size());
         const auto work = [&](size_t i, bool known) {
@@ -298,7 +323,7 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang,
         };
         for (size_t i = 0; i < Worked_alone; ++i)
             work(i, false);
-        constexpr size_t Threads = 4;
+        const size_t Threads = size_t(Po_threads());
         const size_t rest = po.entries.size() - Worked_alone;
         const auto chunk = [&](size_t k) {
             for (size_t i = Worked_alone + rest * k / Threads;
@@ -379,14 +404,17 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang,
         if (!missing.isEmpty())
             findings.add(false, e.str_line, at.arg(shown).arg(e.str_line).arg(missing));
     }
-    for (size_t i = 0; i < source.size(); ++i) {
-        const PoEntry& e = source[i];
-        if (e.is_header() || seen[first[i]])
+    for (size_t i = 0; i < source.keys.size(); ++i) {
+        if (seen[first[i]])
             continue;
-        const QString place = e.references.isEmpty() ? shown : e.references.first();
+        const QString place = source.lines[i] == 0
+            ? shown
+            : source.shown + QLatin1Char(':') + QString::number(source.lines[i]);
         findings.add(false, 0,
             QStringLiteral("%1: \"%2\" has no entry in %3; export again")
-                .arg(place, Line_shown(QString(e.id).replace(QLatin1Char('\n'), QLatin1Char(' '))),
+                .arg(place,
+                    Line_shown(
+                        source.keys[i].id.toString().replace(QLatin1Char('\n'), QLatin1Char(' '))),
                     shown));
     }
 }
@@ -426,10 +454,8 @@ void Check_translation(const QString& lang, bool quiet, CheckResult& result,
         places[PoKeyRef(place.context, true, place.id)].push_back(&place);
     const Places no_places;
 
-    // `keys`: the source entries' own, when the chapter's reading made them.
-    const auto check = [&](const QString& name, std::future<PoFile> po,
-                           const std::vector<PoEntry>& source, bool messages, const QString& hero,
-                           std::optional<QHash<PoKeyRef, size_t>> keys) {
+    const auto check = [&](const QString& name, std::future<PoFile> po, const Wanted& wanted,
+                           bool messages, const QString& hero) {
         const QString shown = relative + QLatin1Char('/') + name;
         Findings findings(shown);
         Counts counts;
@@ -438,9 +464,10 @@ void Check_translation(const QString& lang, bool quiet, CheckResult& result,
                 QStringLiteral("%1: no such file; nemori --export-po %2 writes it")
                     .arg(shown, lang));
         else {
-            const Wanted wanted = keys ? Wanted(source, std::move(*keys)) : Wanted(source);
-            check_file(shown, po.get(), lang, source, wanted, messages, hero,
-                messages ? no_places : places, findings, counts);
+            PoFile file = po.get();
+            check_file(shown, file, lang, wanted, messages, hero, messages ? no_places : places,
+                findings, counts);
+            free_at_once(std::move(file));
         }
         ++result.translation_files;
         result.errors += findings.errors;
@@ -469,12 +496,12 @@ void Check_translation(const QString& lang, bool quiet, CheckResult& result,
     for (int n = 0; n <= Epilogue; ++n) {
         std::future<PoFile> po = read_ahead(Translation_file(n));
         QString shown, problem;
-        QHash<PoKeyRef, size_t> keys;
-        const auto source = Po_chapter_entries(n, lang, &shown, &problem, PoKeep::Strings, &keys);
-        if (!source)
+        std::optional<ChapterKeys> keys = Po_chapter_keys(n, &shown, &problem);
+        if (!keys)
             continue; // the chapter check reports the chapter
-        check(Translation_file(n), std::move(po), *source, true, hero, std::move(keys));
+        check(Translation_file(n), std::move(po), Wanted(std::move(*keys)), true, hero);
     }
-    check(Program_translation_file, read_ahead(Program_translation_file), Po_program_entries(lang),
-        false, hero, std::nullopt);
+    const std::vector<PoEntry> program_entries = Po_program_entries(lang);
+    check(Program_translation_file, read_ahead(Program_translation_file), Wanted(program_entries),
+        false, hero);
 }

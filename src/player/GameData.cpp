@@ -39,20 +39,26 @@ QString Chara_file(int id)
     return QStringLiteral("as") + NN(id - 400);
 }
 
-bool Chapter_file_open(
-    ChapterFile& file, int n, QString* shown, QString* problem, QByteArray* digest)
+std::optional<QByteArray> Chapter_bytes(int n, QString* shown, QString* problem)
 {
     const Lookup found = File_lookup(QStringLiteral("dat"), QStringLiteral("n") + NN(n));
     *shown = found.shown;
     QString why = found.problem;
-    if (found.found()) {
-        if (std::optional<QByteArray> bytes = File_read(found.path, &why)) {
-            if (digest)
-                *digest = ChapterFile::Digest(*bytes);
-            file.open_bytes(std::move(*bytes));
-            return true;
-        }
-    }
+    if (found.found())
+        if (std::optional<QByteArray> bytes = File_read(found.path, &why))
+            return bytes;
     *problem = QStringLiteral("%1: cannot open the chapter: %2").arg(found.shown, why);
-    return false;
+    return std::nullopt;
+}
+
+bool Chapter_file_open(
+    ChapterFile& file, int n, QString* shown, QString* problem, QByteArray* digest)
+{
+    std::optional<QByteArray> bytes = Chapter_bytes(n, shown, problem);
+    if (!bytes)
+        return false;
+    if (digest)
+        *digest = ChapterFile::Digest(*bytes);
+    file.open_bytes(std::move(*bytes));
+    return true;
 }

@@ -4,7 +4,10 @@
 // read the data through these.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 class ChapterFile;
 
@@ -39,6 +42,9 @@ QString Chara_file(int id);
 // digest of the bytes read (ChapterFile::Digest), from the same read.
 bool Chapter_file_open(
     ChapterFile& file, int n, QString* shown, QString* problem, QByteArray* digest = nullptr);
+// The bytes of chapter `n`'s file, as Chapter_file_open reads them, with the same `shown` and
+// `problem`.
+std::optional<QByteArray> Chapter_bytes(int n, QString* shown, QString* problem);
 
 // What a chapter line is reported for when it holds bytes that are not code page 932.
 extern const QString Invalid_bytes_problem;

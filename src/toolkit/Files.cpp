@@ -12,14 +12,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <future>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -165,6 +169,17 @@ QString Folder_problem(const QString& folder, const QString& sub)
     return {};
 }
 
+void Memory_large_pages(void* data, qsizetype size)
+{
+    // Only whole large pages inside the range can be given so.
+    constexpr std::uintptr_t Large = std::uintptr_t(2) << 20;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + Large - 1) & ~(Large - 1);
+    const std::uintptr_t to
+        = (reinterpret_cast<std::uintptr_t>(data) + std::uintptr_t(size)) & ~(Large - 1);
+    if (size > 0 && to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 std::optional<QByteArray> File_read(const QByteArray& path, QString* problem, qint64 limit)
 {
     auto fail = [problem](QString why) -> std::optional<QByteArray> {
@@ -190,11 +205,51 @@ std::optional<QByteArray> File_read(const QByteArray& path, QString* problem, qi
         ::close(fd);
         return fail(QStringLiteral("file too large"));
     }
-    QByteArray bytes;
-    bytes.reserve(qsizetype(st.st_size));
+    // Straight into a buffer of the file's size, no copy through one of our own; a large file in
+    // pieces on threads at once, which share the cost of mapping the buffer's pages. A file that
+    // changes meanwhile is read again from its start, as it is then.
+    const qsizetype size = qsizetype(st.st_size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    Memory_large_pages(bytes.data(), size);
+    const auto read_at = [fd](char* to, qsizetype length, qsizetype at) -> qsizetype {
+        qsizetype done = 0;
+        while (done < length) {
+            const ssize_t n = ::pread(fd, to + done, size_t(length - done), off_t(at + done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return -errno;
+            if (n == 0)
+                break;
+            done += n;
+        }
+        return done;
+    };
+    constexpr qsizetype Piece = qsizetype(4) << 20;
+    const qsizetype pieces = std::clamp<qsizetype>(size / Piece, 1, 4);
+    std::vector<std::future<qsizetype>> later;
+    for (qsizetype k = 1; k < pieces; ++k)
+        later.push_back(std::async(std::launch::async | std::launch::deferred, [&, k] {
+            const qsizetype from = size * k / pieces;
+            return read_at(bytes.data() + from, size * (k + 1) / pieces - from, from);
+        }));
+    std::vector<qsizetype> got{read_at(bytes.data(), size / pieces, 0)};
+    for (std::future<qsizetype>& piece : later)
+        got.push_back(piece.get());
+    qsizetype at = size; // where the rest, if the file grew, is read from
+    for (qsizetype k = 0; k < pieces; ++k) {
+        if (got[size_t(k)] < 0) {
+            ::close(fd);
+            return fail(QString::fromLocal8Bit(std::strerror(int(-got[size_t(k)]))));
+        }
+        if (got[size_t(k)] < size * (k + 1) / pieces - size * k / pieces)
+            at = 0; // it shrank
+    }
+    if (at == 0)
+        bytes.clear();
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, off_t(at));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -209,6 +264,7 @@ std::optional<QByteArray> File_read(const QByteArray& path, QString* problem, qi
             return fail(QStringLiteral("file too large"));
         }
         bytes.append(buffer, n);
+        at += n;
     }
     ::close(fd);
     return bytes;

@@ -42,6 +42,11 @@ QString Folder_problem(const QString& folder, const QString& sub);
 std::optional<QByteArray> File_read(
     const QByteArray& path, QString* problem, qint64 limit = qint64(256) << 20);
 
+// Asks for the untouched memory [data, data + size) to be given in large pages when it is first
+// written: a buffer of tens of megabytes then costs a few faults instead of thousands. A hint;
+// nothing changes where the system does not take it.
+void Memory_large_pages(void* data, qsizetype size);
+
 // What tells one version of a file from another: its size and modification time.
 struct FileStamp {
     qint64 size = -1;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <future>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -25,16 +26,21 @@ QString key_of(const PoEntry& e)
     return key_of(e.context, e.has_context, e.id);
 }
 
-// The string of one PO string line, `text` starting at its opening quote; nullopt, with `why`
-// set, for a bad escape or a missing closing quote.
-std::optional<QString> unquote(QStringView text, QString* why)
+// Appends the string of one PO string line, `text` starting at its opening quote, to `out`, where
+// the lines of an entry's string gather: no string is made per line. False, with `why` set, for a
+// bad escape or a missing closing quote; `out` then keeps only what it had.
+bool unquote_into(QStringView text, QString& out, QString* why)
 {
-    if (text.isEmpty() || text[0] != QLatin1Char('"')) {
-        *why = QStringLiteral("a string must start with \"");
-        return std::nullopt;
-    }
-    QString out;
-    out.reserve(text.size());
+    const qsizetype kept = out.size();
+    const auto fail = [&](QString what) {
+        *why = std::move(what);
+        out.truncate(kept);
+        return false;
+    };
+    if (text.isEmpty() || text[0] != QLatin1Char('"'))
+        return fail(QStringLiteral("a string must start with \""));
+    if (out.isNull())
+        out.reserve(text.size());
     qsizetype i = 1;
     for (; i < text.size(); ++i) {
         // The characters up to the next quote, backslash or NUL go over at once.
@@ -49,14 +55,10 @@ std::optional<QString> unquote(QStringView text, QString* why)
         const QChar c = text[i];
         if (c == QLatin1Char('"'))
             break;
-        if (c.isNull()) {
-            *why = QStringLiteral("a NUL character in a string");
-            return std::nullopt;
-        }
-        if (++i >= text.size()) {
-            *why = QStringLiteral("the string is not closed");
-            return std::nullopt;
-        }
+        if (c.isNull())
+            return fail(QStringLiteral("a NUL character in a string"));
+        if (++i >= text.size())
+            return fail(QStringLiteral("the string is not closed"));
         const char16_t e = text[i].unicode();
         switch (e) {
         case u'n':
@@ -101,10 +103,8 @@ std::optional<QString> unquote(QStringView text, QString* why)
                 ++digits;
                 ++i;
             }
-            if (digits == 0 || v == 0) {
-                *why = QStringLiteral("bad escape \"\\x\"");
-                return std::nullopt;
-            }
+            if (digits == 0 || v == 0)
+                return fail(QStringLiteral("bad escape \"\\x\""));
             out += QChar(char16_t(v));
             break;
         }
@@ -115,27 +115,42 @@ std::optional<QString> unquote(QStringView text, QString* why)
                      && text[i + 1] <= u'7';
                      ++digits)
                     v = v * 8 + (text[++i].unicode() - u'0');
-                if (v == 0 || v > 0xff) {
-                    *why = QStringLiteral("bad escape \"\\%1\"").arg(QChar(e));
-                    return std::nullopt;
-                }
+                if (v == 0 || v > 0xff)
+                    return fail(QStringLiteral("bad escape \"\\%1\"").arg(QChar(e)));
                 out += QChar(char16_t(v));
                 break;
             }
-            *why = QStringLiteral("bad escape \"\\%1\"").arg(QChar(e));
-            return std::nullopt;
+            return fail(QStringLiteral("bad escape \"\\%1\"").arg(QChar(e)));
         }
     }
-    if (i >= text.size()) {
-        *why = QStringLiteral("the string is not closed");
-        return std::nullopt;
-    }
-    if (!text.mid(i + 1).trimmed().isEmpty()) {
-        *why = QStringLiteral("text after the closing \"");
-        return std::nullopt;
-    }
-    return out;
+    if (i >= text.size())
+        return fail(QStringLiteral("the string is not closed"));
+    if (!text.mid(i + 1).trimmed().isEmpty())
+        return fail(QStringLiteral("text after the closing \""));
+    return true;
 }
+
+// A key with its hash, worked out once: a part's keys are looked up in the table of every part
+// before it.
+struct HashedKey {
+    PoKeyRef key;
+    size_t hash;
+    explicit HashedKey(const PoEntry& e)
+        : key(e)
+        , hash(qHash(key))
+    {
+    }
+    HashedKey(const PoEntry& e, size_t hash_)
+        : key(e)
+        , hash(hash_)
+    {
+    }
+    friend bool operator==(const HashedKey& a, const HashedKey& b)
+    {
+        return a.hash == b.hash && a.key == b.key;
+    }
+    friend size_t qHash(const HashedKey& k, size_t seed) { return k.hash ^ seed; }
+};
 
 class Parser {
 public:
@@ -191,7 +206,9 @@ public:
 
     // Every key read, true for one only obsolete entries hold: for the parts read after this
     // one to find their repeats in.
-    QHash<PoKeyRef, bool> take_keys() { return std::move(keys_); }
+    QHash<HashedKey, bool> take_keys() { return std::move(keys_); }
+    // The hash of each entry's key, in the order of the entries.
+    std::vector<size_t> take_hashes() { return std::move(hashes_); }
 
     void end()
     {
@@ -271,14 +288,10 @@ private:
         QString why;
         if (rest.startsWith(u"msgid ")) {
             previous_open_ = true;
-            if (const auto s = unquote(rest.mid(6).trimmed(), &why))
-                entry_.previous += *s;
-            else
+            if (!unquote_into(rest.mid(6).trimmed(), entry_.previous, &why))
                 entry_bad_ = entry_bad_ ? entry_bad_ : problem(why);
         } else if (rest.startsWith(u'"') && previous_open_) {
-            if (const auto s = unquote(rest, &why))
-                entry_.previous += *s;
-            else
+            if (!unquote_into(rest, entry_.previous, &why))
                 entry_bad_ = entry_bad_ ? entry_bad_ : problem(why);
         }
         // "#| msgctxt" and "#| msgid_plural" are not kept: nothing here uses them.
@@ -373,34 +386,26 @@ private:
 
     void string(QStringView value)
     {
+        QString ignored;
+        QString* const to = [&] {
+            switch (state_) {
+            case State::Context:
+                return &entry_.context;
+            case State::Id:
+                return &entry_.id;
+            case State::Plural:
+                return &entry_.plural;
+            case State::Str:
+                return &entry_.str;
+            case State::PluralStr:
+                return entry_.plural_strs.isEmpty() ? &entry_.str : &entry_.plural_strs.last();
+            default:
+                return &ignored;
+            }
+        }();
         QString why;
-        const auto s = unquote(value, &why);
-        if (!s) {
+        if (!unquote_into(value, *to, &why))
             entry_bad_ = entry_bad_ ? entry_bad_ : problem(why);
-            return;
-        }
-        switch (state_) {
-        case State::Context:
-            entry_.context += *s;
-            break;
-        case State::Id:
-            entry_.id += *s;
-            break;
-        case State::Plural:
-            entry_.plural += *s;
-            break;
-        case State::Str:
-            entry_.str += *s;
-            break;
-        case State::PluralStr:
-            if (entry_.plural_strs.isEmpty())
-                entry_.str += *s;
-            else
-                entry_.plural_strs.last() += *s;
-            break;
-        default:
-            break;
-        }
     }
 
     void begin()
@@ -419,7 +424,7 @@ private:
         if (!complete && !entry_bad_ && state_ != State::Comments)
             problem(QStringLiteral("the entry has no msgstr"));
         if (complete && !entry_bad_) {
-            const PoKeyRef key(entry_);
+            const HashedKey key(entry_);
             const auto seen = keys_.constFind(key);
             if (seen != keys_.constEnd() && !entry_.obsolete && !*seen) {
                 problem(QStringLiteral("a second entry for \"%1\"").arg(entry_.id.left(40)),
@@ -430,6 +435,7 @@ private:
                 if (entry_.is_header() && file_.header.isEmpty())
                     file_.header = entry_.str;
                 file_.entries.push_back(std::move(entry_));
+                hashes_.push_back(key.hash);
             }
         }
         state_ = State::None;
@@ -447,7 +453,8 @@ private:
     bool skipping_ = false;
     bool previous_open_ = false;
     const bool everything_; // false: the comments are read, not kept
-    QHash<PoKeyRef, bool> keys_; // every key read, true for one only obsolete entries hold
+    QHash<HashedKey, bool> keys_; // every key read, true for one only obsolete entries hold
+    std::vector<size_t> hashes_;
 };
 
 // A string as gettext writes it: quoted, escaped, split after each "\n".
@@ -593,18 +600,25 @@ void parse_lines(
 
 struct Part {
     PoFile file;
-    QHash<PoKeyRef, bool> keys; // as the parser keeps them, views of the file's entries
+    QHash<HashedKey, bool> keys; // as the parser keeps them, views of the file's entries
+    std::vector<size_t> hashes; // of the entries' keys
 };
 
+// `room`: the bytes to make room for entries for (the whole file's, for the first part, which
+// the others are then moved into).
 Part parse_part(const QByteArray& bytes, qsizetype from, qsizetype to, int number,
-    const QString& shown, PoKeep keep)
+    const QString& shown, PoKeep keep, qsizetype room)
 {
     Part part;
-    // A file of 5,000 entries has some 40,000 lines: about one entry in 500 bytes.
-    part.file.entries.reserve(size_t((to - from) / 500));
-    Parser parser(shown, part.file, keep, qsizetype(part.file.entries.capacity()));
+    // A file of 5,000 entries has some 40,000 lines: about one entry in 500 bytes, rarely in
+    // less than 200. Room not filled costs no page, where a vector grown costs a copy.
+    part.file.entries.reserve(size_t(room / 200));
+    Memory_large_pages(
+        part.file.entries.data(), qsizetype(part.file.entries.capacity() * sizeof(PoEntry)));
+    Parser parser(shown, part.file, keep, qsizetype((to - from) / 400));
     parse_lines(bytes, from, to, number, keep, parser);
     part.keys = parser.take_keys();
+    part.hashes = parser.take_hashes();
     return part;
 }
 
@@ -617,7 +631,7 @@ std::vector<bool> repeats_in(const std::vector<Part>& parts, size_t k)
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].obsolete)
             continue;
-        const PoKeyRef key(entries[i]);
+        const HashedKey key(entries[i], parts[k].hashes[i]);
         for (size_t j = 0; j < k && !repeated[i]; ++j) {
             const auto seen = parts[j].keys.constFind(key);
             repeated[i] = seen != parts[j].keys.constEnd() && !*seen;
@@ -668,10 +682,16 @@ int problem_line(const QString& problem, const QString& shown)
 
 } // namespace
 
+int Po_threads()
+{
+    static const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return threads;
+}
+
 PoFile Po_parse(const QByteArray& bytes, const QString& shown, PoKeep keep)
 {
-    return Po_parse_in_parts(
-        bytes, shown, keep, int(std::clamp<qsizetype>(bytes.size() / Po_part_bytes, 1, 4)));
+    return Po_parse_in_parts(bytes, shown, keep,
+        int(std::clamp<qsizetype>(bytes.size() / Po_part_bytes, 1, Po_threads())));
 }
 
 PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep keep, int parts)
@@ -689,18 +709,28 @@ PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep k
         if (after > starts.back())
             starts.push_back(after);
     }
-    std::vector<int> numbers{0}; // the line before each part
-    for (size_t k = 1; k < starts.size(); ++k)
-        numbers.push_back(numbers.back()
-            + int(lines_in(bytes.constData() + starts[k - 1], bytes.constData() + starts[k])));
+    // The line before each part, its lines counted on threads at once as well.
+    std::vector<std::future<qsizetype>> counting;
+    for (size_t k = 1; k + 1 < starts.size(); ++k)
+        counting.push_back(std::async(std::launch::async | std::launch::deferred, [&, k] {
+            return lines_in(bytes.constData() + starts[k], bytes.constData() + starts[k + 1]);
+        }));
+    std::vector<int> numbers{0};
+    if (starts.size() > 1)
+        numbers.push_back(
+            int(lines_in(bytes.constData() + starts[0], bytes.constData() + starts[1])));
+    for (std::future<qsizetype>& pending : counting)
+        numbers.push_back(numbers.back() + int(pending.get()));
     const auto end_of
         = [&](size_t k) { return k + 1 < starts.size() ? starts[k + 1] : bytes.size(); };
     std::vector<std::future<Part>> later;
     for (size_t k = 1; k < starts.size(); ++k)
-        later.push_back(std::async(std::launch::async | std::launch::deferred,
-            [&, k] { return parse_part(bytes, starts[k], end_of(k), numbers[k], shown, keep); }));
+        later.push_back(std::async(std::launch::async | std::launch::deferred, [&, k] {
+            return parse_part(
+                bytes, starts[k], end_of(k), numbers[k], shown, keep, end_of(k) - starts[k]);
+        }));
     std::vector<Part> read;
-    read.push_back(parse_part(bytes, starts[0], end_of(0), 0, shown, keep));
+    read.push_back(parse_part(bytes, starts[0], end_of(0), 0, shown, keep, bytes.size()));
     for (std::future<Part>& pending : later)
         read.push_back(pending.get());
     PoFile file = std::move(read[0].file);
@@ -713,27 +743,23 @@ PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep k
         std::vector<std::vector<bool>> repeats;
         for (auto& pending : finding)
             repeats.push_back(pending.get());
-        size_t total = file.entries.size();
-        for (size_t k = 1; k < read.size(); ++k)
-            total += read[k].file.entries.size();
-        file.entries.reserve(total);
+        std::vector<size_t> at{file.entries.size()}; // where each later part's entries go
         for (size_t k = 1; k < read.size(); ++k) {
             PoFile& part = read[k].file;
             const std::vector<bool>& repeated = repeats[k - 1];
             QStringList repeated_problems; // the part's entries that repeat an earlier part's
             qint64 count = 0;
             for (size_t i = 0; i < part.entries.size(); ++i) {
-                PoEntry& e = part.entries[i];
-                if (repeated[i]) {
-                    ++count;
-                    repeated_problems << QStringLiteral("%1:%2: a second entry for \"%3\"")
-                                             .arg(shown)
-                                             .arg(e.line)
-                                             .arg(e.id.left(40));
+                if (!repeated[i])
                     continue;
-                }
-                file.entries.push_back(std::move(e));
+                const PoEntry& e = part.entries[i];
+                ++count;
+                repeated_problems << QStringLiteral("%1:%2: a second entry for \"%3\"")
+                                         .arg(shown)
+                                         .arg(e.line)
+                                         .arg(e.id.left(40));
             }
+            at.push_back(at.back() + part.entries.size() - size_t(count));
             // The part's problems and its repeats, in the order of their lines.
             QStringList merged;
             qsizetype i = 0, j = 0;
@@ -749,6 +775,22 @@ PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep k
                     file.problems << problem;
             file.problem_count += part.problem_count + count;
         }
+        // Then the parts' entries are moved to their places all at once, and what is left of
+        // each part is freed on the thread that moved it.
+        file.entries.resize(at.back());
+        std::vector<std::future<void>> moving;
+        for (size_t k = 1; k < read.size(); ++k)
+            moving.push_back(std::async(std::launch::async | std::launch::deferred, [&, k] {
+                std::vector<PoEntry>& entries = read[k].file.entries;
+                const std::vector<bool>& repeated = repeats[k - 1];
+                size_t to = at[k - 1];
+                for (size_t i = 0; i < entries.size(); ++i)
+                    if (!repeated[i])
+                        file.entries[to++] = std::move(entries[i]);
+                read[k] = Part();
+            }));
+        for (std::future<void>& pending : moving)
+            pending.get();
         file.header.clear();
         for (const PoEntry& e : file.entries)
             if (e.is_header()) {

@@ -87,8 +87,11 @@ enum class PoKeep { Everything, Strings };
 // end cuts off.
 PoFile Po_parse(const QByteArray& bytes, const QString& shown, PoKeep keep = PoKeep::Everything);
 
-// Past this many bytes, a file is parsed in parts (up to four, each at least this long) on
-// threads of their own; what it gives is the same.
+// How many threads a large translation's work is shared among: the machine's cores, up to eight.
+int Po_threads();
+
+// Past this many bytes, a file is parsed in parts (up to Po_threads(), each at least this long)
+// on threads of their own; what it gives is the same.
 constexpr qsizetype Po_part_bytes = qsizetype(4) << 20;
 // Po_parse in `parts` parts (for the tests; fewer when the file has fewer blank lines).
 PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep keep, int parts);
