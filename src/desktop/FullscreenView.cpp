@@ -270,20 +270,23 @@ void FullscreenView::draw(QPainter& p, QSize size, int ratio)
     else if (drawn_.size() != at_whole)
         drawn_ = QImage(at_whole, QImage::Format_RGB32);
     shown_ratio_ = ratio;
-    const QRect all(QPoint(), size);
+    // Black over the logical pixels that hold none of the content; the content's pixels go over
+    // the rest.
+    const auto black_around = [&] {
+        const QRect placed(fill_.offset, fill_.size);
+        const QRect inner(
+            QPoint((placed.left() + ratio - 1) / ratio, (placed.top() + ratio - 1) / ratio),
+            QPoint((placed.right() + 1) / ratio - 1, (placed.bottom() + 1) / ratio - 1));
+        for (const QRect& around : QRegion(QRect(QPoint(), size)).subtracted(inner))
+            p.fillRect(around, Qt::black);
+    };
     const PaintPixels device = Paint_pixels(p);
     const QPoint at = device.origin + fill_.offset;
     if (QImage view = device.scale == ratio ? device.view(at, fill_.size) : QImage();
         !view.isNull()) {
         // What the paint may not reach of what changed is asked for again.
         const QRect wanted = changed_in_window(texts_now);
-        // Black around, over whole logical pixels; the content's pixels go over its edge.
-        const QRect placed(fill_.offset, fill_.size);
-        const QRect inner(
-            QPoint((placed.left() + ratio - 1) / ratio, (placed.top() + ratio - 1) / ratio),
-            QPoint((placed.right() + 1) / ratio - 1, (placed.bottom() + 1) / ratio - 1));
-        for (const QRect& around : QRegion(all).subtracted(inner))
-            p.fillRect(around, Qt::black);
+        black_around();
         // Every pixel is made from the content alone, so each part is drawn as the whole would
         // draw it.
         for (QRect part : device.region.translated(-at)) {
@@ -329,11 +332,7 @@ void FullscreenView::draw(QPainter& p, QSize size, int ratio)
     painted_ = true;
     changed_ = QRect();
     looked_ = false;
-    // Black around the content only: the content covers the rest (where it lies on whole
-    // logical pixels).
-    const QRect placed = ratio == 1 ? QRect(fill_.offset, fill_.size) : QRect();
-    for (const QRect& around : QRegion(all).subtracted(placed))
-        p.fillRect(around, Qt::black);
+    black_around();
     shown_.setDevicePixelRatio(ratio);
     p.drawImage(QPointF(fill_.offset) / ratio, shown_);
 }
