@@ -9,13 +9,13 @@
 #include "toolkit/App.h"
 #include "toolkit/ChapterFile.h"
 #include "toolkit/Files.h"
+#include "toolkit/Parallel.h"
 
 #include <QDir>
 #include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <future>
 
 namespace {
 
@@ -238,14 +238,8 @@ ChapterKeys Po_chapter_keys_of(const QByteArray& bytes, const QString& shown, in
         const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : bytes.size();
         return bytes.sliced(starts[k], end - starts[k]);
     };
-    std::vector<std::future<KeysPart>> later;
-    for (size_t k = 1; k < starts.size(); ++k)
-        later.push_back(std::async(std::launch::async | std::launch::deferred,
-            [&, k] { return keys_part(part_bytes(k)); }));
-    std::vector<KeysPart> read;
-    read.push_back(keys_part(starts.size() == 1 ? bytes : part_bytes(0)));
-    for (std::future<KeysPart>& pending : later)
-        read.push_back(pending.get());
+    std::vector<KeysPart> read = Parallel_run(starts.size(),
+        [&](size_t k) { return keys_part(starts.size() == 1 ? bytes : part_bytes(k)); });
 
     ChapterKeys keys;
     keys.shown = shown;

@@ -12,6 +12,7 @@
 #include "state/Module1.h"
 #include "toolkit/App.h"
 #include "toolkit/Files.h"
+#include "toolkit/Parallel.h"
 #include "toolkit/Po.h"
 #include "toolkit/Text.h"
 
@@ -211,16 +212,10 @@ void free_at_once(PoFile file)
     if (entries.size() < Worked_from)
         return;
     const size_t threads = size_t(Po_threads());
-    const auto chunk = [&](size_t k) {
+    Parallel_run(threads, [&](size_t k) {
         for (size_t i = entries.size() * k / threads; i < entries.size() * (k + 1) / threads; ++i)
             entries[i] = PoEntry();
-    };
-    std::vector<std::future<void>> others;
-    for (size_t k = 1; k < threads; ++k)
-        others.push_back(std::async(std::launch::async | std::launch::deferred, chunk, k));
-    chunk(0);
-    for (std::future<void>& other : others)
-        other.get();
+    });
 }
 
 struct Counts {
@@ -325,17 +320,11 @@ void check_file(const QString& shown, const PoFile& po, const QString& lang, con
             work(i, false);
         const size_t Threads = size_t(Po_threads());
         const size_t rest = po.entries.size() - Worked_alone;
-        const auto chunk = [&](size_t k) {
+        Parallel_run(Threads, [&](size_t k) {
             for (size_t i = Worked_alone + rest * k / Threads;
                  i < Worked_alone + rest * (k + 1) / Threads; ++i)
                 work(i, true);
-        };
-        std::vector<std::future<void>> others;
-        for (size_t k = 1; k < Threads; ++k)
-            others.push_back(std::async(std::launch::async | std::launch::deferred, chunk, k));
-        chunk(0);
-        for (std::future<void>& other : others)
-            other.get();
+        });
     }
 
     for (size_t i = 0; i < po.entries.size(); ++i) {

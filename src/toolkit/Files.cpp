@@ -2,6 +2,7 @@
 #include "toolkit/Files.h"
 
 #include "toolkit/App.h"
+#include "toolkit/Parallel.h"
 #include "toolkit/Text.h"
 
 #include <QDateTime>
@@ -18,7 +19,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <future>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -227,15 +227,11 @@ std::optional<QByteArray> File_read(const QByteArray& path, QString* problem, qi
     };
     constexpr qsizetype Piece = qsizetype(4) << 20;
     const qsizetype pieces = std::clamp<qsizetype>(size / Piece, 1, 4);
-    std::vector<std::future<qsizetype>> later;
-    for (qsizetype k = 1; k < pieces; ++k)
-        later.push_back(std::async(std::launch::async | std::launch::deferred, [&, k] {
-            const qsizetype from = size * k / pieces;
-            return read_at(bytes.data() + from, size * (k + 1) / pieces - from, from);
-        }));
-    std::vector<qsizetype> got{read_at(bytes.data(), size / pieces, 0)};
-    for (std::future<qsizetype>& piece : later)
-        got.push_back(piece.get());
+    char* const data = bytes.data(); // taken once: the pieces must not each detach it
+    const std::vector<qsizetype> got = Parallel_run(size_t(pieces), [&](size_t piece) {
+        const qsizetype k = qsizetype(piece), from = size * k / pieces;
+        return read_at(data + from, size * (k + 1) / pieces - from, from);
+    });
     qsizetype at = size; // where the rest, if the file grew, is read from
     for (qsizetype k = 0; k < pieces; ++k) {
         if (got[size_t(k)] < 0) {

@@ -2,6 +2,7 @@
 #include "toolkit/Po.h"
 
 #include "toolkit/Files.h"
+#include "toolkit/Parallel.h"
 
 #include <QHash>
 #include <QSet>
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <future>
 #include <optional>
 #include <thread>
 
@@ -710,39 +710,23 @@ PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep k
             starts.push_back(after);
     }
     // The line before each part, its lines counted on threads at once as well.
-    std::vector<std::future<qsizetype>> counting;
-    for (size_t k = 1; k + 1 < starts.size(); ++k)
-        counting.push_back(std::async(std::launch::async | std::launch::deferred, [&, k] {
-            return lines_in(bytes.constData() + starts[k], bytes.constData() + starts[k + 1]);
-        }));
     std::vector<int> numbers{0};
-    if (starts.size() > 1)
-        numbers.push_back(
-            int(lines_in(bytes.constData() + starts[0], bytes.constData() + starts[1])));
-    for (std::future<qsizetype>& pending : counting)
-        numbers.push_back(numbers.back() + int(pending.get()));
+    for (const qsizetype lines : Parallel_run(starts.size() - 1, [&](size_t k) {
+             return lines_in(bytes.constData() + starts[k], bytes.constData() + starts[k + 1]);
+         }))
+        numbers.push_back(numbers.back() + int(lines));
     const auto end_of
         = [&](size_t k) { return k + 1 < starts.size() ? starts[k + 1] : bytes.size(); };
-    std::vector<std::future<Part>> later;
-    for (size_t k = 1; k < starts.size(); ++k)
-        later.push_back(std::async(std::launch::async | std::launch::deferred, [&, k] {
-            return parse_part(
-                bytes, starts[k], end_of(k), numbers[k], shown, keep, end_of(k) - starts[k]);
-        }));
-    std::vector<Part> read;
-    read.push_back(parse_part(bytes, starts[0], end_of(0), 0, shown, keep, bytes.size()));
-    for (std::future<Part>& pending : later)
-        read.push_back(pending.get());
+    // The first part makes room for the whole file's entries.
+    std::vector<Part> read = Parallel_run(starts.size(), [&](size_t k) {
+        return parse_part(bytes, starts[k], end_of(k), numbers[k], shown, keep,
+            k == 0 ? bytes.size() : end_of(k) - starts[k]);
+    });
     PoFile file = std::move(read[0].file);
     if (read.size() > 1) {
         // Each part looks for its repeats in the keys of the parts before it, all at once.
-        std::vector<std::future<std::vector<bool>>> finding;
-        for (size_t k = 1; k < read.size(); ++k)
-            finding.push_back(std::async(std::launch::async | std::launch::deferred,
-                [&, k] { return repeats_in(read, k); }));
-        std::vector<std::vector<bool>> repeats;
-        for (auto& pending : finding)
-            repeats.push_back(pending.get());
+        const std::vector<std::vector<bool>> repeats
+            = Parallel_run(read.size() - 1, [&](size_t k) { return repeats_in(read, k + 1); });
         std::vector<size_t> at{file.entries.size()}; // where each later part's entries go
         for (size_t k = 1; k < read.size(); ++k) {
             PoFile& part = read[k].file;
@@ -778,19 +762,16 @@ PoFile Po_parse_in_parts(const QByteArray& bytes, const QString& shown, PoKeep k
         // Then the parts' entries are moved to their places all at once, and what is left of
         // each part is freed on the thread that moved it.
         file.entries.resize(at.back());
-        std::vector<std::future<void>> moving;
-        for (size_t k = 1; k < read.size(); ++k)
-            moving.push_back(std::async(std::launch::async | std::launch::deferred, [&, k] {
-                std::vector<PoEntry>& entries = read[k].file.entries;
-                const std::vector<bool>& repeated = repeats[k - 1];
-                size_t to = at[k - 1];
-                for (size_t i = 0; i < entries.size(); ++i)
-                    if (!repeated[i])
-                        file.entries[to++] = std::move(entries[i]);
-                read[k] = Part();
-            }));
-        for (std::future<void>& pending : moving)
-            pending.get();
+        Parallel_run(read.size() - 1, [&](size_t part) {
+            const size_t k = part + 1;
+            std::vector<PoEntry>& entries = read[k].file.entries;
+            const std::vector<bool>& repeated = repeats[k - 1];
+            size_t to = at[k - 1];
+            for (size_t i = 0; i < entries.size(); ++i)
+                if (!repeated[i])
+                    file.entries[to++] = std::move(entries[i]);
+            read[k] = Part();
+        });
         file.header.clear();
         for (const PoEntry& e : file.entries)
             if (e.is_header()) {
